@@ -11,14 +11,17 @@ class QWidget;
 // Jobs from the command line, without the design window:
 //   scribo --gcode DESIGN.svg [-o OUT.gc] [--area WIDTHxHEIGHT]
 //   scribo --preview DESIGN.svg [--area WIDTHxHEIGHT]
-// The work area is in millimetres (150x150 unless given). Both run the same
-// generation as the window's job commands.
+//   scribo --send JOB.gc|DESIGN.svg --port PATH [--area WIDTHxHEIGHT]
+// The work area is in millimetres (150x150 unless given). All run the same
+// generation as the window's job commands; --send takes a file named *.svg as
+// a design and any other file as G-code text.
 struct CommandLineRequest
 {
-    enum class Mode { Window, Gcode, Preview, Help, Invalid };
+    enum class Mode { Window, Gcode, Preview, Send, Help, Invalid };
     Mode mode = Mode::Window;
-    QString design;
+    QString design; // with Mode::Send: the design or the G-code job
     QString output; // empty: standard output
+    QString port;   // Mode::Send: the controller's serial port
     double areaWidthMm = 150;
     double areaHeightMm = 150;
     QString error; // why the arguments are unusable (Mode::Invalid)
@@ -31,6 +34,8 @@ inline constexpr int Usage = 2;
 inline constexpr int DesignUnreadable = 3;
 inline constexpr int OutputUnwritable = 4;
 inline constexpr int NoJob = 5;
+// No controller answered, the controller was refused or the link was lost.
+inline constexpr int DeviceFailed = 6;
 } // namespace CommandLineExit
 
 // Reads the arguments (the program name first). Mode::Window when none of the
@@ -47,6 +52,10 @@ bool prepareCommandLinePlatform(const CommandLineRequest &request);
 // Runs a parsed request that is not Mode::Window; needs the application
 // object. Messages go to standard error; the exit code.
 int runCommandLine(const CommandLineRequest &request);
+
+// True when --send takes `file` as a design (to be turned into a job) rather
+// than as G-code text.
+bool isDesignFile(const QString &file);
 
 // The job of a design file as the window makes it, for a work area in
 // millimetres. False, with the reason in `error` and the exit code in
