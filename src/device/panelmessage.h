@@ -34,6 +34,8 @@ enum SetLower {
     LowerRestoreDefault = 23,
     LowerLocTool = 24,
     LowerRoller = 25,
+    // A line typed into the controller console; sent only while no job runs.
+    LowerConsoleCommand = 26,
 };
 
 // Device link -> device panel.
@@ -70,6 +72,16 @@ enum SetPanel {
     // A job or the link failed in a way the user must hear about; the value is an
     // English explanation (see DeviceLinkError for the fixed texts).
     PanelLinkError = 31,
+    // One line of controller traffic for the console: "> " + a line sent,
+    // "< " + a line received.
+    PanelConsoleLine = 32,
+    // The controller's state word from its status report ("Idle", "Run",
+    // "Hold", "Alarm", "Home", ...).
+    PanelMachineState = 33,
+    // An alarm the controller raised: "<code> <meaning>".
+    PanelAlarm = 34,
+    // The live machine position from a status report: "x,y" in millimetres.
+    PanelLivePosition = 35,
 };
 
 // Device panel -> item property panel.
