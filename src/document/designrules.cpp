@@ -431,6 +431,41 @@ void normaliseDesign(QDomDocument &document, DesignReport *report)
     root.removeAttribute(QStringLiteral("preserveAspectRatio"));
 }
 
+void countDrawnWithout(const QDomElement &root, DesignReport *report)
+{
+    if (!report || root.isNull())
+        return;
+    auto given = [](const QDomElement &element, const char *name) {
+        const QString value = presentationValue(element, QString::fromLatin1(name));
+        return !value.isEmpty() && value != QLatin1String("none");
+    };
+    std::vector<QDomElement> pending{root};
+    while (!pending.empty()) {
+        const QDomElement element = pending.back();
+        pending.pop_back();
+        const QString tag = element.tagName();
+        if (isNeverRenderedTag(tag) || hidesItself(element))
+            continue;
+        if (tag == QLatin1String("flowRoot")) {
+            report->count(QStringLiteral("flowRoot (flowed text)"));
+            continue;
+        }
+        if (tag == QLatin1String("foreignObject")) {
+            report->count(QStringLiteral("foreignObject"));
+            continue;
+        }
+        if (given(element, "filter"))
+            report->count(QStringLiteral("filter (drawn without it)"));
+        if (given(element, "mask"))
+            report->count(QStringLiteral("mask (drawn without it)"));
+        if (given(element, "marker-start") || given(element, "marker-mid") || given(element, "marker-end")
+            || given(element, "marker"))
+            report->count(QStringLiteral("marker (not drawn)"));
+        for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+            pending.push_back(child);
+    }
+}
+
 bool decodeSvgBytes(const QByteArray &bytes, QString *text, QString *error)
 {
     QByteArray data = bytes;

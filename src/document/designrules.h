@@ -54,6 +54,10 @@ QString inheritedPresentationValue(const QDomElement &element, const QString &na
 // unit). What cannot be honoured is counted in `report`.
 void normaliseDesign(QDomDocument &document, DesignReport *report);
 
+// Counts, in the content that is drawn, what is drawn without what it asks
+// for: filters, masks, markers, flowed text and foreign objects.
+void countDrawnWithout(const QDomElement &root, DesignReport *report);
+
 // Decodes the bytes of an SVG file: gzip-compressed (.svgz) files are
 // unpacked, the text is decoded by its byte-order mark or XML declaration
 // (UTF-8 by default). False, with the reason, when the bytes cannot be read.

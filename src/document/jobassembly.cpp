@@ -229,12 +229,12 @@ private:
     int last = 0;
 };
 
-// Takes out what is never drawn and counts what cannot be honoured: hidden
-// content, flowed text, foreign objects; filters, masks and markers are
-// counted (the content is drawn without them). Definitions stay: fills and
-// clip paths refer to them.
+// Takes out what is never drawn (hidden content, flowed text, foreign
+// objects) after counting what cannot be honoured. Definitions stay: fills
+// and clip paths refer to them.
 void dropNeverDrawn(QDomElement element, DesignReport &report)
 {
+    countDrawnWithout(element, &report);
     std::vector<QDomElement> pending{element};
     while (!pending.empty()) {
         QDomElement current = pending.back();
@@ -243,30 +243,10 @@ void dropNeverDrawn(QDomElement element, DesignReport &report)
         while (!child.isNull()) {
             QDomElement next = child.nextSiblingElement();
             const QString tag = child.tagName();
-            if (hidesItself(child)) {
+            if (hidesItself(child) || tag == QLatin1String("flowRoot") || tag == QLatin1String("foreignObject"))
                 current.removeChild(child);
-            } else if (tag == QLatin1String("flowRoot")) {
-                report.count(QStringLiteral("flowRoot (flowed text)"));
-                current.removeChild(child);
-            } else if (tag == QLatin1String("foreignObject")) {
-                report.count(QStringLiteral("foreignObject"));
-                current.removeChild(child);
-            } else if (!isNeverRenderedTag(tag)) {
-                if (!presentationValue(child, QStringLiteral("filter")).isEmpty()
-                    && presentationValue(child, QStringLiteral("filter")) != QLatin1String("none"))
-                    report.count(QStringLiteral("filter (drawn without it)"));
-                if (!presentationValue(child, QStringLiteral("mask")).isEmpty()
-                    && presentationValue(child, QStringLiteral("mask")) != QLatin1String("none"))
-                    report.count(QStringLiteral("mask (drawn without it)"));
-                for (const char *marker : {"marker-start", "marker-mid", "marker-end", "marker"}) {
-                    const QString value = presentationValue(child, QString::fromLatin1(marker));
-                    if (!value.isEmpty() && value != QLatin1String("none")) {
-                        report.count(QStringLiteral("marker (not drawn)"));
-                        break;
-                    }
-                }
+            else if (!isNeverRenderedTag(tag))
                 pending.push_back(child);
-            }
             child = next;
         }
     }

@@ -82,6 +82,7 @@ bool SVGView::newFile()
 {
     forgetDocument();
     report = DesignReport();
+    opening = DesignReport();
     svgModel->setContent(newDocumentContent());
     setSvgSceneBound(sceneWidth, sceneHeight);
     return true;
@@ -120,7 +121,9 @@ bool SVGView::load(const QString &path)
     forgetDocument();
     report = DesignReport();
     normaliseDesign(document, &report);
-    for (const QString &line : report.lines())
+    opening = report;
+    countDrawnWithout(document.documentElement(), &opening);
+    for (const QString &line : opening.lines())
         qWarning().noquote() << path << line;
     svgModel->setDocument(document);
     setSvgSceneBound(sceneWidth, sceneHeight);

@@ -62,6 +62,9 @@ public:
     // What the loaded design asks for that the program cannot honour; the
     // last job generation adds its own findings (see jobReport).
     const DesignReport &loadReport() const { return report; }
+    // Everything the opened design asks for that cannot be honoured, as the
+    // window tells it once after opening.
+    const DesignReport &openingReport() const { return opening; }
     // The load report merged with what the last job generation found.
     DesignReport jobReport;
 
@@ -146,5 +149,6 @@ private:
     CamdList *commandList = nullptr;
     QString filePath;
     DesignReport report;
+    DesignReport opening;
     MainWindow *mainWindow = nullptr;
 };
