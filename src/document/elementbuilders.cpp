@@ -81,15 +81,6 @@ void applyInheritedStyle(Node &node, ShapeItem *item)
     item->noFill = hasNoFill(node);
 }
 
-// Circles and ellipses take their own fill and stroke only.
-void applyOwnStyle(Node &node, GraphicsEllipseItem *item)
-{
-    fillStyleCaches(node, true);
-    item->setBrush(node.getFill());
-    item->setPen(node.getStroke());
-    item->noFill = hasNoFill(node);
-}
-
 void makeInvisible(QAbstractGraphicsShapeItem *item)
 {
     item->setPen(QPen(Qt::transparent));
@@ -201,7 +192,7 @@ CircleElement::CircleElement(const QDomElement &element, int row, SVGView *view,
     ellipseItem = new GraphicsEllipseItem(view, nullptr, 0, 0, 2 * r, 2 * r);
     ellipseItem->setPos(cx - r, cy - r);
     decorate(this, ellipseItem);
-    applyOwnStyle(*this, ellipseItem);
+    applyInheritedStyle(*this, ellipseItem);
 }
 
 CircleElement::~CircleElement() = default;
@@ -218,7 +209,7 @@ EllipseElement::EllipseElement(const QDomElement &element, int row, SVGView *vie
     ellipseItem = new GraphicsEllipseItem(view, nullptr, 0, 0, 2 * rx, 2 * ry);
     ellipseItem->setPos(cx - rx, cy - ry);
     decorate(this, ellipseItem);
-    applyOwnStyle(*this, ellipseItem);
+    applyInheritedStyle(*this, ellipseItem);
 }
 
 EllipseElement::~EllipseElement() = default;
