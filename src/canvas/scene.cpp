@@ -95,9 +95,9 @@ QPointF Scene::layerPoint(const QPointF &scenePos) const
 
 void Scene::clearUpSelected()
 {
-    const QList<QGraphicsItem *> selected = selectedItems();
-    for (QGraphicsItem *item : selected)
-        item->setSelected(false);
+    // One change for the whole selection: deselecting item by item reported
+    // every intermediate selection.
+    clearSelection();
     removeTextInputFlag();
     mSelectedItemList.clear();
 }

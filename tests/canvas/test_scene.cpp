@@ -66,6 +66,28 @@ private slots:
         QVERIFY(!canvas.scene()->selectionFrame() || !canvas.scene()->selectionFrame()->scene());
     }
 
+    void clearingALargeSelectionReportsOnce()
+    {
+        QString body;
+        for (int i = 0; i < 200; ++i)
+            body += QStringLiteral("<rect id='r%1' x='%2' y='%3' width='10' height='10' fill='#000'/>")
+                        .arg(i)
+                        .arg(100 + (i % 20) * 20)
+                        .arg(100 + (i / 20) * 20);
+        CanvasFixture canvas(body);
+        canvas.drag(QPointF(90, 90), QPointF(520, 520));
+        QCOMPARE(canvas.scene()->selectedItems().size(), 200);
+        QSignalSpy none(canvas.scene(), &Scene::selectNoneNode);
+        QSignalSpy one(canvas.scene(), &Scene::selectOneNode);
+        QSignalSpy plural(canvas.scene(), &Scene::selectPluralNode);
+        // A right press on an item clears the selection for its menu.
+        canvas.press(QPointF(105, 105), Qt::RightButton);
+        canvas.release(QPointF(105, 105), Qt::RightButton);
+        QVERIFY(canvas.scene()->selectedItems().isEmpty());
+        QCOMPARE(none.count(), 1);
+        QCOMPARE(one.count() + plural.count(), 0);
+    }
+
     void controlClickAddsToTheSelection()
     {
         CanvasFixture canvas(QString::fromLatin1(ThreeShapes));
