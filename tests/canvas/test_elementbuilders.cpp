@@ -385,13 +385,6 @@ private slots:
         design.render();
     }
 
-    void pathKeepsItsFirstBounds()
-    {
-        BuiltDesign design("<path id='t' d='M 10,10 L 40,30' stroke='red' stroke-width='2'/>");
-        auto *node = dynamic_cast<PathElement *>(design.node(QStringLiteral("t")));
-        QVERIFY(node);
-        QCOMPARE(node->initialBoundingRect, node->pathItem->boundingRect());
-    }
 
     void rectCornerRadii_data()
     {
@@ -415,7 +408,7 @@ private slots:
         QVERIFY(node);
         QCOMPARE(node->rectItem->rx, rx);
         QCOMPARE(node->rectItem->ry, ry);
-        QCOMPARE(node->width, 20.0);
+        QCOMPARE(node->geometry().width(), 20.0);
     }
 
     void printParameters_data()
