@@ -645,6 +645,14 @@ private slots:
         QVERIFY(doc.loadBytes(bytes, name));
         QVERIFY(doc.view.drawingLayer());
         QCOMPARE(doc.view.drawingLayer()->domElem().attribute("id"), QStringLiteral("caf\u00e9 \u00fcber"));
+        // Saved in the encoding it declares, and read back the same.
+        const QByteArray saved = doc.view.model()->toBytes();
+        const bool latin1 = bytes.contains("ISO-8859-1") || name.endsWith("svgz");
+        QCOMPARE(saved.contains(QStringLiteral("caf\u00e9").toLatin1()), latin1);
+        QCOMPARE(saved.contains(QStringLiteral("caf\u00e9").toUtf8()), !latin1);
+        Document again;
+        QVERIFY(again.loadBytes(saved));
+        QCOMPARE(again.view.drawingLayer()->domElem().attribute("id"), QStringLiteral("caf\u00e9 \u00fcber"));
     }
 
     void damagedCompressedFileIsRefused()
