@@ -175,7 +175,7 @@
     </message>
     <message>
         <source>打印</source>
-        <translation>Printing</translation>
+        <translation>Print</translation>
     </message>
     <message>
         <source>边缘</source>
@@ -649,7 +649,7 @@
     </message>
     <message>
         <source>控制器接收缓存太小，已拒绝连接</source>
-        <translation>The controller's receive buffer is too small; the connection was refused</translation>
+        <translation>The controller&apos;s receive buffer is too small; the connection was refused</translation>
     </message>
     <message>
         <source>数据包传输超时，任务已结束</source>
@@ -707,15 +707,11 @@
     </message>
     <message>
         <source>把材料预设的参数用于选中的元素</source>
-        <translation>Apply the preset's parameters to the selected elements</translation>
+        <translation>Apply the preset&apos;s parameters to the selected elements</translation>
     </message>
     <message>
         <source>存为预设</source>
         <translation>Save as preset</translation>
-    </message>
-    <message>
-        <source>把当前的功率、速度、次数和行距存为材料预设</source>
-        <translation>Save the current power, speed, passes and line spacing as a material preset</translation>
     </message>
     <message>
         <source>删除</source>
@@ -726,12 +722,12 @@
         <translation>Material preset:</translation>
     </message>
     <message>
-        <source>材料预设</source>
-        <translation>Material preset</translation>
+        <source>预设名称</source>
+        <translation>Preset name</translation>
     </message>
     <message>
-        <source>预设名称:</source>
-        <translation>Preset name:</translation>
+        <source>把当前的功率、速度、次数和行距存为材料预设（名称写在列表框中）</source>
+        <translation>Save the current power, speed, passes and line spacing as a material preset (type its name in the list box)</translation>
     </message>
 </context>
 <context>

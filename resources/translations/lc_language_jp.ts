@@ -714,10 +714,6 @@
         <translation>プリセットとして保存</translation>
     </message>
     <message>
-        <source>把当前的功率、速度、次数和行距存为材料预设</source>
-        <translation>現在の出力・速度・回数・ライン間隔を素材プリセットとして保存</translation>
-    </message>
-    <message>
         <source>删除</source>
         <translation>削除</translation>
     </message>
@@ -726,12 +722,12 @@
         <translation>素材プリセット:</translation>
     </message>
     <message>
-        <source>材料预设</source>
-        <translation>素材プリセット</translation>
+        <source>预设名称</source>
+        <translation>プリセット名</translation>
     </message>
     <message>
-        <source>预设名称:</source>
-        <translation>プリセット名:</translation>
+        <source>把当前的功率、速度、次数和行距存为材料预设（名称写在列表框中）</source>
+        <translation>現在の出力・速度・回数・ライン間隔を素材プリセットとして保存（名前はリスト欄に入力）</translation>
     </message>
 </context>
 <context>

@@ -714,10 +714,6 @@
         <translation>프리셋으로 저장</translation>
     </message>
     <message>
-        <source>把当前的功率、速度、次数和行距存为材料预设</source>
-        <translation>현재 파워, 속도, 횟수, 행 간격을 재료 프리셋으로 저장</translation>
-    </message>
-    <message>
         <source>删除</source>
         <translation>삭제</translation>
     </message>
@@ -726,12 +722,12 @@
         <translation>재료 프리셋:</translation>
     </message>
     <message>
-        <source>材料预设</source>
-        <translation>재료 프리셋</translation>
+        <source>预设名称</source>
+        <translation>프리셋 이름</translation>
     </message>
     <message>
-        <source>预设名称:</source>
-        <translation>프리셋 이름:</translation>
+        <source>把当前的功率、速度、次数和行距存为材料预设（名称写在列表框中）</source>
+        <translation>현재 파워, 속도, 횟수, 행 간격을 재료 프리셋으로 저장 (이름은 목록 상자에 입력)</translation>
     </message>
 </context>
 <context>
