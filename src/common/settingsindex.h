@@ -86,6 +86,10 @@ inline const Entry Entries[] = {
     {"lowerGrbl", "grbl_max_travelZ", QVariant::Double, 150, nullptr},
 };
 
+// Not indexed: the group "materialPresets" holds the item panel's named
+// material presets as a settings array (name, power, speed, passes, lineGap);
+// missing means no presets.
+
 inline QVariant entryDefault(const Entry &entry)
 {
     switch (entry.type) {

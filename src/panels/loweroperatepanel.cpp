@@ -1159,6 +1159,8 @@ void LowerOperatePanel::setStatus(const QString &text)
 {
     statusLine->clearString();
     statusLine->setCurrentText(text);
+    // A long port path or reason does not fit the line; the whole text is one hover away.
+    statusLine->setToolTip(text.toHtmlEscaped());
 }
 
 void LowerOperatePanel::showNotice(const QString &text)
