@@ -207,6 +207,8 @@ private slots:
     void panelCommandsReachTheControllerByteForByte();
     void consoleAndLivePosition();
     void standardGrblBoard();
+    void standardGrblPowerFollowsTheBoard();
+    void rescanEndingAJobIsReported();
     void repliesSplitAtEveryByte();
     void settingsAreWrittenWhenTheLinkEnds();
 
@@ -1116,6 +1118,65 @@ void TestLowerGrbl::standardGrblBoard()
     QCOMPARE(c.link->values(PanelLinkError).at(0), QString(DeviceLinkError::NotOnStandardGrbl) + "pointer tool");
     QCOMPARE(c.link->values(PanelLinkError).at(1), QString(DeviceLinkError::NotOnStandardGrbl) + "firmware upgrade");
     QVERIFY(!c.controller->rawReceived().contains("$@"));
+}
+
+void TestLowerGrbl::standardGrblPowerFollowsTheBoard()
+{
+    ControllerSubstitute::Profile profile = profileFor("", "1.1h", 128);
+    profile.stockGrbl = true;
+    LinkHarness::Options options;
+    options.standardGrbl = true;
+    Connection c;
+    QVERIFY(c.pair.open());
+    c.controller.reset(new ControllerSubstitute(profile));
+    c.controller->setSetting(30, "255");
+    QVERIFY(c.controller->open(c.pair));
+    options.candidates = QStringList{c.pair.hostPath()};
+    c.link.reset(new LinkHarness(options));
+    c.link->send(LowerAutoConnect);
+    WAIT_COMPARE(c.link->count(PanelConnected), 1, Wait);
+    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
+    QTest::qWait(200);
+    c.controller->clearRecords();
+    QList<GCodeBuffer> job;
+    GCodeBuffer full;
+    full.g = 1;
+    full.x = 5;
+    full.s = 1000;
+    job.append(full);
+    full.s = 500;
+    job.append(full);
+    GCodeBuffer end;
+    end.m = 2;
+    job.append(end);
+    emit c.link->lowerSetGcode(job);
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+    QCOMPARE(c.controller->programText(), QByteArray("G1X5.0000S255.0000\nG1X5.0000S127.5000\nM2\n"));
+    // The pointer laser too: half power is S127.5 on this board.
+    c.link->sendAndWait(LowerIdlePower, "50");
+    c.link->sendAndWait(LowerLaserOpen, "1");
+    WAIT_VERIFY(c.controller->countedLines().contains("M3 G1F100 S127.5"), Wait);
+    QVERIFY(!c.controller->rawReceived().contains("M10"));
+}
+
+void TestLowerGrbl::rescanEndingAJobIsReported()
+{
+    Connection c;
+    CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"));
+    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
+    c.controller->holdLines(true);
+    emit c.link->lowerSetGcode(makeJob(3000));
+    WAIT_VERIFY(c.controller->rawReceived().contains("G00\n"), Wait);
+    c.link->send(LowerAutoConnect);
+    WAIT_COMPARE(c.link->values(PanelLinkError), QStringList{DeviceLinkError::JobEndedByRescan}, Wait);
+    // Connected again, a new job is taken.
+    c.controller->holdLines(false);
+    WAIT_COMPARE(c.link->count(PanelConnected), 2, Wait);
+    c.controller->clearRecords();
+    const QList<GCodeBuffer> job = makeJob(500);
+    emit c.link->lowerSetGcode(job);
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+    QVERIFY(c.controller->programText() == jobText(job));
 }
 
 void TestLowerGrbl::repliesSplitAtEveryByte()
