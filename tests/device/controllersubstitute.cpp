@@ -148,6 +148,12 @@ void ControllerSubstitute::holdLines(bool hold)
         scheduleProcessing();
 }
 
+void ControllerSubstitute::processOne()
+{
+    if (!m_pendingLines.isEmpty())
+        processLine(m_pendingLines.takeFirst());
+}
+
 void ControllerSubstitute::setReplyDelay(int ms)
 {
     m_replyDelayMs = std::max(0, ms);

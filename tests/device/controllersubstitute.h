@@ -98,6 +98,8 @@ public:
     bool isSilent() const { return m_silent; }
     // While held, received lines wait unanswered in the receive buffer.
     void holdLines(bool hold);
+    // While held: works through the oldest waiting line only.
+    void processOne();
     void setReplyDelay(int ms);
     void setAutoProgramEnd(bool on);
     // Answers the n-th counted line (1-based, in countedLines() order) with

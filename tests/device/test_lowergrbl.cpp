@@ -200,6 +200,7 @@ private slots:
     void homingIsWaitedFor();
     void stopReachesTheControllerBeforeTheRunEnds();
     void progressCountsAcknowledgedLines();
+    void streamingKeepsReserveAndRefillsFromThreshold();
     void jobsAreRefusedWhileOneRuns();
     void endlessReplyWithoutLineFeedEndsTheJob();
     void staleBannerIsNotAnswered();
@@ -947,6 +948,51 @@ void TestLowerGrbl::progressCountsAcknowledgedLines()
     WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
     QCOMPARE(c.link->last(PanelProgress), QString("100"));
     QCOMPARE(c.link->values(PanelProgress).size(), 20);
+}
+
+void TestLowerGrbl::streamingKeepsReserveAndRefillsFromThreshold()
+{
+    Connection c;
+    CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"));
+    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
+    QTest::qWait(200);
+    c.controller->holdLines(true);
+    c.controller->clearRecords();
+    const QList<GCodeBuffer> job = makeJob(3000);
+    int longest = 0;
+    for (const GCodeBuffer &record : job)
+        longest = std::max(longest, int(JobPackage::recordLine(record).size()));
+    emit c.link->lowerSetGcode(job);
+    // Filled up to the 100-byte reserve, not beyond and not far short of it.
+    auto settled = [&c]() {
+        const int size = c.controller->rawReceived().size();
+        QTest::qWait(150);
+        return size > 0 && size == c.controller->rawReceived().size();
+    };
+    WAIT_VERIFY(settled(), Wait);
+    const int filled = c.controller->bytesInFlight();
+    QVERIFY2(filled <= 1024 - 100 && filled > 1024 - 100 - longest, qPrintable(QString::number(filled)));
+
+    // Answers free room line by line; nothing more is sent until 300 bytes are free.
+    int answeredWithoutRefill = 0;
+    for (;;) {
+        const int before = c.controller->rawReceived().size();
+        const int inFlight = c.controller->bytesInFlight();
+        c.controller->processOne();
+        QTest::qWait(60);
+        if (c.controller->rawReceived().size() > before) {
+            // The refill came with the answer that made 300 bytes free.
+            const int freeAfterAnswer = 1024 - (inFlight - int(c.controller->countedLines().last().size()) - 1);
+            QVERIFY2(freeAfterAnswer >= 300, qPrintable(QString::number(freeAfterAnswer)));
+            QVERIFY2(freeAfterAnswer < 300 + longest + 1, qPrintable(QString::number(freeAfterAnswer)));
+            break;
+        }
+        QVERIFY(++answeredWithoutRefill < 100);
+    }
+    QVERIFY(answeredWithoutRefill >= 5);
+    c.controller->holdLines(false);
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+    QVERIFY(c.controller->programText() == jobText(job));
 }
 
 void TestLowerGrbl::jobsAreRefusedWhileOneRuns()
