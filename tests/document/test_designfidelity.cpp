@@ -352,6 +352,18 @@ private slots:
                     0.01);
     }
 
+    void svgInsideTheDesignKeepsTheWorkArea()
+    {
+        // Content given to the model directly (not through loading) still
+        // keeps the work area the root says.
+        Document doc;
+        QVERIFY(doc.view.model()->setContent(
+            "<svg xmlns='http://www.w3.org/2000/svg' width='1875' height='1875'><g/>"
+            "<svg x='10' y='10' width='100' height='50'><rect width='5' height='5'/></svg></svg>"));
+        doc.view.model()->buildAllNodes();
+        QCOMPARE(doc.view.getScene()->sceneRect(), QRectF(0, 0, 1875, 1875));
+    }
+
     void cloneIsEngravedToo()
     {
         Document doc;
