@@ -105,6 +105,7 @@ public:
     // Answers the n-th counted line (1-based, in countedLines() order) with
     // "error:<code>" instead of "ok".
     void failLine(int countedLineNumber, int errorCode);
+    void clearFailures() { m_failures.clear(); }
     // Raises "ALARM:<code>" when the n-th counted line is taken.
     void alarmAtLine(int countedLineNumber, int alarmCode);
     // Raises an alarm now, as GRBL does (see above).
