@@ -70,6 +70,7 @@ public:
         None,
         NeverAskPackage,     // after an announcement, never asks for the payload
         NeverConfirmPackage, // takes the payload but never says "receive package"
+        NeverAskFirstPart,   // takes the storage request but never asks for a part
     };
 
     explicit ControllerSubstitute(const Profile &profile, QObject *parent = nullptr);

@@ -179,6 +179,7 @@ private slots:
     void stopAndPauseWaitForThePackage();
     void stalledPackageTransferEndsTheJob_data();
     void stalledPackageTransferEndsTheJob();
+    void heldBackStopDiesWithItsJob();
     void silentControllerEndsALineJob();
     void slowControllerKeepsALineJob();
 
@@ -429,6 +430,7 @@ void TestLowerGrbl::stalledPackageTransferEndsTheJob_data()
     QTest::addColumn<int>("fault");
     QTest::newRow("never asks for the package") << int(ControllerSubstitute::PackageFault::NeverAskPackage);
     QTest::newRow("never confirms it") << int(ControllerSubstitute::PackageFault::NeverConfirmPackage);
+    QTest::newRow("never asks for the first part") << int(ControllerSubstitute::PackageFault::NeverAskFirstPart);
     QTest::newRow("falls silent") << -1;
 }
 
@@ -470,6 +472,29 @@ void TestLowerGrbl::stalledPackageTransferEndsTheJob()
     emit c.link->lowerSetGcode(job);
     WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
     QVERIFY(c.controller->programText() == jobText(job));
+}
+
+void TestLowerGrbl::heldBackStopDiesWithItsJob()
+{
+    Connection c;
+    CONNECT_OR_FAIL(c, profileFor("3.0.0"));
+    c.controller->setPackageFault(ControllerSubstitute::PackageFault::NeverConfirmPackage, 1);
+    emit c.link->lowerSetGcode(makeJob(30000));
+    WAIT_COMPARE(c.controller->packagesReceived(), 1, Wait);
+    c.link->sendAndWait(LowerStopPrint); // held back: a package is in flight
+    c.link->sendAndWait(LowerPausePrint, "1");
+    // A new connection ends that job; its stop and pause must not hit the next one.
+    c.link->send(LowerAutoConnect);
+    WAIT_COMPARE(c.link->count(PanelConnected), 2, Wait);
+    c.controller->setPackageFault(ControllerSubstitute::PackageFault::None);
+    c.controller->clearRecords();
+    const QList<GCodeBuffer> job = makeJob(30000);
+    emit c.link->lowerSetGcode(job);
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+    QVERIFY(c.controller->programText() == jobText(job));
+    QCOMPARE(c.controller->realtimeCount('\x18'), 0);
+    QCOMPARE(c.controller->realtimeCount('!'), 0);
+    QVERIFY(c.link->values(PanelLinkError).contains(DeviceLinkError::JobEndedByRescan));
 }
 
 void TestLowerGrbl::silentControllerEndsALineJob()
