@@ -90,6 +90,10 @@ inline const Entry Entries[] = {
     {"lowerGrbl", "continueOnLineError", QVariant::Bool, 0, nullptr},
 };
 
+// Not indexed: the group "materialPresets" holds the item panel's named
+// material presets as a settings array (name, power, speed, passes, lineGap);
+// missing means no presets.
+
 inline QVariant entryDefault(const Entry &entry)
 {
     switch (entry.type) {
