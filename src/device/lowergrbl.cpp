@@ -816,7 +816,7 @@ void LowerGrbl::answerReceived(bool ok, const QString &line)
                 stopJobAtRejectedLine(where);
                 return;
             }
-        } else if (!answered.text.isEmpty() && !alarmSeen) {
+        } else if (!answered.text.isEmpty() && answered.jobLine == 0 && !alarmSeen) {
             qCWarning(lcDevice) << "controller rejected" << detail;
             sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::CommandRejected) + detail);
         } else {
