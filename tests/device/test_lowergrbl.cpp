@@ -180,6 +180,7 @@ private slots:
     void stalledPackageTransferEndsTheJob_data();
     void stalledPackageTransferEndsTheJob();
     void heldBackStopDiesWithItsJob();
+    void storedJobIsWatchedUntilItsEnd();
     void silentControllerEndsALineJob();
     void slowControllerKeepsALineJob();
 
@@ -495,6 +496,24 @@ void TestLowerGrbl::heldBackStopDiesWithItsJob()
     QCOMPARE(c.controller->realtimeCount('\x18'), 0);
     QCOMPARE(c.controller->realtimeCount('!'), 0);
     QVERIFY(c.link->values(PanelLinkError).contains(DeviceLinkError::JobEndedByRescan));
+}
+
+void TestLowerGrbl::storedJobIsWatchedUntilItsEnd()
+{
+    // After the last part the controller runs the stored job; the link
+    // follows it with status queries and gives up if it falls silent.
+    Connection c;
+    CONNECT_OR_FAIL(c, profileFor("4.0.0"), 50000, 300, 600);
+    c.controller->setAutoProgramEnd(false);
+    emit c.link->lowerSetGcode(makeJob(20000));
+    WAIT_VERIFY(c.controller->fileDoneReceived(), Wait);
+    // Alive for a while: status answers keep the job.
+    const int queries = c.controller->realtimeCount('?');
+    WAIT_VERIFY(c.controller->realtimeCount('?') >= queries + 2, Wait);
+    QVERIFY(c.link->values(PanelLinkError).isEmpty());
+    c.controller->setSilent(true);
+    WAIT_COMPARE(c.link->values(PanelLinkError), QStringList{DeviceLinkError::StoppedAnswering}, Wait);
+    QCOMPARE(c.link->count(PanelPrintDone), 0);
 }
 
 void TestLowerGrbl::silentControllerEndsALineJob()
