@@ -206,3 +206,16 @@ static void restack(Scene *scene, SVGView *view, bool front)
 
 void Scene::bringToFront() { restack(this, view, true); }
 void Scene::sendToBack() { restack(this, view, false); }
+
+void Scene::deleteContextItem()
+{
+    QGraphicsItem *item = contextItem;
+    if (!item || item->scene() != this)
+        return;
+    GraphicsGroupItem *group = getThisItemGroup(item);
+    while (group && group->ownerGroup)
+        group = group->ownerGroup;
+    clearSelectionQuietly();
+    (group ? static_cast<QGraphicsItem *>(group) : item)->setSelected(true);
+    deleteNode();
+}

@@ -56,6 +56,8 @@ SVGView::~SVGView()
 void SVGView::addDesignView(DesignView *view)
 {
     designView = view;
+    if (view)
+        connect(view, &DesignView::deleteRequested, scene, &Scene::deleteContextItem, Qt::UniqueConnection);
 }
 
 void SVGView::forgetDocument()

@@ -665,6 +665,26 @@ private slots:
         QVERIFY(canvas.item("e")->isSelected());
     }
 
+    // The context menu's "Delete" deletes the pressed item, whatever was selected.
+    void contextMenuDeleteTakesThePressedItem()
+    {
+        CanvasFixture canvas(richDesign());
+        selectIds(canvas, {"r", "c"});
+        canvas.scene()->addGroup();
+        selectIds(canvas, {"e"});
+        QGraphicsItem *c = canvas.item("c");
+        QGraphicsItem *r = canvas.item("r");
+        canvas.scene()->setContextItem(c);
+        emit canvas.window->designView()->deleteRequested();
+        canvas.scene()->setContextItem(nullptr);
+        QVERIFY(!c->scene());
+        QVERIFY(!r->scene()); // its group went with it
+        QVERIFY(canvas.item("e")->scene());
+        canvas.view()->undo();
+        QVERIFY(c->scene() && r->scene());
+        QVERIFY(getThisItemGroup(c));
+    }
+
     // While a drag or a line is in progress, undo first ends it.
     void undoDuringWorkInProgress()
     {
