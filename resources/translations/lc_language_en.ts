@@ -72,4 +72,79 @@
         <translation>A raster group cannot be engraved with its parameters (power, speed or size)</translation>
     </message>
 </context>
+<context>
+    <name>Scene</name>
+    <message>
+        <source>移动</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>缩放</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>旋转</source>
+        <translation>Rotate</translation>
+    </message>
+    <message>
+        <source>修改属性</source>
+        <translation>Change Properties</translation>
+    </message>
+    <message>
+        <source>对齐</source>
+        <translation>Align</translation>
+    </message>
+    <message>
+        <source>镜像</source>
+        <translation>Mirror</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>置于顶层</source>
+        <translation>Bring to Front</translation>
+    </message>
+    <message>
+        <source>置于底层</source>
+        <translation>Send to Back</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>创建副本</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>微移</source>
+        <translation>Nudge</translation>
+    </message>
+    <message>
+        <source>组合</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>没有可放置合并路径的图层。</source>
+        <translation>There is no layer to put the merged path in.</translation>
+    </message>
+    <message>
+        <source>取消组合</source>
+        <translation>Ungroup</translation>
+    </message>
+    <message>
+        <source>描摹</source>
+        <translation>Trace</translation>
+    </message>
+    <message>
+        <source>图片中没有可描摹的内容。</source>
+        <translation>There is nothing to trace in the picture.</translation>
+    </message>
+</context>
 </TS>

@@ -72,4 +72,79 @@
         <translation>래스터 그룹을 해당 매개변수(출력, 속도 또는 크기)로 조각할 수 없습니다</translation>
     </message>
 </context>
+<context>
+    <name>Scene</name>
+    <message>
+        <source>移动</source>
+        <translation>이동</translation>
+    </message>
+    <message>
+        <source>缩放</source>
+        <translation>크기 조정</translation>
+    </message>
+    <message>
+        <source>旋转</source>
+        <translation>회전</translation>
+    </message>
+    <message>
+        <source>修改属性</source>
+        <translation>속성 변경</translation>
+    </message>
+    <message>
+        <source>对齐</source>
+        <translation>정렬</translation>
+    </message>
+    <message>
+        <source>镜像</source>
+        <translation>대칭</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>置于顶层</source>
+        <translation>맨 앞으로 가져오기</translation>
+    </message>
+    <message>
+        <source>置于底层</source>
+        <translation>맨 뒤로 보내기</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>붙여넣기</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>잘라내기</translation>
+    </message>
+    <message>
+        <source>创建副本</source>
+        <translation>복제</translation>
+    </message>
+    <message>
+        <source>微移</source>
+        <translation>미세 이동</translation>
+    </message>
+    <message>
+        <source>组合</source>
+        <translation>그룹화</translation>
+    </message>
+    <message>
+        <source>没有可放置合并路径的图层。</source>
+        <translation>병합된 경로를 넣을 레이어가 없습니다.</translation>
+    </message>
+    <message>
+        <source>取消组合</source>
+        <translation>그룹 해제</translation>
+    </message>
+    <message>
+        <source>描摹</source>
+        <translation>트레이스</translation>
+    </message>
+    <message>
+        <source>图片中没有可描摹的内容。</source>
+        <translation>그림에 트레이스할 내용이 없습니다.</translation>
+    </message>
+</context>
 </TS>
