@@ -665,6 +665,73 @@ private slots:
         QVERIFY(canvas.item("e")->isSelected());
     }
 
+    // Changes that do not come from a drag report the selection again, so the
+    // panel never applies values that are out of date.
+    void changesReportTheSelectionAgain_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::newRow("align") << Action([](CanvasFixture &c) { c.scene()->alignTop(); });
+        QTest::newRow("mirror") << Action([](CanvasFixture &c) { c.scene()->mirrorV(); });
+        QTest::newRow("typed rotation") << Action([](CanvasFixture &c) { edit(c, "rotate", "45"); });
+        QTest::newRow("fill") << Action([](CanvasFixture &c) { edit(c, "fill", "#abcdef"); });
+        QTest::newRow("undo") << Action([](CanvasFixture &c) { c.scene()->nudge(5, 0); c.view()->undo(); });
+        QTest::newRow("redo") << Action([](CanvasFixture &c) {
+            c.scene()->nudge(5, 0);
+            c.view()->undo();
+            c.view()->redo();
+        });
+    }
+
+    void changesReportTheSelectionAgain()
+    {
+        QFETCH(Action, action);
+        CanvasFixture canvas(richDesign());
+        selectIds(canvas, {"r", "c"});
+        QSignalSpy plural(canvas.scene(), &Scene::selectPluralNode);
+        action(canvas);
+        QVERIFY(plural.count() >= 1);
+        // The bound reported last is where the items are now.
+        const QRectF reported = plural.last().at(1).toRectF();
+        const QRectF now = findSelectedItemBoundingRect(canvas.scene()->framedItems());
+        QVERIFY(QLineF(reported.topLeft(), now.topLeft()).length() < 1e-6);
+        QVERIFY(QLineF(reported.bottomRight(), now.bottomRight()).length() < 1e-6);
+    }
+
+    // Alt scales about the frame's centre; Shift on an edge keeps the ratio.
+    void modifiersOnEdgeHandles()
+    {
+        CanvasFixture canvas(QStringLiteral("<path id='a' d='M 100 100 L 300 100 L 300 200 Z' style='fill:#000'/>"));
+        selectIds(canvas, {"a"});
+        const QRectF start = sceneRectOf(canvas, "a");
+        dragHandle(canvas, resizePoint::Right, QPoint(25, 0), Qt::AltModifier); // 50 units
+        QRectF r = sceneRectOf(canvas, "a");
+        QVERIFY(QLineF(r.center(), start.center()).length() < 1e-3);
+        QVERIFY(qAbs(r.width() - (start.width() + 100)) < 1e-3);
+        QVERIFY(qAbs(r.height() - start.height()) < 1e-3);
+        canvas.view()->undo();
+        dragHandle(canvas, resizePoint::Right, QPoint(50, 0), Qt::ShiftModifier); // 100 units: x1.5
+        r = sceneRectOf(canvas, "a");
+        QVERIFY(qAbs(r.width() - 300) < 1e-3);
+        QVERIFY(qAbs(r.height() - 150) < 1e-3);
+        QVERIFY(QLineF(r.topLeft(), start.topLeft()).length() < 1e-3);
+    }
+
+    void escCancelsAnItemDrag()
+    {
+        CanvasFixture canvas(richDesign());
+        const QString before = documentText(canvas);
+        const QPointF from = sceneRectOf(canvas, "c").center();
+        canvas.press(from);
+        canvas.move(from + QPointF(30, 0));
+        canvas.move(from + QPointF(60, 10));
+        QVERIFY(sceneRectOf(canvas, "c").center().x() > from.x() + 50);
+        QTest::keyClick(canvas.viewport(), Qt::Key_Escape);
+        canvas.release(from + QPointF(60, 10));
+        QVERIFY(QLineF(sceneRectOf(canvas, "c").center(), from).length() < 1e-6);
+        QCOMPARE(documentText(canvas), before);
+        QVERIFY(!canvas.view()->commands()->canUndo());
+    }
+
     // The context menu's "Delete" deletes the pressed item, whatever was selected.
     void contextMenuDeleteTakesThePressedItem()
     {
