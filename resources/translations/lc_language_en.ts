@@ -793,6 +793,14 @@
 <context>
     <name>Scene</name>
     <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>输入文字</source>
+        <translation>Text</translation>
+    </message>
+    <message>
         <source>移动</source>
         <translation>Move</translation>
     </message>

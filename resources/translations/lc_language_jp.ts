@@ -793,6 +793,14 @@
 <context>
     <name>Scene</name>
     <message>
+        <source>添加</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>输入文字</source>
+        <translation>文字入力</translation>
+    </message>
+    <message>
         <source>移动</source>
         <translation>移動</translation>
     </message>

@@ -793,6 +793,14 @@
 <context>
     <name>Scene</name>
     <message>
+        <source>添加</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>输入文字</source>
+        <translation>텍스트 입력</translation>
+    </message>
+    <message>
         <source>移动</source>
         <translation>이동</translation>
     </message>

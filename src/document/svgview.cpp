@@ -10,6 +10,7 @@
 #include "document/svgelement.h"
 #include "document/textoutline.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
@@ -229,7 +230,9 @@ Node *SVGView::addUnder(Node *parent, const QString &tag, const QStringList &nam
                       : parent->addNewChildNode(tag, this, names, values);
     if (!node)
         return nullptr;
-    camdListAppend(new AddUndo(node));
+    auto *record = new AddUndo(node);
+    record->text = QCoreApplication::translate("Scene", "添加");
+    camdListAppend(record);
     return node;
 }
 
