@@ -11,6 +11,7 @@
 #include "document/svgview.h"
 
 #include <QDebug>
+#include <QSet>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -160,6 +161,16 @@ void Scene::deleteNode()
         }
         nodes.append(node);
     }
+    // A member selected beside its own group is removed once.
+    QList<Node *> unique;
+    QSet<Node *> seen;
+    for (Node *node : qAsConst(nodes)) {
+        if (!seen.contains(node)) {
+            seen.insert(node);
+            unique.append(node);
+        }
+    }
+    nodes = unique;
     if (nodes.isEmpty() && groups.isEmpty())
         return;
     // Quietly: the items leave the selection as they leave the scene.

@@ -19,14 +19,25 @@
 
 QList<QGraphicsItem *> Scene::framedItems() const
 {
-    QList<QGraphicsItem *> framed;
+    QList<QGraphicsItem *> expanded;
     const QList<QGraphicsItem *> selected = selectedItems();
-    framed.reserve(selected.size());
+    expanded.reserve(selected.size());
     for (QGraphicsItem *item : selected) {
         if (item->type() == ItemType::Group)
-            const_cast<Scene *>(this)->selectGroupMember(item, framed);
+            const_cast<Scene *>(this)->selectGroupMember(item, expanded);
         else if (itemNode(item))
+            expanded.append(item);
+    }
+    // A member Control-clicked beside its selected group is framed once, so
+    // no change is applied to it twice.
+    QList<QGraphicsItem *> framed;
+    framed.reserve(expanded.size());
+    QSet<QGraphicsItem *> seen;
+    for (QGraphicsItem *item : qAsConst(expanded)) {
+        if (!seen.contains(item)) {
+            seen.insert(item);
             framed.append(item);
+        }
     }
     return framed;
 }

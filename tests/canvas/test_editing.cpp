@@ -716,6 +716,22 @@ private slots:
         QVERIFY(QLineF(r.topLeft(), start.topLeft()).length() < 1e-3);
     }
 
+    // A member Control-clicked beside its own group takes each change once.
+    void memberBesideItsGroupIsChangedOnce()
+    {
+        CanvasFixture canvas(richDesign());
+        selectIds(canvas, {"r", "c"});
+        canvas.scene()->addGroup();
+        const QList<QDomElement> order = canvas.layerElements();
+        canvas.item("c")->setSelected(true); // beside the selected group
+        const QRectF before = sceneRectOf(canvas, "c");
+        canvas.scene()->nudge(12.5, 0);
+        QVERIFY(qAbs(sceneRectOf(canvas, "c").left() - before.left() - 12.5) < 1e-4);
+        canvas.scene()->deleteNode();
+        canvas.view()->undo();
+        QCOMPARE(canvas.layerElements(), order);
+    }
+
     void escCancelsAnItemDrag()
     {
         CanvasFixture canvas(richDesign());
