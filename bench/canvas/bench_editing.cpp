@@ -32,7 +32,7 @@ void makeDesign(int count)
     QByteArray text = "<svg xmlns='http://www.w3.org/2000/svg' width='1875' height='1875'><g>\n";
     for (int i = 0; i < count; ++i) {
         const int x = i % 100 * 18;
-        const int y = i / 100 * 18;
+        const int y = i / 100 % 100 * 18 + i / 10000 * 3;
         text += "<rect x='" + QByteArray::number(x) + "' y='" + QByteArray::number(y)
             + "' width='10' height='10' style='fill:none;stroke:#000000'/>\n";
     }
@@ -130,7 +130,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    makeDesign(10000);
+    // SCRIBO_BENCH_ITEMS=20000 shows how the steps grow with the selection.
+    const int count = qEnvironmentVariableIntValue("SCRIBO_BENCH_ITEMS");
+    makeDesign(count > 0 ? count : 10000);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     delete design;
