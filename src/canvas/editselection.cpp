@@ -13,6 +13,7 @@
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QSet>
 
 #include <cmath>
@@ -192,6 +193,42 @@ void Scene::keyPressEvent(QKeyEvent *event)
             event->accept();
             return;
         }
+    }
+    // The editing keys work on the canvas itself; the main window's menu
+    // shortcuts, where they exist, take the keys before they get here.
+    if (view && event->matches(QKeySequence::Undo)) {
+        view->undo();
+        event->accept();
+        return;
+    }
+    const bool controlShiftZ = event->key() == Qt::Key_Z
+        && (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (view && (event->matches(QKeySequence::Redo) || controlShiftZ
+                 || (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier))) {
+        view->redo();
+        event->accept();
+        return;
+    }
+    auto editingKey = [this, event]() {
+        if (event->matches(QKeySequence::SelectAll))
+            selectAll();
+        else if (event->matches(QKeySequence::Copy))
+            copy();
+        else if (event->matches(QKeySequence::Cut))
+            cut();
+        else if (event->matches(QKeySequence::Paste))
+            paste();
+        else if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace)
+            deleteNode();
+        else if (event->key() == Qt::Key_D && event->modifiers() == Qt::ControlModifier)
+            duplicate();
+        else
+            return false;
+        return true;
+    };
+    if (editingKey()) {
+        event->accept();
+        return;
     }
     // Arrow keys nudge by 0.1 mm, with Shift by 1 mm (12.5 units per mm).
     const double step = (event->modifiers() & Qt::ShiftModifier) ? 12.5 : 1.25;

@@ -651,6 +651,24 @@ private slots:
         QVERIFY(QLineF(sceneRectOf(canvas, "r").topLeft(), start.topLeft()).length() < 1e-4);
     }
 
+    void editingKeysOnTheCanvas()
+    {
+        CanvasFixture canvas(richDesign());
+        const QString loaded = documentText(canvas);
+        QTest::keyClick(canvas.viewport(), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(canvas.item("r")->isSelected() && canvas.item("im")->isSelected());
+        QTest::keyClick(canvas.viewport(), Qt::Key_Delete);
+        QVERIFY(canvas.layerElements().size() == 1); // the group "sg" is no canvas item
+        const QString deleted = documentText(canvas);
+        QTest::keyClick(canvas.viewport(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(documentText(canvas), loaded);
+        QTest::keyClick(canvas.viewport(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(documentText(canvas), deleted);
+        QTest::keyClick(canvas.viewport(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(canvas.viewport(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(documentText(canvas), deleted);
+    }
+
     void selectAllTakesGroupsWhole()
     {
         CanvasFixture canvas(richDesign());
