@@ -106,8 +106,8 @@ QPointF Scene::layerPoint(const QPointF &scenePos) const
 
 void Scene::clearUpSelected()
 {
-    // One change for the whole selection: deselecting item by item reported
-    // every intermediate selection.
+    // One selection change for all items: deselecting one by one reported
+    // (and measured) the remaining selection once per item.
     clearSelection();
     removeTextInputFlag();
     mSelectedItemList.clear();
