@@ -710,6 +710,20 @@ private slots:
         QCOMPARE(again.view.drawingLayer()->domElem().attribute("id"), QStringLiteral("caf\u00e9 \u00fcber"));
     }
 
+    void textALatin1FileCannotHoldSurvivesSaving()
+    {
+        Document doc;
+        QVERIFY(doc.loadBytes("<?xml version='1.0' encoding='ISO-8859-1'?><svg xmlns='http://www.w3.org/2000/svg' "
+                              "width='100' height='100'><g id='caf\xe9'/></svg>"));
+        doc.view.drawingLayer()->setTrait("id", QStringLiteral("caf\u00e9 \u4e2d"));
+        const QByteArray saved = doc.view.model()->toBytes();
+        // Still the declared encoding: what it cannot hold is written as character references.
+        QVERIFY(saved.startsWith("<?xml version='1.0' encoding='ISO-8859-1'?>"));
+        Document again;
+        QVERIFY(again.loadBytes(saved));
+        QCOMPARE(again.view.drawingLayer()->domElem().attribute("id"), QStringLiteral("caf\u00e9 \u4e2d"));
+    }
+
     void damagedCompressedFileIsRefused()
     {
         Document doc;
