@@ -478,18 +478,19 @@ void countDrawnWithout(const QDomElement &root, DesignReport *report)
 {
     if (!report || root.isNull())
         return;
-    // The "style" text is looked into only when it names the property.
-    auto given = [](const QDomElement &element, const QString &style, const char *name) {
-        const QString key = QString::fromLatin1(name);
-        const QString value = style.contains(key) ? presentationValue(element, key) : element.attribute(key);
-        return !value.isEmpty() && value != QLatin1String("none");
-    };
+    // Runs over every element on load: the attributes are looked at once, the
+    // style only when it names a property of interest.
+    static const QStringList interesting = {
+        QStringLiteral("filter"),  QStringLiteral("mask"),       QStringLiteral("marker-start"),
+        QStringLiteral("marker-mid"), QStringLiteral("marker-end"), QStringLiteral("marker"),
+        QStringLiteral("display"), QStringLiteral("visibility"), QStringLiteral("opacity")};
+    static const QString styleName = QStringLiteral("style");
     std::vector<QDomElement> pending{root};
     while (!pending.empty()) {
         const QDomElement element = pending.back();
         pending.pop_back();
         const QString tag = element.tagName();
-        if (isNeverRenderedTag(tag) || hidesItself(element))
+        if (isNeverRenderedTag(tag))
             continue;
         if (tag == QLatin1String("flowRoot")) {
             report->count(QStringLiteral("flowRoot (flowed text)"));
@@ -499,14 +500,46 @@ void countDrawnWithout(const QDomElement &root, DesignReport *report)
             report->count(QStringLiteral("foreignObject"));
             continue;
         }
-        const QString style = element.attribute(QStringLiteral("style"));
-        if (given(element, style, "filter"))
-            report->count(QStringLiteral("filter (drawn without it)"));
-        if (given(element, style, "mask"))
-            report->count(QStringLiteral("mask (drawn without it)"));
-        if (given(element, style, "marker-start") || given(element, style, "marker-mid")
-            || given(element, style, "marker-end") || given(element, style, "marker"))
-            report->count(QStringLiteral("marker (not drawn)"));
+        QMap<QString, QString> properties;
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            const QString name = attribute.name();
+            if (name == styleName) {
+                const QString style = attribute.value();
+                if (!std::any_of(interesting.cbegin(), interesting.cend(),
+                                 [&style](const QString &key) { return style.contains(key); }))
+                    continue;
+                const QStringList parts = style.split(QLatin1Char(';'));
+                for (const QString &part : parts) {
+                    const int colon = part.indexOf(QLatin1Char(':'));
+                    const QString key = colon > 0 ? part.left(colon).trimmed() : QString();
+                    if (interesting.contains(key))
+                        properties.insert(key, part.mid(colon + 1).trimmed());
+                }
+            } else if (interesting.contains(name) && !properties.contains(name)) {
+                properties.insert(name, attribute.value().trimmed());
+            }
+        }
+        if (!properties.isEmpty()) {
+            auto given = [&properties](const char *name) {
+                const QString value = properties.value(QString::fromLatin1(name));
+                return !value.isEmpty() && value != QLatin1String("none");
+            };
+            if (properties.value(QStringLiteral("display")) == QLatin1String("none"))
+                continue;
+            const QString visibility = properties.value(QStringLiteral("visibility"));
+            if (visibility == QLatin1String("hidden") || visibility == QLatin1String("collapse"))
+                continue;
+            if (hidesItself(element))
+                continue; // opacity 0
+            if (given("filter"))
+                report->count(QStringLiteral("filter (drawn without it)"));
+            if (given("mask"))
+                report->count(QStringLiteral("mask (drawn without it)"));
+            if (given("marker-start") || given("marker-mid") || given("marker-end") || given("marker"))
+                report->count(QStringLiteral("marker (not drawn)"));
+        }
         for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
             pending.push_back(child);
     }
