@@ -156,8 +156,10 @@ void removeIds(QDomElement element)
     }
 }
 
-// One round of clone expansion; how many clones were expanded.
-int expandUses(QDomDocument &document, DesignReport *report, bool lastRound)
+// One round of clone expansion; how many clones were expanded. Clones that
+// cannot be expanded stay as they are (they are drawn nowhere); with
+// `countOnly` nothing is expanded and those are counted instead.
+int expandUses(QDomDocument &document, DesignReport *report, bool countOnly)
 {
     QDomElement root = document.documentElement();
     const QList<QDomElement> uses = elementsNamed(root, QStringLiteral("use"));
@@ -170,16 +172,18 @@ int expandUses(QDomDocument &document, DesignReport *report, bool lastRound)
         const QString id = referenceOf(use);
         const QDomElement target = ids.value(id);
         if (target.isNull()) {
-            if (report)
+            if (countOnly && report)
                 report->count(QStringLiteral("use (reference not found)"));
-            use.setTagName(QStringLiteral("unresolved-use"));
             continue;
         }
-        if (isAncestorOrSelf(target, use) || lastRound) {
+        if (isAncestorOrSelf(target, use)) {
+            if (countOnly && report)
+                report->count(QStringLiteral("use (refers to itself)"));
+            continue;
+        }
+        if (countOnly) {
             if (report)
-                report->count(lastRound ? QStringLiteral("use (clones nested too deeply)")
-                                        : QStringLiteral("use (refers to itself)"));
-            use.setTagName(QStringLiteral("unresolved-use"));
+                report->count(QStringLiteral("use (clones nested too deeply)"));
             continue;
         }
         QDomElement group = document.createElement(QStringLiteral("g"));
@@ -375,7 +379,7 @@ bool isNeverRenderedTag(const QString &tag)
         QStringLiteral("flowRegion"), QStringLiteral("metadata"),   QStringLiteral("title"),
         QStringLiteral("desc"),   QStringLiteral("linearGradient"), QStringLiteral("radialGradient"),
         QStringLiteral("filter"), QStringLiteral("style"),          QStringLiteral("script"),
-        QStringLiteral("unresolved-use")};
+        QStringLiteral("use")}; // a clone left after loading could not be expanded
     return tags.contains(tag) || tag.startsWith(QLatin1String("sodipodi:"))
         || tag.startsWith(QLatin1String("inkscape:"));
 }
@@ -455,10 +459,11 @@ void normaliseDesign(QDomDocument &document, DesignReport *report)
         return;
     // Clones of clones: one level per round, a bounded number of rounds.
     constexpr int MaxCloneDepth = 16;
-    for (int round = 0; round <= MaxCloneDepth; ++round) {
-        if (expandUses(document, report, round == MaxCloneDepth) == 0)
+    for (int round = 0; round < MaxCloneDepth; ++round) {
+        if (expandUses(document, report, false) == 0)
             break;
     }
+    expandUses(document, report, true);
     flattenNestedSvgs(document, report);
 
     bool physical = false;
