@@ -250,12 +250,11 @@ void flattenNestedSvgs(QDomDocument &document, DesignReport *report)
         const double width = side(QStringLiteral("width"), hasBox ? box.width() : (rootHasBox ? rootBox.width() : 0));
         const double height =
             side(QStringLiteral("height"), hasBox ? box.height() : (rootHasBox ? rootBox.height() : 0));
-        QTransform placement;
-        placement.translate(getFloatTrait(svg, QStringLiteral("x")), getFloatTrait(svg, QStringLiteral("y")));
-        if (hasBox && width > 0 && height > 0)
-            placement = viewBoxTransform(svg, width, height) * placement;
+        const bool fits = hasBox && width > 0 && height > 0;
+        const QTransform fit = fits ? viewBoxTransform(svg, width, height) : QTransform();
+        const QTransform placement =
+            fit * QTransform::fromTranslate(getFloatTrait(svg, QStringLiteral("x")), getFloatTrait(svg, QStringLiteral("y")));
         const QString own = svg.attribute(QStringLiteral("transform")).trimmed();
-        const QString aspect = svg.attribute(QStringLiteral("preserveAspectRatio"));
         svg.setTagName(QStringLiteral("g"));
         for (const char *name : {"x", "y", "width", "height", "viewBox", "preserveAspectRatio", "transform"})
             svg.removeAttribute(QString::fromLatin1(name));
@@ -276,22 +275,12 @@ void flattenNestedSvgs(QDomDocument &document, DesignReport *report)
                 report->count(QStringLiteral("svg inside svg with a clip path (not clipped to its viewport)"));
             continue;
         }
-        QRectF clip(0, 0, width, height);
-        if (hasBox) {
-            QDomElement probe = document.createElement(QStringLiteral("svg"));
-            probe.setAttribute(QStringLiteral("viewBox"), QStringLiteral("%1 %2 %3 %4")
-                                                              .arg(box.x(), 0, 'g', 12)
-                                                              .arg(box.y(), 0, 'g', 12)
-                                                              .arg(box.width(), 0, 'g', 12)
-                                                              .arg(box.height(), 0, 'g', 12));
-            if (!aspect.isEmpty())
-                probe.setAttribute(QStringLiteral("preserveAspectRatio"), aspect);
-            bool invertible = false;
-            const QTransform inward = viewBoxTransform(probe, width, height).inverted(&invertible);
-            if (!invertible)
-                continue;
-            clip = inward.mapRect(clip);
-        }
+        // The viewport in the group's own units.
+        bool invertible = false;
+        const QTransform inward = fit.inverted(&invertible);
+        if (!invertible)
+            continue;
+        const QRectF clip = inward.mapRect(QRectF(0, 0, width, height));
         QDomElement defs = root.firstChildElement(QStringLiteral("defs"));
         if (defs.isNull()) {
             defs = document.createElement(QStringLiteral("defs"));
