@@ -57,6 +57,10 @@
 <context>
     <name>DesignView</name>
     <message>
+        <source>Scribo</source>
+        <translation>Scribo</translation>
+    </message>
+    <message>
         <source>Delete</source>
         <translation>Delete</translation>
     </message>
@@ -856,6 +860,61 @@
     <message>
         <source>A raster group cannot be engraved with its parameters (power, speed or size)</source>
         <translation>A raster group cannot be engraved with its parameters (power, speed or size)</translation>
+    </message>
+</context>
+<context>
+    <name>SceneImport</name>
+    <message>
+        <source>%1 中有未导入的内容：%2</source>
+        <translation>Some content of %1 was not imported: %2</translation>
+    </message>
+    <message>
+        <source>%1 中没有可导入的图形</source>
+        <translation>%1 holds nothing that can be imported</translation>
+    </message>
+    <message>
+        <source>%1 中没有可导入的图形（未导入：%2）</source>
+        <translation>%1 holds nothing that can be imported (left out: %2)</translation>
+    </message>
+    <message>
+        <source>不是 SVG 文件</source>
+        <translation>Not an SVG file</translation>
+    </message>
+    <message>
+        <source>图片 %1 大于工作区，已缩小到工作区大小</source>
+        <translation>The picture %1 is larger than the work area and was scaled down to fit</translation>
+    </message>
+    <message>
+        <source>文件中没有可插入的图形</source>
+        <translation>The file holds nothing that can be inserted</translation>
+    </message>
+    <message>
+        <source>文件是空的</source>
+        <translation>The file is empty</translation>
+    </message>
+    <message>
+        <source>无法导入 %1：%2</source>
+        <translation>Cannot import %1: %2</translation>
+    </message>
+    <message>
+        <source>无法导入 %1：不支持这种文件</source>
+        <translation>Cannot import %1: this kind of file is not supported</translation>
+    </message>
+    <message>
+        <source>无法导入 %1：设计中没有绘图层</source>
+        <translation>Cannot import %1: the design has no drawing layer</translation>
+    </message>
+    <message>
+        <source>无法导入图片 %1：%2</source>
+        <translation>Cannot import the picture %1: %2</translation>
+    </message>
+    <message>
+        <source>无法读取文件 %1：%2</source>
+        <translation>Cannot read the file %1: %2</translation>
+    </message>
+    <message>
+        <source>设计中没有绘图层</source>
+        <translation>The design has no drawing layer</translation>
     </message>
 </context>
 </TS>

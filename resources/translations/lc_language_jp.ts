@@ -57,6 +57,10 @@
 <context>
     <name>DesignView</name>
     <message>
+        <source>Scribo</source>
+        <translation>Scribo</translation>
+    </message>
+    <message>
         <source>Delete</source>
         <translation>削除</translation>
     </message>
@@ -856,6 +860,61 @@
     <message>
         <source>A raster group cannot be engraved with its parameters (power, speed or size)</source>
         <translation>ラスターグループをそのパラメーター(出力、速度、サイズ)で彫刻できません</translation>
+    </message>
+</context>
+<context>
+    <name>SceneImport</name>
+    <message>
+        <source>%1 中有未导入的内容：%2</source>
+        <translation>%1 の一部の内容は取り込まれませんでした: %2</translation>
+    </message>
+    <message>
+        <source>%1 中没有可导入的图形</source>
+        <translation>%1 に取り込める図形がありません</translation>
+    </message>
+    <message>
+        <source>%1 中没有可导入的图形（未导入：%2）</source>
+        <translation>%1 に取り込める図形がありません（除外: %2）</translation>
+    </message>
+    <message>
+        <source>不是 SVG 文件</source>
+        <translation>SVG ファイルではありません</translation>
+    </message>
+    <message>
+        <source>图片 %1 大于工作区，已缩小到工作区大小</source>
+        <translation>画像 %1 は作業領域より大きいため、作業領域に合わせて縮小しました</translation>
+    </message>
+    <message>
+        <source>文件中没有可插入的图形</source>
+        <translation>ファイルに挿入できる図形がありません</translation>
+    </message>
+    <message>
+        <source>文件是空的</source>
+        <translation>ファイルが空です</translation>
+    </message>
+    <message>
+        <source>无法导入 %1：%2</source>
+        <translation>%1 を取り込めません: %2</translation>
+    </message>
+    <message>
+        <source>无法导入 %1：不支持这种文件</source>
+        <translation>%1 を取り込めません: この種類のファイルには対応していません</translation>
+    </message>
+    <message>
+        <source>无法导入 %1：设计中没有绘图层</source>
+        <translation>%1 を取り込めません: デザインに描画レイヤーがありません</translation>
+    </message>
+    <message>
+        <source>无法导入图片 %1：%2</source>
+        <translation>画像 %1 を取り込めません: %2</translation>
+    </message>
+    <message>
+        <source>无法读取文件 %1：%2</source>
+        <translation>ファイル %1 を読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>设计中没有绘图层</source>
+        <translation>デザインに描画レイヤーがありません</translation>
     </message>
 </context>
 </TS>

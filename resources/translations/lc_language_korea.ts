@@ -57,6 +57,10 @@
 <context>
     <name>DesignView</name>
     <message>
+        <source>Scribo</source>
+        <translation>Scribo</translation>
+    </message>
+    <message>
         <source>Delete</source>
         <translation>삭제</translation>
     </message>
@@ -856,6 +860,61 @@
     <message>
         <source>A raster group cannot be engraved with its parameters (power, speed or size)</source>
         <translation>래스터 그룹을 해당 매개변수(출력, 속도 또는 크기)로 조각할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>SceneImport</name>
+    <message>
+        <source>%1 中有未导入的内容：%2</source>
+        <translation>%1의 일부 내용을 가져오지 못했습니다: %2</translation>
+    </message>
+    <message>
+        <source>%1 中没有可导入的图形</source>
+        <translation>%1에 가져올 수 있는 도형이 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 中没有可导入的图形（未导入：%2）</source>
+        <translation>%1에 가져올 수 있는 도형이 없습니다 (제외: %2)</translation>
+    </message>
+    <message>
+        <source>不是 SVG 文件</source>
+        <translation>SVG 파일이 아닙니다</translation>
+    </message>
+    <message>
+        <source>图片 %1 大于工作区，已缩小到工作区大小</source>
+        <translation>그림 %1이(가) 작업 영역보다 커서 작업 영역에 맞게 축소했습니다</translation>
+    </message>
+    <message>
+        <source>文件中没有可插入的图形</source>
+        <translation>파일에 삽입할 수 있는 도형이 없습니다</translation>
+    </message>
+    <message>
+        <source>文件是空的</source>
+        <translation>파일이 비어 있습니다</translation>
+    </message>
+    <message>
+        <source>无法导入 %1：%2</source>
+        <translation>%1을(를) 가져올 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>无法导入 %1：不支持这种文件</source>
+        <translation>%1을(를) 가져올 수 없습니다: 지원하지 않는 파일 형식입니다</translation>
+    </message>
+    <message>
+        <source>无法导入 %1：设计中没有绘图层</source>
+        <translation>%1을(를) 가져올 수 없습니다: 디자인에 그리기 레이어가 없습니다</translation>
+    </message>
+    <message>
+        <source>无法导入图片 %1：%2</source>
+        <translation>그림 %1을(를) 가져올 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>无法读取文件 %1：%2</source>
+        <translation>파일 %1을(를) 읽을 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>设计中没有绘图层</source>
+        <translation>디자인에 그리기 레이어가 없습니다</translation>
     </message>
 </context>
 </TS>
