@@ -156,8 +156,10 @@ void removeIds(QDomElement element)
     }
 }
 
-// One round of clone expansion; how many clones were expanded.
-int expandUses(QDomDocument &document, DesignReport *report, bool lastRound)
+// One round of clone expansion; how many clones were expanded. Clones that
+// cannot be expanded stay as they are (they are drawn nowhere); with
+// `countOnly` nothing is expanded and those are counted instead.
+int expandUses(QDomDocument &document, DesignReport *report, bool countOnly)
 {
     QDomElement root = document.documentElement();
     const QList<QDomElement> uses = elementsNamed(root, QStringLiteral("use"));
@@ -170,16 +172,18 @@ int expandUses(QDomDocument &document, DesignReport *report, bool lastRound)
         const QString id = referenceOf(use);
         const QDomElement target = ids.value(id);
         if (target.isNull()) {
-            if (report)
+            if (countOnly && report)
                 report->count(QStringLiteral("use (reference not found)"));
-            use.setTagName(QStringLiteral("unresolved-use"));
             continue;
         }
-        if (isAncestorOrSelf(target, use) || lastRound) {
+        if (isAncestorOrSelf(target, use)) {
+            if (countOnly && report)
+                report->count(QStringLiteral("use (refers to itself)"));
+            continue;
+        }
+        if (countOnly) {
             if (report)
-                report->count(lastRound ? QStringLiteral("use (clones nested too deeply)")
-                                        : QStringLiteral("use (refers to itself)"));
-            use.setTagName(QStringLiteral("unresolved-use"));
+                report->count(QStringLiteral("use (clones nested too deeply)"));
             continue;
         }
         QDomElement group = document.createElement(QStringLiteral("g"));
@@ -246,12 +250,11 @@ void flattenNestedSvgs(QDomDocument &document, DesignReport *report)
         const double width = side(QStringLiteral("width"), hasBox ? box.width() : (rootHasBox ? rootBox.width() : 0));
         const double height =
             side(QStringLiteral("height"), hasBox ? box.height() : (rootHasBox ? rootBox.height() : 0));
-        QTransform placement;
-        placement.translate(getFloatTrait(svg, QStringLiteral("x")), getFloatTrait(svg, QStringLiteral("y")));
-        if (hasBox && width > 0 && height > 0)
-            placement = viewBoxTransform(svg, width, height) * placement;
+        const bool fits = hasBox && width > 0 && height > 0;
+        const QTransform fit = fits ? viewBoxTransform(svg, width, height) : QTransform();
+        const QTransform placement =
+            fit * QTransform::fromTranslate(getFloatTrait(svg, QStringLiteral("x")), getFloatTrait(svg, QStringLiteral("y")));
         const QString own = svg.attribute(QStringLiteral("transform")).trimmed();
-        const QString aspect = svg.attribute(QStringLiteral("preserveAspectRatio"));
         svg.setTagName(QStringLiteral("g"));
         for (const char *name : {"x", "y", "width", "height", "viewBox", "preserveAspectRatio", "transform"})
             svg.removeAttribute(QString::fromLatin1(name));
@@ -272,22 +275,12 @@ void flattenNestedSvgs(QDomDocument &document, DesignReport *report)
                 report->count(QStringLiteral("svg inside svg with a clip path (not clipped to its viewport)"));
             continue;
         }
-        QRectF clip(0, 0, width, height);
-        if (hasBox) {
-            QDomElement probe = document.createElement(QStringLiteral("svg"));
-            probe.setAttribute(QStringLiteral("viewBox"), QStringLiteral("%1 %2 %3 %4")
-                                                              .arg(box.x(), 0, 'g', 12)
-                                                              .arg(box.y(), 0, 'g', 12)
-                                                              .arg(box.width(), 0, 'g', 12)
-                                                              .arg(box.height(), 0, 'g', 12));
-            if (!aspect.isEmpty())
-                probe.setAttribute(QStringLiteral("preserveAspectRatio"), aspect);
-            bool invertible = false;
-            const QTransform inward = viewBoxTransform(probe, width, height).inverted(&invertible);
-            if (!invertible)
-                continue;
-            clip = inward.mapRect(clip);
-        }
+        // The viewport in the group's own units.
+        bool invertible = false;
+        const QTransform inward = fit.inverted(&invertible);
+        if (!invertible)
+            continue;
+        const QRectF clip = inward.mapRect(QRectF(0, 0, width, height));
         QDomElement defs = root.firstChildElement(QStringLiteral("defs"));
         if (defs.isNull()) {
             defs = document.createElement(QStringLiteral("defs"));
@@ -375,7 +368,7 @@ bool isNeverRenderedTag(const QString &tag)
         QStringLiteral("flowRegion"), QStringLiteral("metadata"),   QStringLiteral("title"),
         QStringLiteral("desc"),   QStringLiteral("linearGradient"), QStringLiteral("radialGradient"),
         QStringLiteral("filter"), QStringLiteral("style"),          QStringLiteral("script"),
-        QStringLiteral("unresolved-use")};
+        QStringLiteral("use")}; // a clone left after loading could not be expanded
     return tags.contains(tag) || tag.startsWith(QLatin1String("sodipodi:"))
         || tag.startsWith(QLatin1String("inkscape:"));
 }
@@ -455,10 +448,11 @@ void normaliseDesign(QDomDocument &document, DesignReport *report)
         return;
     // Clones of clones: one level per round, a bounded number of rounds.
     constexpr int MaxCloneDepth = 16;
-    for (int round = 0; round <= MaxCloneDepth; ++round) {
-        if (expandUses(document, report, round == MaxCloneDepth) == 0)
+    for (int round = 0; round < MaxCloneDepth; ++round) {
+        if (expandUses(document, report, false) == 0)
             break;
     }
+    expandUses(document, report, true);
     flattenNestedSvgs(document, report);
 
     bool physical = false;
@@ -478,18 +472,19 @@ void countDrawnWithout(const QDomElement &root, DesignReport *report)
 {
     if (!report || root.isNull())
         return;
-    // The "style" text is looked into only when it names the property.
-    auto given = [](const QDomElement &element, const QString &style, const char *name) {
-        const QString key = QString::fromLatin1(name);
-        const QString value = style.contains(key) ? presentationValue(element, key) : element.attribute(key);
-        return !value.isEmpty() && value != QLatin1String("none");
-    };
+    // Runs over every element on load: the attributes are looked at once, the
+    // style only when it names a property of interest.
+    static const QStringList interesting = {
+        QStringLiteral("filter"),  QStringLiteral("mask"),       QStringLiteral("marker-start"),
+        QStringLiteral("marker-mid"), QStringLiteral("marker-end"), QStringLiteral("marker"),
+        QStringLiteral("display"), QStringLiteral("visibility"), QStringLiteral("opacity")};
+    static const QString styleName = QStringLiteral("style");
     std::vector<QDomElement> pending{root};
     while (!pending.empty()) {
         const QDomElement element = pending.back();
         pending.pop_back();
         const QString tag = element.tagName();
-        if (isNeverRenderedTag(tag) || hidesItself(element))
+        if (isNeverRenderedTag(tag))
             continue;
         if (tag == QLatin1String("flowRoot")) {
             report->count(QStringLiteral("flowRoot (flowed text)"));
@@ -499,14 +494,46 @@ void countDrawnWithout(const QDomElement &root, DesignReport *report)
             report->count(QStringLiteral("foreignObject"));
             continue;
         }
-        const QString style = element.attribute(QStringLiteral("style"));
-        if (given(element, style, "filter"))
-            report->count(QStringLiteral("filter (drawn without it)"));
-        if (given(element, style, "mask"))
-            report->count(QStringLiteral("mask (drawn without it)"));
-        if (given(element, style, "marker-start") || given(element, style, "marker-mid")
-            || given(element, style, "marker-end") || given(element, style, "marker"))
-            report->count(QStringLiteral("marker (not drawn)"));
+        QMap<QString, QString> properties;
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            const QString name = attribute.name();
+            if (name == styleName) {
+                const QString style = attribute.value();
+                if (!std::any_of(interesting.cbegin(), interesting.cend(),
+                                 [&style](const QString &key) { return style.contains(key); }))
+                    continue;
+                const QStringList parts = style.split(QLatin1Char(';'));
+                for (const QString &part : parts) {
+                    const int colon = part.indexOf(QLatin1Char(':'));
+                    const QString key = colon > 0 ? part.left(colon).trimmed() : QString();
+                    if (interesting.contains(key))
+                        properties.insert(key, part.mid(colon + 1).trimmed());
+                }
+            } else if (interesting.contains(name) && !properties.contains(name)) {
+                properties.insert(name, attribute.value().trimmed());
+            }
+        }
+        if (!properties.isEmpty()) {
+            auto given = [&properties](const char *name) {
+                const QString value = properties.value(QString::fromLatin1(name));
+                return !value.isEmpty() && value != QLatin1String("none");
+            };
+            if (properties.value(QStringLiteral("display")) == QLatin1String("none"))
+                continue;
+            const QString visibility = properties.value(QStringLiteral("visibility"));
+            if (visibility == QLatin1String("hidden") || visibility == QLatin1String("collapse"))
+                continue;
+            if (hidesItself(element))
+                continue; // opacity 0
+            if (given("filter"))
+                report->count(QStringLiteral("filter (drawn without it)"));
+            if (given("mask"))
+                report->count(QStringLiteral("mask (drawn without it)"));
+            if (given("marker-start") || given("marker-mid") || given("marker-end") || given("marker"))
+                report->count(QStringLiteral("marker (not drawn)"));
+        }
         for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
             pending.push_back(child);
     }
