@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
@@ -60,10 +61,7 @@ bool hasDisplay()
 
 int writeJob(const QList<GCodeBuffer> &job, const QString &output)
 {
-    QByteArray text;
-    text.reserve(job.size() * 24);
-    for (const GCodeBuffer &record : job)
-        text += gcodeBuffer2Str(record).toLatin1();
+    const QByteArray text = jobText(job);
 
     if (output.isEmpty()) {
         QFile out;
@@ -317,19 +315,36 @@ bool generateDesignJob(const QString &design, double areaWidthMm, double areaHei
         walk.setView(&view);
         walk.expandAll();
     }
-    const QString failure = view.generateJob(progress);
+    const QString failure = generateViewJob(view, job, progress);
     if (!failure.isEmpty()) {
         error = QStringLiteral("%1: no job: %2").arg(design, failure);
         exitCode = CommandLineExit::NoJob;
         return false;
     }
-    job = view.mGcode;
-    view.mGcode.clear();
     exitCode = CommandLineExit::Ok;
     return true;
 }
 
-QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title)
+QString generateViewJob(SVGView &view, QList<GCodeBuffer> &job, const JobProgress &progress)
+{
+    job.clear();
+    const QString failure = view.generateJob(progress);
+    if (failure.isEmpty())
+        job = view.mGcode;
+    view.mGcode.clear();
+    return failure;
+}
+
+QByteArray jobText(const QList<GCodeBuffer> &job)
+{
+    QByteArray text;
+    text.reserve(job.size() * 24);
+    for (const GCodeBuffer &record : job)
+        text += gcodeBuffer2Str(record).toLatin1();
+    return text;
+}
+
+QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, const QString &summary)
 {
     auto *dialog = new QDialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -338,6 +353,13 @@ QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title)
     auto *preview = new GcodeView(dialog, 1000);
     auto *layout = new QVBoxLayout;
     layout->addWidget(preview);
+    if (!summary.isEmpty()) {
+        auto *label = new QLabel(summary, dialog);
+        label->setObjectName(QStringLiteral("jobSummaryLabel"));
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(label);
+    }
     dialog->setLayout(layout);
     QList<GCodeBuffer> copy = job;
     QList<GCodeBuffer *> records;
