@@ -111,6 +111,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(scene, &Scene::selectPluralNode, this, &MainWindow::selectPluralNode);
     connect(scene, &Scene::selectNoneNode, this, &MainWindow::selectNoneNode);
     connect(scene, &Scene::RequestToChangeToSelect, this, &MainWindow::requestToChangeToSelect);
+    connect(scene, &Scene::editRefused, this,
+            [this](const QString &title, const QString &text) { userDialogs->warning(this, title, text); });
     connect(link, &LinkState::changed, this, &MainWindow::updateStatusBar);
 
     autosaveTimer = new QTimer(this);
@@ -230,8 +232,9 @@ void MainWindow::setSceneBound(double widthMm, double heightMm)
 
 void MainWindow::setSceneItemProperty(QList<QString> names, QList<QString> values)
 {
-    Q_UNUSED(values);
-    qWarning() << "item property edits are not applied yet:" << names;
+    view->getScene()->changeAttributesFromText(names, values);
+    refreshModified();
+    updateEditActions();
 }
 
 void MainWindow::setSvgPaintProperty(QList<QString> keys, QList<double> values)
@@ -293,7 +296,7 @@ void MainWindow::requestToChangeToSelect()
 
 void MainWindow::itemModefied()
 {
-    setModified(true);
+    refreshModified();
     updateEditActions();
 }
 
@@ -311,6 +314,11 @@ void MainWindow::setModified(bool on)
     if (QAction *save = actions.value(QString::fromLatin1(ObjectNames::Window::SaveAction)))
         save->setEnabled(on);
     updateTitle();
+}
+
+void MainWindow::refreshModified()
+{
+    setModified(view->isModified() || restoredUnsaved);
 }
 
 void MainWindow::updateTitle()

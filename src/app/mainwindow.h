@@ -155,6 +155,8 @@ private:
     void walkDocument();
     void documentReplaced(const QString &path);
     void setModified(bool on);
+    // The modified state from the undo history (and a restored autosave).
+    void refreshModified();
     void updateTitle();
     void updateEditActions();
     void updateStatusBar();
@@ -193,6 +195,8 @@ private:
     QTimer *autosaveTimer = nullptr;
     QString filePath;
     bool modified = false;
+    // A design brought back from autosave has never been saved by the user.
+    bool restoredUnsaved = false;
     bool linkStopped = false;
     bool anySelection = false;
     double areaWidthMm = 150;

@@ -257,12 +257,45 @@ void MainWindow::createActions()
         connect(language, &QAction::triggered, this, [this, stored]() { languageChosen(stored); });
     }
 
+    // Editing operations of the canvas: each is one step of undo.
+    struct EditSpec
+    {
+        const char *name;
+        void (Scene::*operation)();
+    };
+    const EditSpec edits[] = {
+        {N::CutAction, &Scene::cut},
+        {N::CopyAction, &Scene::copy},
+        {N::PasteAction, &Scene::paste},
+        {N::DeleteAction, &Scene::deleteNode},
+        {N::SelectAllAction, &Scene::selectAll},
+        {N::DuplicateAction, &Scene::duplicate},
+        {N::MirrorHAction, &Scene::mirrorH},
+        {N::MirrorVAction, &Scene::mirrorV},
+        {N::AlignLeftAction, &Scene::alignLeft},
+        {N::AlignRightAction, &Scene::alignRight},
+        {N::AlignTopAction, &Scene::alignTop},
+        {N::AlignBottomAction, &Scene::alignBottom},
+        {N::GroupAction, &Scene::addGroup},
+        {N::UngroupAction, &Scene::removeGroup},
+    };
+    for (const EditSpec &spec : edits) {
+        const auto operation = spec.operation;
+        connect(action(spec.name), &QAction::triggered, this, [this, operation]() {
+            (view->getScene()->*operation)();
+            refreshModified();
+            updateEditActions();
+        });
+    }
+    connect(action(N::TraceAction), &QAction::triggered, this, [this]() {
+        view->getScene()->imageToPath();
+        refreshModified();
+        updateEditActions();
+    });
+
     // Operations the program does not offer yet keep their place, their
     // shortcut and stay disabled.
-    for (const char *name : {N::CutAction, N::CopyAction, N::PasteAction, N::DeleteAction, N::SelectAllAction,
-                             N::DuplicateAction, N::MirrorHAction, N::MirrorVAction, N::AlignLeftAction,
-                             N::AlignRightAction, N::AlignTopAction, N::AlignBottomAction, N::GroupAction,
-                             N::UngroupAction, N::TraceAction, N::ImageAction}) {
+    for (const char *name : {N::ImageAction}) {
         unavailable.append(action(name));
         action(name)->setEnabled(false);
     }
@@ -345,7 +378,7 @@ void MainWindow::selectSetEnableAction(bool enabled)
 {
     for (const char *name : {N::CutAction, N::CopyAction, N::DeleteAction, N::DuplicateAction, N::MirrorHAction,
                              N::MirrorVAction, N::AlignLeftAction, N::AlignRightAction, N::AlignTopAction,
-                             N::AlignBottomAction, N::GroupAction, N::UngroupAction}) {
+                             N::AlignBottomAction, N::GroupAction, N::UngroupAction, N::TraceAction}) {
         QAction *command = action(name);
         command->setEnabled(enabled && !unavailable.contains(command));
     }
@@ -356,6 +389,11 @@ void MainWindow::updateEditActions()
     CamdList *history = view->commands();
     action(N::UndoAction)->setEnabled(history && history->canUndo());
     action(N::RedoAction)->setEnabled(history && history->canRedo());
+    // What undo and redo would do, in the status tip.
+    action(N::UndoAction)->setStatusTip(view->undoText().isEmpty() ? tr("撤销一步") : tr("撤销：%1").arg(view->undoText()));
+    action(N::RedoAction)->setStatusTip(view->redoText().isEmpty() ? tr("重做上一步") : tr("重做：%1").arg(view->redoText()));
+    action(N::PasteAction)->setEnabled(view->getScene()->canPaste());
+    action(N::SelectAllAction)->setEnabled(true);
 }
 
 void MainWindow::undoClicked()
@@ -363,7 +401,7 @@ void MainWindow::undoClicked()
     if (!view->commands() || !view->commands()->canUndo())
         return;
     view->undo();
-    setModified(true);
+    refreshModified();
     updateEditActions();
 }
 
@@ -372,7 +410,7 @@ void MainWindow::redoClicked()
     if (!view->commands() || !view->commands()->canRedo())
         return;
     view->redo();
-    setModified(true);
+    refreshModified();
     updateEditActions();
 }
 

@@ -115,6 +115,8 @@ void MainWindow::documentReplaced(const QString &path)
     filePath = path;
     if (!path.isEmpty())
         rememberRecent(path);
+    restoredUnsaved = false;
+    view->markSaved();
     setModified(false);
     selectNoneNode();
     updateEditActions();
@@ -221,6 +223,8 @@ bool MainWindow::writeDesign(const QString &path, const QString &failureTitle)
                                  + QStringLiteral("\n") + file.errorString());
         return false;
     }
+    restoredUnsaved = false;
+    view->markSaved();
     setModified(false);
     QFile::remove(autosavePath());
     return true;
@@ -284,6 +288,8 @@ void MainWindow::offerAutosave()
     if (view->load(path)) {
         walkDocument();
         filePath.clear();
+        view->markSaved();
+        restoredUnsaved = true;
         setModified(true);
         selectNoneNode();
         updateEditActions();

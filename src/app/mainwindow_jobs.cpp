@@ -8,8 +8,6 @@
 #include "app/linkstate.h"
 #include "app/userdialogs.h"
 
-#include "canvas/itemmeasure.h"
-#include "canvas/itemtypes.h"
 #include "canvas/scene.h"
 #include "common/objectnames.h"
 #include "document/svgview.h"
@@ -153,18 +151,7 @@ bool MainWindow::sendLowerGcode()
 
 QRectF MainWindow::frameBounds() const
 {
-    const QList<QGraphicsItem *> &selected = view->getScene()->selectedItemList();
-    if (!selected.isEmpty())
-        return findSelectedItemBoundingRect(selected);
-    QList<QGraphicsItem *> drawing;
-    const QList<QGraphicsItem *> all = view->getScene()->items();
-    for (QGraphicsItem *item : all) {
-        if (ItemType::isCanvasItemType(item->type()) && item->type() != ItemType::Group && itemNode(item))
-            drawing.append(item);
-    }
-    if (drawing.isEmpty())
-        return {};
-    return findSelectedItemBoundingRect(drawing);
+    return view->getScene()->getChildItemBound();
 }
 
 bool MainWindow::sendLowerFrame()

@@ -212,22 +212,44 @@ private slots:
         action(N::UndoAction)->trigger();
         QVERIFY(!action(N::UndoAction)->isEnabled());
         QVERIFY(action(N::RedoAction)->isEnabled());
-        // A selection enables the selection commands that exist; those whose
-        // operation is missing stay disabled whatever happens.
-        window->selectOneNode({}, QRectF(0, 0, 1, 1));
+        // Selecting enables the selection commands and the item dock; paste
+        // waits for something copied; adding pictures waits for its importer.
+        action(N::RedoAction)->trigger();
+        QVERIFY(!action(N::CopyAction)->isEnabled());
+        action(N::SelectAllAction)->trigger();
         QVERIFY(window->findChild<QDockWidget *>(N::ItemDock)->isEnabled());
-        for (const char *name : {N::CutAction, N::CopyAction, N::PasteAction, N::DeleteAction, N::GroupAction,
-                                 N::TraceAction, N::SelectAllAction})
-            QVERIFY2(!action(name)->isEnabled(), name);
+        for (const char *name : {N::CutAction, N::CopyAction, N::DeleteAction, N::DuplicateAction, N::MirrorHAction,
+                                 N::AlignLeftAction, N::GroupAction})
+            QVERIFY2(action(name)->isEnabled(), name);
+        QVERIFY(!action(N::PasteAction)->isEnabled());
+        action(N::CopyAction)->trigger();
+        QVERIFY(action(N::PasteAction)->isEnabled());
+        QVERIFY(!action(N::ImageAction)->isEnabled());
         window->selectNoneNode();
         QVERIFY(!window->findChild<QDockWidget *>(N::ItemDock)->isEnabled());
         // A fresh design is not modified and has no history.
-        action(N::RedoAction)->trigger();
         dialogs->unsavedAnswers = {Answer::Discard};
         window->newFileClicked();
         QVERIFY(!action(N::SaveAction)->isEnabled());
         QVERIFY(!action(N::UndoAction)->isEnabled());
         QVERIFY(!action(N::RedoAction)->isEnabled());
+    }
+
+    void editingCommandsAreOneStepEach()
+    {
+        QVERIFY(window->openFiles({writeFile(QStringLiteral("d.svg"), OneRect)}));
+        action(N::SelectAllAction)->trigger();
+        action(N::CutAction)->trigger();
+        QCOMPARE(countElements(window.get(), "rect"), 0);
+        QVERIFY(window->isModified());
+        action(N::PasteAction)->trigger();
+        QCOMPARE(countElements(window.get(), "rect"), 1);
+        action(N::UndoAction)->trigger();
+        action(N::UndoAction)->trigger();
+        QCOMPARE(countElements(window.get(), "rect"), 1);
+        // Undone back to the opened state: nothing to save.
+        QVERIFY(!window->isModified());
+        QVERIFY(!action(N::SaveAction)->isEnabled());
     }
 
     void toolActionsAreExclusive()
