@@ -25,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QTranslator>
 
 #include <memory>
 
@@ -707,6 +708,30 @@ private slots:
         dialogs->saveAnswers = QStringList{dir->filePath(QStringLiteral("kept.svg"))};
         QVERIFY(window->saveFileClicked());
         QVERIFY(!QFile::exists(path));
+    }
+
+    void windowTextsComeFromTheCatalogue_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QString>("fileMenu");
+        QTest::addColumn<QString>("saveGcode");
+        QTest::newRow("en") << ":/translations/lc_language_en.qm" << "File(&F)" << "Save as gcode";
+        QTest::newRow("korea") << ":/translations/lc_language_korea.qm" << "파일(&F)" << "G코드로 저장";
+        QTest::newRow("jp") << ":/translations/lc_language_jp.qm" << "ファイル(&F)" << "Gコードとして保存";
+    }
+
+    void windowTextsComeFromTheCatalogue()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, fileMenu);
+        QFETCH(QString, saveGcode);
+        QTranslator translator;
+        QVERIFY(translator.load(catalogue));
+        QApplication::installTranslator(&translator);
+        MainWindow translated;
+        QApplication::removeTranslator(&translator);
+        QCOMPARE(translated.findChild<QMenu *>(N::FileMenu)->title(), fileMenu);
+        QCOMPARE(translated.findChild<QAction *>(N::SaveGcodeAction)->text(), saveGcode);
     }
 
     void theRealQuestionBox()
