@@ -233,7 +233,7 @@ QGroupBox *LowerOperatePanel::buildPrintGroup()
     connect(pauseButton, &QPushButton::clicked, this, &LowerOperatePanel::pausePrint);
 
     printPowerSpin = makeSpin(ON::PrintPowerSpin, 1, 0, 100, QStringLiteral("%"), tr("调节打印激光功率"));
-    printPowerSpin->setFixedSize(90, 30);
+    printPowerSpin->setMinimumSize(90, 30);
     printPowerSlider = new QSlider(Qt::Horizontal, group);
     printPowerSlider->setObjectName(QLatin1String(ON::PrintPowerSlider));
     printPowerSlider->setRange(0, 10000);
@@ -246,7 +246,7 @@ QGroupBox *LowerOperatePanel::buildPrintGroup()
 
     // Zero speed would never move the head: the lowest speed is 1 mm/s.
     printSpeedSpin = makeSpin(ON::PrintSpeedSpin, 1, 1, 245, QStringLiteral("mm/s"), tr("调节打印速度"));
-    printSpeedSpin->setFixedSize(90, 30);
+    printSpeedSpin->setMinimumSize(90, 30);
     printSpeedSlider = new QSlider(Qt::Horizontal, group);
     printSpeedSlider->setObjectName(QLatin1String(ON::PrintSpeedSlider));
     printSpeedSlider->setRange(100, 24500);
@@ -291,7 +291,7 @@ QGroupBox *LowerOperatePanel::buildMoveGroup()
                              tr("打开和关闭定位激光"), true);
     connect(laserButton, &QPushButton::clicked, this, &LowerOperatePanel::openLaser);
     pointerPowerSpin = makeSpin(ON::PointerPowerSpin, 2, 0, 20, QStringLiteral("%"), tr("调节和定位激光功率"));
-    pointerPowerSpin->setFixedSize(80, 30);
+    pointerPowerSpin->setMinimumSize(80, 30);
     connect(pointerPowerSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &LowerOperatePanel::setIdleLaser);
 
@@ -308,9 +308,9 @@ QGroupBox *LowerOperatePanel::buildMoveGroup()
 
     // Jogging at zero speed would hang the controller's motion: at least 1 mm/s.
     jogSpeedSpin = makeSpin(ON::JogSpeedSpin, 2, 1, 350, QStringLiteral("mm/s"), tr("调节定位和移动速度"));
-    jogSpeedSpin->setFixedSize(80, 30);
+    jogSpeedSpin->setMinimumSize(80, 30);
     jogStepSpin = makeSpin(ON::JogStepSpin, 2, 0, 1000, QStringLiteral("mm"), tr("移动距离"));
-    jogStepSpin->setFixedSize(80, 30);
+    jogStepSpin->setMinimumSize(80, 30);
     connect(jogSpeedSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &LowerOperatePanel::setMoveSpeed);
     connect(jogStepSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
@@ -333,8 +333,8 @@ QGroupBox *LowerOperatePanel::buildMoveGroup()
     connect(setPositionButton, &QPushButton::clicked, this, &LowerOperatePanel::setLowerCoord);
     positionXSpin = makeSpin(ON::PositionXSpin, 2, -10000, 10000, QStringLiteral("mm"), tr("设备的X轴坐标"));
     positionYSpin = makeSpin(ON::PositionYSpin, 2, -10000, 10000, QStringLiteral("mm"), tr("设备的Y轴坐标"));
-    positionXSpin->setFixedSize(80, 30);
-    positionYSpin->setFixedSize(80, 30);
+    positionXSpin->setMinimumSize(80, 30);
+    positionYSpin->setMinimumSize(80, 30);
 
     auto *arrows = new QGridLayout;
     arrows->addWidget(upButton, 1, 2);

@@ -311,6 +311,8 @@ private slots:
         row("width", "set:11 value:300", "workWidth", "300");
         row("width too few", "set:11", "workWidth", "150");
         row("width negative", "set:11 value:-5", "workWidth", "150");
+        row("width minus huge", "set:11 value:-1e+308", "workWidth", "150");
+        row("width huge", "set:11 value:1e+308", "workWidth", "10"); // %g splits into 1 and +308
         row("height", "set:12 value:250", "workHeight", "250");
         row("height too few", "set:12", "workHeight", "150");
         row("max speed X", "set:13 value:250", "maxSpeedX", "250");
