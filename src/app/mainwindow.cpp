@@ -15,6 +15,9 @@
 #include "device/lowergrbl.h"
 #include "device/panelmessage.h"
 #include "document/svgview.h"
+#include "panels/itemproperty.h"
+#include "panels/loweroperatepanel.h"
+#include "panels/smallwidgets.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -111,6 +114,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(scene, &Scene::selectPluralNode, this, &MainWindow::selectPluralNode);
     connect(scene, &Scene::selectNoneNode, this, &MainWindow::selectNoneNode);
     connect(scene, &Scene::RequestToChangeToSelect, this, &MainWindow::requestToChangeToSelect);
+    connect(canvasView, &DesignView::deleteRequested, this,
+            [this]() { actions.value(QString::fromLatin1(ObjectNames::Window::DeleteAction))->trigger(); });
     connect(scene, &Scene::editRefused, this,
             [this](const QString &title, const QString &text) { userDialogs->warning(this, title, text); });
     connect(link, &LinkState::changed, this, &MainWindow::updateStatusBar);
@@ -199,10 +204,18 @@ void MainWindow::stopDeviceLink()
 
 void MainWindow::createDocks()
 {
+    // The panels speak to the window only through the relays.
+    itemProperty = new ItemProperty(this, this);
+    itemProperty->widgetParaConfig();
+    lowerOperatePanel = new LowerOperatePanel(this, this);
+    lowerOperatePanel->widgetParaConfig();
+
     itemDock = new QDockWidget(tr("图元属性"), this);
     itemDock->setObjectName(QString::fromLatin1(ObjectNames::Window::ItemDock));
     itemDock->setTitleBarWidget(new QWidget(itemDock));
-    itemDock->setWidget(new QWidget(itemDock));
+    auto *itemScroll = new ScrollContext(itemDock);
+    itemScroll->addWidget(itemProperty);
+    itemDock->setWidget(itemScroll);
     itemDock->setEnabled(false);
 
     controlDock = new QDockWidget(tr("控制台"), this);
@@ -210,7 +223,9 @@ void MainWindow::createDocks()
     controlDock->setTitleBarWidget(new QWidget(controlDock));
     controlDock->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     controlDock->setMaximumWidth(520);
-    controlDock->setWidget(new QWidget(controlDock));
+    auto *controlScroll = new ScrollContext(controlDock);
+    controlScroll->addWidget(lowerOperatePanel);
+    controlDock->setWidget(controlScroll);
 
     addDockWidget(Qt::RightDockWidgetArea, itemDock);
     addDockWidget(Qt::RightDockWidgetArea, controlDock);
@@ -244,7 +259,7 @@ void MainWindow::setSvgPaintProperty(QList<QString> keys, QList<double> values)
 
 void MainWindow::setItemPropertyWidgetValue(QStringList message)
 {
-    Q_UNUSED(message);
+    itemProperty->putSetMessage(message);
 }
 
 void MainWindow::sendLowerMessage(QStringList message)
@@ -260,6 +275,7 @@ void MainWindow::sendLowerMessage(QStringList message)
 void MainWindow::setLowerOperateWidgetValue(QStringList message)
 {
     link->follow(message);
+    lowerOperatePanel->putSetMessage(message);
 }
 
 // ---- Selection ----
@@ -271,10 +287,9 @@ void MainWindow::selectOneNode(QMap<QString, QString> attributes, QRectF bound)
 
 void MainWindow::selectPluralNode(QMap<QString, QString> attributes, QRectF bound)
 {
-    Q_UNUSED(attributes);
-    Q_UNUSED(bound);
     itemDock->setEnabled(true);
     itemDock->raise();
+    itemProperty->setSelectItemParms(attributes, bound);
     anySelection = true;
     selectSetEnableAction(true);
     updateEditActions();

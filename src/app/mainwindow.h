@@ -17,6 +17,8 @@
 
 class DesignView;
 class DomTreeView;
+class ItemProperty;
+class LowerOperatePanel;
 class LinkState;
 class LowerGrbl;
 class QAction;
@@ -58,6 +60,8 @@ public:
     SVGView *svgView() const { return view.get(); }
     DesignView *designView() const { return canvasView; }
     LinkState *linkState() const { return link; }
+    ItemProperty *itemPanel() const { return itemProperty; }
+    LowerOperatePanel *devicePanel() const { return lowerOperatePanel; }
     QString currentFile() const { return filePath; }
     bool isModified() const { return modified; }
 
@@ -181,6 +185,8 @@ private:
     Updater *updater = nullptr;
     bool menuCheckRunning = false;
     QPointer<QDialog> updateDialog;
+    ItemProperty *itemProperty = nullptr;
+    LowerOperatePanel *lowerOperatePanel = nullptr;
     QDockWidget *itemDock = nullptr;
     QDockWidget *controlDock = nullptr;
     QActionGroup *toolGroup = nullptr;

@@ -386,6 +386,9 @@ void MainWindow::selectSetEnableAction(bool enabled)
 
 void MainWindow::updateEditActions()
 {
+    // The panels speak while the window is still being built.
+    if (actions.isEmpty())
+        return;
     CamdList *history = view->commands();
     action(N::UndoAction)->setEnabled(history && history->canUndo());
     action(N::RedoAction)->setEnabled(history && history->canRedo());

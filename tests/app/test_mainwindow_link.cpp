@@ -1,5 +1,6 @@
 // The window with its device link on its thread, talking through a
 // pseudo-terminal to the controller substitute.
+#include "app/commandline.h"
 #include "app/linkstate.h"
 #include "app/mainwindow.h"
 #include "common/settingsindex.h"
@@ -14,6 +15,8 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -56,8 +59,8 @@ class TestMainWindowLink : public QObject
     ScriptedDialogs *dialogs = nullptr;
     std::unique_ptr<QTemporaryDir> dir;
 
-    // A window whose link has connected to the substitute.
-    bool connectWindow()
+    // A window with a controller on the far end of its (not yet started) link.
+    bool createWindow()
     {
         pair = std::make_unique<PtyPair>();
         if (!pair->open())
@@ -69,6 +72,14 @@ class TestMainWindowLink : public QObject
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
         window->setDialogs(std::move(scripted));
+        return true;
+    }
+
+    // Starts the link and connects it to the substitute.
+    bool connectWindow()
+    {
+        if (!window && !createWindow())
+            return false;
         const QString host = pair->hostPath();
         window->deviceLink()->setPortListProvider([host]() { return QStringList{host}; });
         window->deviceLink()->setScanIntervalForTest(5000);
@@ -97,7 +108,7 @@ private slots:
 
     void endToEnd()
     {
-        QVERIFY(connectWindow());
+        QVERIFY(createWindow());
         const QString design = ScriboTest::dataPath(QStringLiteral("svg2gcode__shapes.svg"));
         QVERIFY(window->openFiles({design}));
 
@@ -114,15 +125,25 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray written = file.readAll();
         QVERIFY(!written.isEmpty());
+        if (written != expected) {
+            QFile dump(QDir::temp().filePath(QStringLiteral("scribo-window.gc")));
+            if (dump.open(QIODevice::WriteOnly))
+                dump.write(written);
+        }
         QVERIFY(written == expected);
 
-        // Send it: the controller receives exactly those lines and reports the end.
+        // Connected, the controller's hardware brings its own compensation
+        // defaults; the job sent is the one the window makes then.
+        QVERIFY(connectWindow());
         controller->clearRecords();
+        QSignalSpy jobs(window.get(), &MainWindow::lowerSetGcode);
         QVERIFY(window->sendLowerGcode());
+        QCOMPARE(jobs.count(), 1);
+        const QByteArray sent = jobText(jobs.first().first().value<QList<GCodeBuffer>>());
         QVERIFY(window->linkState()->isJobRunning());
         QVERIFY(waitFor([this]() { return !window->linkState()->isJobRunning(); }, 120000));
         QCOMPARE(controller->programEnds(), 1);
-        QCOMPARE(controller->programText(), written);
+        QCOMPARE(controller->programText(), sent);
         QVERIFY(controller->errors().isEmpty());
         QVERIFY(!controller->overrun());
 
