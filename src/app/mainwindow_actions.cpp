@@ -13,6 +13,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLocale>
 #include <QMenu>
@@ -438,6 +439,12 @@ void MainWindow::zoomFit()
 
 void MainWindow::escapeClicked()
 {
+    // The canvas first: Escape cancels a drag or a handle drag in progress.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    key.ignore();
+    QApplication::sendEvent(view->getScene(), &key);
+    if (key.isAccepted())
+        return;
     action(N::SelectToolAction)->trigger();
 }
 

@@ -25,6 +25,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QAbstractSpinBox>
+#include <QHostAddress>
+#include <QLineEdit>
+#include <QTcpServer>
 #include <QTranslator>
 
 #include <memory>
@@ -732,6 +736,88 @@ private slots:
         QApplication::removeTranslator(&translator);
         QCOMPARE(translated.findChild<QMenu *>(N::FileMenu)->title(), fileMenu);
         QCOMPARE(translated.findChild<QAction *>(N::SaveGcodeAction)->text(), saveGcode);
+    }
+
+    void typedTextTakesDeleteAndClipboardKeysFirst()
+    {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(window->openFiles({writeFile(QStringLiteral("d.svg"), OneRect)}));
+        action(N::SelectAllAction)->trigger();
+        QVERIFY(action(N::DeleteAction)->isEnabled());
+        // A box of the item panel being typed into.
+        auto *box = window->findChild<QAbstractSpinBox *>(ObjectNames::Panel::ItemWidthSpin);
+        QVERIFY(box);
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        auto *edit = box->findChild<QLineEdit *>();
+        edit->selectAll();
+        const QString before = edit->text();
+        QVERIFY(!before.isEmpty());
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(countElements(window.get(), "rect"), 1);
+        QVERIFY(edit->text() != before);
+        QVERIFY(!action(N::PasteAction)->isEnabled()); // nothing was copied on the canvas
+        // On the canvas the same key deletes the selection.
+        window->designView()->setFocus();
+        QTRY_VERIFY(window->designView()->hasFocus());
+        QTest::keyClick(window->designView(), Qt::Key_Delete);
+        QCOMPARE(countElements(window.get(), "rect"), 0);
+    }
+
+    void closingTheWindowOrTheDialogMidCheckIsSafe()
+    {
+        QTcpServer silent; // accepts and never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        settingsStore().setValue("update/manifestUrl",
+                                 QStringLiteral("http://127.0.0.1:%1/Updater.xml").arg(silent.serverPort()));
+        window->updateChecker()->setAllowLocalAddresses(true);
+        action(N::UpdateAction)->trigger();
+        QVERIFY(window->updateChecker()->isChecking());
+        QPointer<QDialog> dialog = window->currentUpdateDialog();
+        QCOMPARE(dialog->findChild<QLabel *>(N::UpdateLabel)->text(), QStringLiteral("更新检测中"));
+        // Asking again while it runs starts nothing new.
+        action(N::UpdateAction)->trigger();
+        QCOMPARE(window->currentUpdateDialog(), dialog.data());
+        dialog->close();
+        QTRY_VERIFY(!dialog);
+        QVERIFY(!window->updateChecker()->isChecking());
+        // Again, and now the window goes while the check runs.
+        action(N::UpdateAction)->trigger();
+        QVERIFY(window->updateChecker()->isChecking());
+        QVERIFY(window->close());
+        window.reset();
+    }
+
+    void updateNoticeAtStartOnlyForANewerVersion_data()
+    {
+        QTest::addColumn<QByteArray>("manifest");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("newer") << QByteArray("<u version='0.10' content='&lt;b&gt;bold&lt;/b&gt; news'/>") << true;
+        QTest::newRow("same") << QByteArray("<u version='0.3.3' content='x'/>") << false;
+        QTest::newRow("html") << QByteArray("<html><body>oops</body></html>") << false;
+    }
+
+    void updateNoticeAtStartOnlyForANewerVersion()
+    {
+        QFETCH(QByteArray, manifest);
+        QFETCH(bool, notice);
+        const QString path = writeFile(QStringLiteral("Updater.xml"), manifest);
+        settingsStore().setValue("update/manifestUrl", QUrl::fromLocalFile(path).toString());
+        window->updateChecker()->setAllowLocalAddresses(true);
+        QSignalSpy finished(window->updateChecker(), &Updater::finished);
+        window->startBackgroundUpdateCheck();
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(bool(window->currentUpdateDialog()), notice);
+        if (notice) {
+            auto *label = window->currentUpdateDialog()->findChild<QLabel *>(N::UpdateLabel);
+            // The text is shown as it is, never as markup.
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QVERIFY(label->text().contains(QStringLiteral("<b>bold</b> news")));
+            QVERIFY(!window->currentUpdateDialog()->findChild<QPushButton *>(N::UpdateDownloadButton));
+        }
     }
 
     void theRealQuestionBox()
