@@ -25,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QHostAddress>
 #include <QLineEdit>
@@ -564,6 +565,26 @@ private slots:
         // A stop through the panel ends it as well.
         window->sendLowerMessage({panelMessageNumber(LowerStopPrint, 0)});
         QVERIFY(!window->linkState()->isJobRunning());
+    }
+
+    void startOnAnEmptyDesignComesBack()
+    {
+        QSignalSpy jobs(window.get(), &MainWindow::lowerSetGcode);
+        pretendConnected();
+        auto *start = window->findChild<QAbstractButton *>(ObjectNames::Panel::StartButton);
+        QVERIFY(start);
+        QVERIFY(start->isEnabled());
+        start->click();
+        QCOMPARE(jobs.count(), 0);
+        QCOMPARE(dialogs->warnings.size(), 1);
+        QVERIFY(start->isEnabled());
+        // With a design the press sends the job and Start waits for its end.
+        QVERIFY(window->openFiles({writeFile(QStringLiteral("d.svg"), OneRect)}));
+        start->click();
+        QCOMPARE(jobs.count(), 1);
+        QVERIFY(!start->isEnabled());
+        window->setLowerOperateWidgetValue({panelMessageNumber(PanelPrintDone, 1)});
+        QVERIFY(start->isEnabled());
     }
 
     void aJobBeyondTheWorkAreaAsksFirst_data()
