@@ -2,12 +2,14 @@
 // recent files and autosave.
 #include "app/mainwindow.h"
 
+#include "app/designnotice.h"
 #include "app/userdialogs.h"
 
 #include "common/objectnames.h"
 #include "common/settingsindex.h"
 #include "document/svgdocument.h"
 #include "document/svgview.h"
+#include "import/filekinds.h"
 
 #include <QAction>
 #include <QDir>
@@ -28,11 +30,6 @@ constexpr int MaxRecentFiles = 8;
 QSettings openSettings()
 {
     return QSettings(QString::fromLatin1(SettingsIndex::Organisation), QString::fromLatin1(SettingsIndex::Application));
-}
-
-bool hasSuffix(const QString &path, const char *suffix)
-{
-    return QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
 }
 
 // Adds `suffix` when the name has none at all.
@@ -134,6 +131,8 @@ bool MainWindow::loadDesign(const QString &path)
     walkDocument();
     documentReplaced(path);
     rememberFolder(path);
+    // What the design asks for that cannot be honoured, in one notice.
+    showDesignReport(this, view->openingReport());
     return true;
 }
 
@@ -156,7 +155,9 @@ bool MainWindow::openFiles(const QStringList &paths)
     QStringList designs;
     QStringList unhandled;
     for (const QString &path : paths) {
-        if (hasSuffix(path, "svg"))
+        // Drawings, plots and pictures are added once their insertion exists;
+        // until then they are named with the files nothing handles.
+        if (fileKindOf(path) == FileKind::Design)
             designs.append(path);
         else
             unhandled.append(QFileInfo(path).fileName());
@@ -180,7 +181,8 @@ bool MainWindow::openFiles(const QStringList &paths)
 
 void MainWindow::showOpenFile()
 {
-    const QString filter = tr("设计文件 (*.svg *.SVG)") + QStringLiteral(";;") + tr("所有文件 (*)");
+    const QString filter = tr("设计文件 (%1)").arg(fileKindPatterns(FileKind::Design)) + QStringLiteral(";;")
+        + tr("所有文件 (*)");
     const QStringList paths = userDialogs->openFileNames(this, tr("打开文件"), dialogFolder(), filter);
     if (paths.isEmpty())
         return;
@@ -212,8 +214,8 @@ bool MainWindow::fileSave()
 
 bool MainWindow::writeDesign(const QString &path, const QString &failureTitle)
 {
-    const QByteArray text = view->model()->domDocument().toString(2).toUtf8();
-    // Written aside and renamed into place: a failed write leaves the old file whole.
+    const QByteArray text = view->model()->toBytes();
+    // In the encoding the design declares; written aside and renamed into place: a failed write leaves the old file whole.
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
     if (!written) {
@@ -270,7 +272,7 @@ void MainWindow::autosave()
     const QString path = autosavePath();
     if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
         return;
-    const QByteArray text = view->model()->domDocument().toString(2).toUtf8();
+    const QByteArray text = view->model()->toBytes();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         qWarning() << "autosave failed:" << path << file.errorString();

@@ -401,7 +401,7 @@ private slots:
         QVERIFY(window->windowTitle().contains(QStringLiteral("round.svg")));
         QFile file(written);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), window->svgView()->model()->domDocument().toString(2).toUtf8());
+        QCOMPARE(file.readAll(), window->svgView()->model()->toBytes());
 
         MainWindow again;
         QVERIFY(again.openFiles({written}));
