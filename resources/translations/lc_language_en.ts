@@ -1095,10 +1095,6 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
 %1</translation>
     </message>
     <message>
-        <source>设计文件 (*.svg *.SVG)</source>
-        <translation>Designs (*.svg *.SVG)</translation>
-    </message>
-    <message>
         <source>所有文件 (*)</source>
         <translation>All files (*)</translation>
     </message>
@@ -1255,6 +1251,10 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
     <message>
         <source>继续</source>
         <translation>Continue</translation>
+    </message>
+    <message>
+        <source>设计文件 (%1)</source>
+        <translation>Designs (%1)</translation>
     </message>
 </context>
 <context>

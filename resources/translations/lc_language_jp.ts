@@ -1095,10 +1095,6 @@
 %1</translation>
     </message>
     <message>
-        <source>设计文件 (*.svg *.SVG)</source>
-        <translation>デザイン (*.svg *.SVG)</translation>
-    </message>
-    <message>
         <source>所有文件 (*)</source>
         <translation>すべてのファイル (*)</translation>
     </message>
@@ -1255,6 +1251,10 @@
     <message>
         <source>继续</source>
         <translation>続行</translation>
+    </message>
+    <message>
+        <source>设计文件 (%1)</source>
+        <translation>デザイン (%1)</translation>
     </message>
 </context>
 <context>

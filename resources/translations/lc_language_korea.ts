@@ -1095,10 +1095,6 @@
 %1</translation>
     </message>
     <message>
-        <source>设计文件 (*.svg *.SVG)</source>
-        <translation>디자인 (*.svg *.SVG)</translation>
-    </message>
-    <message>
         <source>所有文件 (*)</source>
         <translation>모든 파일 (*)</translation>
     </message>
@@ -1255,6 +1251,10 @@
     <message>
         <source>继续</source>
         <translation>계속</translation>
+    </message>
+    <message>
+        <source>设计文件 (%1)</source>
+        <translation>디자인 (%1)</translation>
     </message>
 </context>
 <context>

@@ -34,6 +34,16 @@ const char TextStyle[] = "font-size:50px;line-height:125%;font-family:sans-serif
                          "-inkscape-font-\x73pecification:sans-serif;letter-spacing:0px;fill:none;"
                          "stroke:#000000;stroke-width:0.264583";
 
+// An item moves with its parent: moving it too would move it twice.
+bool hasSelectedAncestor(const QGraphicsItem *item)
+{
+    for (const QGraphicsItem *parent = item->parentItem(); parent; parent = parent->parentItem()) {
+        if (parent->isSelected())
+            return true;
+    }
+    return false;
+}
+
 // Numbers of new elements: six significant digits.
 QString shortNumber(double v)
 {
@@ -405,6 +415,8 @@ void Scene::selectMove(QGraphicsSceneMouseEvent *event)
                 moveGroupMember(item, current, previous);
                 continue;
             }
+            if (hasSelectedAncestor(item))
+                continue;
             const QPointF d = item->mapToParent(item->mapFromScene(current))
                 - item->mapToParent(item->mapFromScene(previous));
             if (!d.isNull()) {
@@ -460,6 +472,8 @@ void Scene::selectRelease(QGraphicsSceneMouseEvent *event)
                 setGroupMemberPos(item, command);
                 continue;
             }
+            if (hasSelectedAncestor(item))
+                continue;
             Node *node = itemNode(item);
             if (!node) {
                 qDebug() << "con't reinterpret_cast node";
@@ -467,7 +481,8 @@ void Scene::selectRelease(QGraphicsSceneMouseEvent *event)
             }
             command->append(setItemPos(node));
         }
-        if (view)
+        // A move that changed no element leaves no undo step.
+        if (view && !command->operations().isEmpty())
             view->camdListAppend(command);
         else
             delete command;
