@@ -4,6 +4,7 @@
 #include "canvas/domtreeview.h"
 #include "canvas/scene.h"
 #include "device/lowergrbl.h"
+#include "document/svgdocument.h"
 #include "document/svgview.h"
 #include "gcode/gcodebuffer.h"
 #include "panels/itemproperty.h"
@@ -57,6 +58,11 @@ public:
         controlDock->setWidget(deviceScroll);
         addDockWidget(Qt::RightDockWidgetArea, itemDock);
         addDockWidget(Qt::RightDockWidgetArea, controlDock);
+        Scene *scene = view->getScene();
+        connect(scene, &Scene::selectOneNode, itemPanel, &ItemProperty::setSelectItemParms);
+        connect(scene, &Scene::selectPluralNode, itemPanel, &ItemProperty::setSelectItemParms);
+        connect(scene, &Scene::selectNoneNode, itemPanel,
+                [this]() { itemPanel->setSelectItemParms({}, QRectF()); });
         itemPanel->widgetParaConfig();
         devicePanel->widgetParaConfig();
         linkThread.start();
@@ -85,6 +91,7 @@ public:
     void setSceneItemProperty(QList<QString> names, QList<QString> values) override
     {
         itemEdits.append({names, values});
+        view->getScene()->changeAttributesFromText(names, values);
     }
     void setSvgPaintProperty(QList<QString> keys, QList<double> values) override { view->setPaintConfig(keys, values); }
     void setItemPropertyWidgetValue(QStringList message) override { itemPanel->putSetMessage(message); }

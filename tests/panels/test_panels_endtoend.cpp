@@ -2,11 +2,13 @@
 #include "common/settingsindex.h"
 #include "common/testenvironment.h"
 #include "controllersubstitute.h"
+#include "panels/materialpresets.h"
 #include "panels/smallwidgets.h"
 #include "panelswindow.h"
 #include "ptypair.h"
 #include "resources/scriboresources.h"
 
+#include <QDomDocument>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QProcess>
@@ -99,6 +101,48 @@ private slots:
         QVERIFY(controller.programText() == expected);
         QVERIFY(!controller.overrun());
         QVERIFY2(controller.errors().isEmpty(), qPrintable(controller.errors().join('\n')));
+    }
+
+    void itemPanelEditsReachTheDesign()
+    {
+        PanelsWindow window({});
+        QVERIFY(window.loadDesign(ScriboTest::dataPath(Design)));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.view->getScene()->selectAll();
+        auto *width = window.findChild<QDoubleSpinBox *>(QLatin1String(ON::ItemWidthSpin));
+        QTRY_VERIFY(width->value() > 1);
+
+        // Every value of lumacraft:<attribute> in the document.
+        auto valuesOf = [&](const QString &attribute) {
+            QSet<QString> values;
+            const QString qualified = QStringLiteral("lumacraft:") + attribute;
+            QList<QDomElement> pending{window.view->model()->domDocument().documentElement()};
+            while (!pending.isEmpty()) {
+                const QDomElement element = pending.takeFirst();
+                if (element.hasAttribute(qualified))
+                    values.insert(element.attribute(qualified));
+                for (QDomElement child = element.firstChildElement(); !child.isNull();
+                     child = child.nextSiblingElement())
+                    pending.append(child);
+            }
+            return values;
+        };
+
+        window.findChild<QDoubleSpinBox *>(QLatin1String(ON::PassesSpin))->setValue(3);
+        QCOMPARE(valuesOf(QStringLiteral("scanTimes")), QSet<QString>{QStringLiteral("3")});
+
+        // A material preset is one edit: one undo takes all of it back.
+        const QSet<QString> powerBefore = valuesOf(QStringLiteral("scanPower"));
+        auto *presets = window.itemPanel->findChild<MaterialPresets *>();
+        presets->savePreset({QStringLiteral("slate"), 55, 25, 2, 0.05});
+        window.findChild<QPushButton *>(QLatin1String(ON::PresetApplyButton))->click();
+        QCOMPARE(valuesOf(QStringLiteral("scanPower")), QSet<QString>{QStringLiteral("55")});
+        QCOMPARE(valuesOf(QStringLiteral("scanTimes")), QSet<QString>{QStringLiteral("2")});
+        QCOMPARE(valuesOf(QStringLiteral("scanAccuracy")), QSet<QString>{QStringLiteral("0.05")});
+        window.view->undo();
+        QCOMPARE(valuesOf(QStringLiteral("scanTimes")), QSet<QString>{QStringLiteral("3")});
+        QCOMPARE(valuesOf(QStringLiteral("scanPower")), powerBefore);
     }
 
     void stopMidJob()
