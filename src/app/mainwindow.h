@@ -166,6 +166,8 @@ private:
     void updateStatusBar();
     bool loadDesign(const QString &path);
     QString dialogFolder() const;
+    // Everything open handles, by kind, and all files.
+    QString openDialogFilter() const;
     void rememberFolder(const QString &file);
     void rememberRecent(const QString &path);
     void rebuildRecentMenu();

@@ -296,7 +296,7 @@ void MainWindow::createActions()
 
     // Operations the program does not offer yet keep their place, their
     // shortcut and stay disabled.
-    for (const char *name : {N::ImageAction}) {
+    for (const char *name : std::initializer_list<const char *>{}) {
         unavailable.append(action(name));
         action(name)->setEnabled(false);
     }

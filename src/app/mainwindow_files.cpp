@@ -8,6 +8,7 @@
 #include "common/objectnames.h"
 #include "common/settingsindex.h"
 #include "document/svgdocument.h"
+#include "canvas/scene.h"
 #include "document/svgview.h"
 #include "import/filekinds.h"
 
@@ -153,37 +154,74 @@ bool MainWindow::svgClicked(const QString &path)
 bool MainWindow::openFiles(const QStringList &paths)
 {
     QStringList designs;
+    QStringList additions;
     QStringList unhandled;
     for (const QString &path : paths) {
-        // Drawings, plots and pictures are added once their insertion exists;
-        // until then they are named with the files nothing handles.
-        if (fileKindOf(path) == FileKind::Design)
+        switch (fileKindOf(path)) {
+        case FileKind::Design:
             designs.append(path);
-        else
+            break;
+        case FileKind::Dxf:
+        case FileKind::Plt:
+        case FileKind::Picture:
+            additions.append(path);
+            break;
+        case FileKind::Unknown:
             unhandled.append(QFileInfo(path).fileName());
+            break;
+        }
     }
-    bool allOpened = true;
-    if (!unhandled.isEmpty()) {
-        allOpened = false;
-        userDialogs->warning(this, tr("错误"),
-                             tr("无法打开这些文件（不支持的文件类型）：\n%1").arg(unhandled.join(QLatin1Char('\n'))));
-    }
-    if (designs.isEmpty())
-        return allOpened;
+    bool allOpened = unhandled.isEmpty();
     // One question for the design being replaced; of several designs the last stays.
-    if (!fileSave())
-        return false;
-    bool loaded = false;
-    for (const QString &design : qAsConst(designs))
-        loaded = loadDesign(design) || loaded;
-    return allOpened && loaded;
+    if (!designs.isEmpty()) {
+        if (!fileSave())
+            return false;
+        bool loaded = false;
+        for (const QString &design : qAsConst(designs))
+            loaded = loadDesign(design) || loaded;
+        allOpened = allOpened && loaded;
+    }
+    // Drawings, plots and pictures join the design that is open, one undo step each.
+    QStringList notes;
+    for (const QString &path : qAsConst(additions)) {
+        const Scene::ImportOutcome outcome = view->getScene()->importFile(path);
+        if (!outcome.added) {
+            allOpened = false;
+            unhandled.append(outcome.message.isEmpty() ? QFileInfo(path).fileName() : outcome.message);
+        } else if (!outcome.message.isEmpty()) {
+            notes.append(outcome.message);
+        }
+        if (outcome.added)
+            rememberFolder(path);
+    }
+    if (!additions.isEmpty()) {
+        // A picture lands with the select tool active.
+        action(ObjectNames::Window::SelectToolAction)->trigger();
+        refreshModified();
+        updateEditActions();
+    }
+    if (!unhandled.isEmpty())
+        userDialogs->warning(this, tr("错误"), tr("无法打开这些文件：\n%1").arg(unhandled.join(QLatin1Char('\n'))));
+    if (!notes.isEmpty())
+        userDialogs->information(this, tr("导入"), notes.join(QLatin1Char('\n')));
+    return allOpened;
+}
+
+QString MainWindow::openDialogFilter() const
+{
+    const QString everything = QStringList{fileKindPatterns(FileKind::Design), fileKindPatterns(FileKind::Dxf),
+                                           fileKindPatterns(FileKind::Plt), fileKindPatterns(FileKind::Picture)}
+                                   .join(QLatin1Char(' '));
+    return tr("可打开的文件 (%1)").arg(everything) + QStringLiteral(";;")
+        + tr("设计文件 (%1)").arg(fileKindPatterns(FileKind::Design)) + QStringLiteral(";;")
+        + tr("DXF 图纸 (%1)").arg(fileKindPatterns(FileKind::Dxf)) + QStringLiteral(";;")
+        + tr("PLT 绘图 (%1)").arg(fileKindPatterns(FileKind::Plt)) + QStringLiteral(";;")
+        + tr("图片 (%1)").arg(fileKindPatterns(FileKind::Picture)) + QStringLiteral(";;") + tr("所有文件 (*)");
 }
 
 void MainWindow::showOpenFile()
 {
-    const QString filter = tr("设计文件 (%1)").arg(fileKindPatterns(FileKind::Design)) + QStringLiteral(";;")
-        + tr("所有文件 (*)");
-    const QStringList paths = userDialogs->openFileNames(this, tr("打开文件"), dialogFolder(), filter);
+    const QStringList paths = userDialogs->openFileNames(this, tr("打开文件"), dialogFolder(), openDialogFilter());
     if (paths.isEmpty())
         return;
     rememberFolder(paths.first());
@@ -192,7 +230,28 @@ void MainWindow::showOpenFile()
 
 void MainWindow::showImageFile()
 {
-    // Adding pictures arrives with the importers; the action stays disabled.
+    const QString filter =
+        tr("图片 (%1)").arg(fileKindPatterns(FileKind::Picture)) + QStringLiteral(";;") + tr("所有文件 (*)");
+    const QStringList paths = userDialogs->openFileNames(this, tr("添加图像"), dialogFolder(), filter);
+    if (paths.isEmpty())
+        return;
+    rememberFolder(paths.first());
+    QStringList notes;
+    QStringList failed;
+    for (const QString &path : paths) {
+        const Scene::ImportOutcome outcome = view->getScene()->addPicture(path);
+        if (!outcome.added)
+            failed.append(outcome.message.isEmpty() ? QFileInfo(path).fileName() : outcome.message);
+        else if (!outcome.message.isEmpty())
+            notes.append(outcome.message);
+    }
+    action(ObjectNames::Window::SelectToolAction)->trigger();
+    refreshModified();
+    updateEditActions();
+    if (!failed.isEmpty())
+        userDialogs->warning(this, tr("错误"), tr("无法打开这些文件：\n%1").arg(failed.join(QLatin1Char('\n'))));
+    if (!notes.isEmpty())
+        userDialogs->information(this, tr("导入"), notes.join(QLatin1Char('\n')));
 }
 
 // ---- Save ----

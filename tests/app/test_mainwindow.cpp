@@ -230,7 +230,7 @@ private slots:
         QVERIFY(!action(N::PasteAction)->isEnabled());
         action(N::CopyAction)->trigger();
         QVERIFY(action(N::PasteAction)->isEnabled());
-        QVERIFY(!action(N::ImageAction)->isEnabled());
+        QVERIFY(action(N::ImageAction)->isEnabled());
         window->selectNoneNode();
         QVERIFY(!window->findChild<QDockWidget *>(N::ItemDock)->isEnabled());
         // A fresh design is not modified and has no history.
@@ -310,6 +310,47 @@ private slots:
             QVERIFY2(dialogs->warnings.first().contains(warning), qPrintable(dialogs->warnings.first()));
         }
         QVERIFY(!window->isModified());
+    }
+
+    void additionsJoinTheOpenDesign_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("tag"); // what the addition brings
+        QTest::newRow("DXF, upper-case suffix") << "ezdxf__POLI-ALL210_12.DXF" << "path";
+        QTest::newRow("PLT") << "hp2xx__spectrum.plt" << "path";
+        QTest::newRow("PNG picture") << "x-image__tux.png" << "image";
+        QTest::newRow("BMP picture") << "x-image__yellow_rose-small.bmp" << "image";
+    }
+
+    void additionsJoinTheOpenDesign()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, tag);
+        const QString design = writeFile(QStringLiteral("design.svg"), OneRect);
+        QVERIFY(window->openFiles({design}));
+        const int before = countElements(window.get(), tag.toLatin1().constData());
+        dialogs->openAnswers = {{ScriboTest::dataPath(fixture)}};
+        action(N::OpenAction)->trigger();
+        QVERIFY2(dialogs->warnings.isEmpty(), qPrintable(dialogs->warnings.join("; ")));
+        // Added to the open design: its rectangle and its path stay.
+        QCOMPARE(countElements(window.get(), "rect"), 1);
+        QVERIFY(countElements(window.get(), tag.toLatin1().constData()) > before);
+        QCOMPARE(window->currentFile(), design);
+        QVERIFY(window->isModified());
+        QCOMPARE(dialogs->unsavedAsked, 0);
+        // One undo step takes it out again.
+        action(N::UndoAction)->trigger();
+        QCOMPARE(countElements(window.get(), tag.toLatin1().constData()), before);
+    }
+
+    void addImageCommand()
+    {
+        dialogs->openAnswers = {{ScriboTest::dataPath(QStringLiteral("pngsuite__s01n3p01.png")),
+                                 writeFile(QStringLiteral("broken.png"), "not a picture")}};
+        action(N::ImageAction)->trigger();
+        QCOMPARE(countElements(window.get(), "image"), 1);
+        QCOMPARE(dialogs->warnings.size(), 1);
+        QCOMPARE(window->svgView()->doodleTool(), DoodleTool::Select);
     }
 
     void unreadableFilesAreNamedInOneMessage()
