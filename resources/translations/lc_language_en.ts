@@ -1157,12 +1157,6 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
 %1</translation>
     </message>
     <message>
-        <source>无法打开这些文件（不支持的文件类型）：
-%1</source>
-        <translation>These files cannot be opened (unsupported kind):
-%1</translation>
-    </message>
-    <message>
         <source>所有文件 (*)</source>
         <translation>All files (*)</translation>
     </message>
@@ -1323,6 +1317,32 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
     <message>
         <source>设计文件 (%1)</source>
         <translation>Designs (%1)</translation>
+    </message>
+    <message>
+        <source>无法打开这些文件：
+%1</source>
+        <translation>These files cannot be opened:
+%1</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>可打开的文件 (%1)</source>
+        <translation>All supported files (%1)</translation>
+    </message>
+    <message>
+        <source>DXF 图纸 (%1)</source>
+        <translation>DXF drawings (%1)</translation>
+    </message>
+    <message>
+        <source>PLT 绘图 (%1)</source>
+        <translation>PLT plots (%1)</translation>
+    </message>
+    <message>
+        <source>图片 (%1)</source>
+        <translation>Pictures (%1)</translation>
     </message>
 </context>
 <context>

@@ -1157,12 +1157,6 @@
 %1</translation>
     </message>
     <message>
-        <source>无法打开这些文件（不支持的文件类型）：
-%1</source>
-        <translation>次のファイルは開けません（未対応の形式）:
-%1</translation>
-    </message>
-    <message>
         <source>所有文件 (*)</source>
         <translation>すべてのファイル (*)</translation>
     </message>
@@ -1323,6 +1317,32 @@
     <message>
         <source>设计文件 (%1)</source>
         <translation>デザイン (%1)</translation>
+    </message>
+    <message>
+        <source>无法打开这些文件：
+%1</source>
+        <translation>次のファイルを開けません:
+%1</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>インポート</translation>
+    </message>
+    <message>
+        <source>可打开的文件 (%1)</source>
+        <translation>サポートされるすべてのファイル (%1)</translation>
+    </message>
+    <message>
+        <source>DXF 图纸 (%1)</source>
+        <translation>DXF 図面 (%1)</translation>
+    </message>
+    <message>
+        <source>PLT 绘图 (%1)</source>
+        <translation>PLT プロット (%1)</translation>
+    </message>
+    <message>
+        <source>图片 (%1)</source>
+        <translation>画像 (%1)</translation>
     </message>
 </context>
 <context>

@@ -1157,12 +1157,6 @@
 %1</translation>
     </message>
     <message>
-        <source>无法打开这些文件（不支持的文件类型）：
-%1</source>
-        <translation>다음 파일을 열 수 없습니다(지원하지 않는 형식):
-%1</translation>
-    </message>
-    <message>
         <source>所有文件 (*)</source>
         <translation>모든 파일 (*)</translation>
     </message>
@@ -1323,6 +1317,32 @@
     <message>
         <source>设计文件 (%1)</source>
         <translation>디자인 (%1)</translation>
+    </message>
+    <message>
+        <source>无法打开这些文件：
+%1</source>
+        <translation>다음 파일을 열 수 없습니다:
+%1</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>가져오기</translation>
+    </message>
+    <message>
+        <source>可打开的文件 (%1)</source>
+        <translation>지원되는 모든 파일 (%1)</translation>
+    </message>
+    <message>
+        <source>DXF 图纸 (%1)</source>
+        <translation>DXF 도면 (%1)</translation>
+    </message>
+    <message>
+        <source>PLT 绘图 (%1)</source>
+        <translation>PLT 플롯 (%1)</translation>
+    </message>
+    <message>
+        <source>图片 (%1)</source>
+        <translation>그림 (%1)</translation>
     </message>
 </context>
 <context>
