@@ -42,6 +42,10 @@
 <context>
     <name>DesignReport</name>
     <message>
+        <source>加工时激光头将移出工作区域（含超程）：左 %1 mm，上 %2 mm，右 %3 mm，下 %4 mm。</source>
+        <translation>While working the head moves outside the work area (over-scan included): left %1 mm, top %2 mm, right %3 mm, bottom %4 mm.</translation>
+    </message>
+    <message>
         <source>设计中有些内容无法按原样显示和加工：</source>
         <translation>Some parts of the design cannot be shown and burned as they are:</translation>
     </message>
@@ -1412,6 +1416,89 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
     <message>
         <source>A raster group cannot be engraved with its parameters (power, speed or size)</source>
         <translation>A raster group cannot be engraved with its parameters (power, speed or size)</translation>
+    </message>
+</context>
+<context>
+    <name>Scene</name>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>输入文字</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>移动</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>缩放</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>旋转</source>
+        <translation>Rotate</translation>
+    </message>
+    <message>
+        <source>修改属性</source>
+        <translation>Change Properties</translation>
+    </message>
+    <message>
+        <source>对齐</source>
+        <translation>Align</translation>
+    </message>
+    <message>
+        <source>镜像</source>
+        <translation>Mirror</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>置于顶层</source>
+        <translation>Bring to Front</translation>
+    </message>
+    <message>
+        <source>置于底层</source>
+        <translation>Send to Back</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>创建副本</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>微移</source>
+        <translation>Nudge</translation>
+    </message>
+    <message>
+        <source>组合</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>没有可放置合并路径的图层。</source>
+        <translation>There is no layer to put the merged path in.</translation>
+    </message>
+    <message>
+        <source>取消组合</source>
+        <translation>Ungroup</translation>
+    </message>
+    <message>
+        <source>描摹</source>
+        <translation>Trace</translation>
+    </message>
+    <message>
+        <source>图片中没有可描摹的内容。</source>
+        <translation>There is nothing to trace in the picture.</translation>
     </message>
 </context>
 </TS>

@@ -42,6 +42,10 @@
 <context>
     <name>DesignReport</name>
     <message>
+        <source>加工时激光头将移出工作区域（含超程）：左 %1 mm，上 %2 mm，右 %3 mm，下 %4 mm。</source>
+        <translation>加工中にヘッドが作業領域の外へ移動します（オーバースキャンを含む）：左 %1 mm、上 %2 mm、右 %3 mm、下 %4 mm。</translation>
+    </message>
+    <message>
         <source>设计中有些内容无法按原样显示和加工：</source>
         <translation>デザインの一部はそのまま表示・加工できません：</translation>
     </message>
@@ -1412,6 +1416,89 @@
     <message>
         <source>A raster group cannot be engraved with its parameters (power, speed or size)</source>
         <translation>ラスターグループをそのパラメーター(出力、速度、サイズ)で彫刻できません</translation>
+    </message>
+</context>
+<context>
+    <name>Scene</name>
+    <message>
+        <source>添加</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>输入文字</source>
+        <translation>文字入力</translation>
+    </message>
+    <message>
+        <source>移动</source>
+        <translation>移動</translation>
+    </message>
+    <message>
+        <source>缩放</source>
+        <translation>拡大縮小</translation>
+    </message>
+    <message>
+        <source>旋转</source>
+        <translation>回転</translation>
+    </message>
+    <message>
+        <source>修改属性</source>
+        <translation>プロパティの変更</translation>
+    </message>
+    <message>
+        <source>对齐</source>
+        <translation>整列</translation>
+    </message>
+    <message>
+        <source>镜像</source>
+        <translation>反転</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>置于顶层</source>
+        <translation>最前面へ移動</translation>
+    </message>
+    <message>
+        <source>置于底层</source>
+        <translation>最背面へ移動</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>貼り付け</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>切り取り</translation>
+    </message>
+    <message>
+        <source>创建副本</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>微移</source>
+        <translation>微調整移動</translation>
+    </message>
+    <message>
+        <source>组合</source>
+        <translation>グループ化</translation>
+    </message>
+    <message>
+        <source>没有可放置合并路径的图层。</source>
+        <translation>結合したパスを置くレイヤーがありません。</translation>
+    </message>
+    <message>
+        <source>取消组合</source>
+        <translation>グループ解除</translation>
+    </message>
+    <message>
+        <source>描摹</source>
+        <translation>トレース</translation>
+    </message>
+    <message>
+        <source>图片中没有可描摹的内容。</source>
+        <translation>画像にトレースできる内容がありません。</translation>
     </message>
 </context>
 </TS>

@@ -42,6 +42,10 @@
 <context>
     <name>DesignReport</name>
     <message>
+        <source>加工时激光头将移出工作区域（含超程）：左 %1 mm，上 %2 mm，右 %3 mm，下 %4 mm。</source>
+        <translation>작업 중 헤드가 작업 영역 밖으로 이동합니다(오버스캔 포함): 왼쪽 %1 mm, 위 %2 mm, 오른쪽 %3 mm, 아래 %4 mm.</translation>
+    </message>
+    <message>
         <source>设计中有些内容无法按原样显示和加工：</source>
         <translation>디자인의 일부 내용은 그대로 표시하거나 가공할 수 없습니다:</translation>
     </message>
@@ -1412,6 +1416,89 @@
     <message>
         <source>A raster group cannot be engraved with its parameters (power, speed or size)</source>
         <translation>래스터 그룹을 해당 매개변수(출력, 속도 또는 크기)로 조각할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>Scene</name>
+    <message>
+        <source>添加</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>输入文字</source>
+        <translation>텍스트 입력</translation>
+    </message>
+    <message>
+        <source>移动</source>
+        <translation>이동</translation>
+    </message>
+    <message>
+        <source>缩放</source>
+        <translation>크기 조정</translation>
+    </message>
+    <message>
+        <source>旋转</source>
+        <translation>회전</translation>
+    </message>
+    <message>
+        <source>修改属性</source>
+        <translation>속성 변경</translation>
+    </message>
+    <message>
+        <source>对齐</source>
+        <translation>정렬</translation>
+    </message>
+    <message>
+        <source>镜像</source>
+        <translation>대칭</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>置于顶层</source>
+        <translation>맨 앞으로 가져오기</translation>
+    </message>
+    <message>
+        <source>置于底层</source>
+        <translation>맨 뒤로 보내기</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>붙여넣기</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>잘라내기</translation>
+    </message>
+    <message>
+        <source>创建副本</source>
+        <translation>복제</translation>
+    </message>
+    <message>
+        <source>微移</source>
+        <translation>미세 이동</translation>
+    </message>
+    <message>
+        <source>组合</source>
+        <translation>그룹화</translation>
+    </message>
+    <message>
+        <source>没有可放置合并路径的图层。</source>
+        <translation>병합된 경로를 넣을 레이어가 없습니다.</translation>
+    </message>
+    <message>
+        <source>取消组合</source>
+        <translation>그룹 해제</translation>
+    </message>
+    <message>
+        <source>描摹</source>
+        <translation>트레이스</translation>
+    </message>
+    <message>
+        <source>图片中没有可描摹的内容。</source>
+        <translation>그림에 트레이스할 내용이 없습니다.</translation>
     </message>
 </context>
 </TS>

@@ -128,6 +128,8 @@ public:
     QList<QGraphicsItem *> framedItems() const;
     // A handle drag of the selection frame is in progress.
     bool isHandleDragging() const;
+    // The item whose context menu is open (null otherwise).
+    void setContextItem(QGraphicsItem *item) { contextItem = item; }
     // Moves a leaf item so that the scene point `from` goes to `to` and
     // records the write-back in `command`.
     void moveItemByScene(QGraphicsItem *item, const QPointF &from, const QPointF &to, AttributeUndo *command);
@@ -185,6 +187,9 @@ public slots:
     void leftSelected(QGraphicsItem *item);
     void leftCtlSelected(QGraphicsItem *item);
     void resize();
+    // The context menu's "Delete": selects the pressed item (its canvas
+    // group when it has one) and deletes it.
+    void deleteContextItem();
 
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
@@ -253,4 +258,5 @@ private:
     // Item positions at the press of an item drag, for Esc.
     QList<QPair<QGraphicsItem *, QPointF>> dragStart;
     QPointF frameDragStart;
+    QGraphicsItem *contextItem = nullptr;
 };
