@@ -114,8 +114,6 @@ MainWindow::MainWindow(QWidget *parent)
     connect(scene, &Scene::selectPluralNode, this, &MainWindow::selectPluralNode);
     connect(scene, &Scene::selectNoneNode, this, &MainWindow::selectNoneNode);
     connect(scene, &Scene::RequestToChangeToSelect, this, &MainWindow::requestToChangeToSelect);
-    connect(canvasView, &DesignView::deleteRequested, this,
-            [this]() { actions.value(QString::fromLatin1(ObjectNames::Window::DeleteAction))->trigger(); });
     connect(scene, &Scene::editRefused, this,
             [this](const QString &title, const QString &text) { userDialogs->warning(this, title, text); });
     connect(link, &LinkState::changed, this, &MainWindow::updateStatusBar);
