@@ -143,11 +143,6 @@ void applyTextLayout(Node *node, const QString &name, const QString &value)
     }
 }
 
-QRectF frameSceneRect(SelectItem *frame)
-{
-    return frame ? frame->sceneRect() : QRectF();
-}
-
 } // namespace
 
 QString Scene::stylesMapToStyle(const QMap<QString, QString> &styles)

@@ -15,6 +15,7 @@
 #include "import/pictureimport.h"
 #include "import/pltimport.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,12 @@
 #include <QSet>
 
 namespace {
+
+// The import's own texts, in their own catalogue context.
+QString importText(const char *source)
+{
+    return QCoreApplication::translate("SceneImport", source);
+}
 
 constexpr double UnitsPerMm = 12.5;
 // Larger files are refused before they are read: no drawing of that size
@@ -107,19 +114,19 @@ Scene::ImportOutcome Scene::importFile(const QString &path)
         QByteArray bytes;
         QString why;
         if (!readWhole(file, bytes, why))
-            return {false, tr("无法读取文件 %1：%2").arg(QFileInfo(path).fileName(), why)};
+            return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法读取文件 %1：%2")).arg(QFileInfo(path).fileName(), why)};
         QString text;
         if (!decodeSvgBytes(bytes, &text, &why))
-            return {false, tr("无法导入 %1：%2").arg(QFileInfo(path).fileName(), why)};
+            return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法导入 %1：%2")).arg(QFileInfo(path).fileName(), why)};
         ImportOutcome outcome = addSvg(text);
         if (!outcome.added && !outcome.message.isEmpty())
-            outcome.message = tr("无法导入 %1：%2").arg(QFileInfo(path).fileName(), outcome.message);
+            outcome.message = importText(QT_TRANSLATE_NOOP("SceneImport", "无法导入 %1：%2")).arg(QFileInfo(path).fileName(), outcome.message);
         return outcome;
     }
     case FileKind::Unknown:
         break;
     }
-    return {false, tr("无法导入 %1：不支持这种文件").arg(QFileInfo(path).fileName())};
+    return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法导入 %1：不支持这种文件")).arg(QFileInfo(path).fileName())};
 }
 
 Scene::ImportOutcome Scene::addDxf(const QString &dxfFile)
@@ -129,7 +136,7 @@ Scene::ImportOutcome Scene::addDxf(const QString &dxfFile)
     QString why;
     if (!readWhole(file, bytes, why)) {
         qWarning().noquote() << dxfFile << "could not be opened:" << why;
-        return {false, tr("无法读取文件 %1：%2").arg(QFileInfo(dxfFile).fileName(), why)};
+        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法读取文件 %1：%2")).arg(QFileInfo(dxfFile).fileName(), why)};
     }
     const ImportResult result = readDxf(bytes);
     if (result.ok())
@@ -143,7 +150,7 @@ Scene::ImportOutcome Scene::addPlt(QFile &file)
     QString why;
     if (!readWhole(file, bytes, why)) {
         qWarning().noquote() << "Cannot open the file" << file.fileName() << why;
-        return {false, tr("无法读取文件 %1：%2").arg(QFileInfo(file.fileName()).fileName(), why)};
+        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法读取文件 %1：%2")).arg(QFileInfo(file.fileName()).fileName(), why)};
     }
     return addOutlines(readPlt(bytes), QFileInfo(file.fileName()).fileName());
 }
@@ -154,17 +161,17 @@ Scene::ImportOutcome Scene::addOutlines(const ImportResult &result, const QStrin
         qInfo().noquote() << fileName << line;
     if (!result.ok()) {
         qWarning().noquote() << fileName << result.error;
-        return {false, tr("无法导入 %1：%2").arg(fileName, result.error)};
+        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法导入 %1：%2")).arg(fileName, result.error)};
     }
     const QString skipped = result.skippedSummary();
     if (!skipped.isEmpty())
         qWarning().noquote() << fileName << "left out:" << skipped;
     if (result.isEmpty()) {
-        return {false, skipped.isEmpty() ? tr("%1 中没有可导入的图形").arg(fileName)
-                                         : tr("%1 中没有可导入的图形（未导入：%2）").arg(fileName, skipped)};
+        return {false, skipped.isEmpty() ? importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中没有可导入的图形")).arg(fileName)
+                                         : importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中没有可导入的图形（未导入：%2）")).arg(fileName, skipped)};
     }
     if (!view || !view->drawingLayer())
-        return {false, tr("无法导入 %1：设计中没有绘图层").arg(fileName)};
+        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法导入 %1：设计中没有绘图层")).arg(fileName)};
 
     // Millimetres with y up become design units with y down, the whole
     // drawing centred in the work area.
@@ -194,10 +201,10 @@ Scene::ImportOutcome Scene::addOutlines(const ImportResult &result, const QStrin
         }
     }
     if (!added)
-        return {false, tr("无法导入 %1：设计中没有绘图层").arg(fileName)};
+        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法导入 %1：设计中没有绘图层")).arg(fileName)};
     currentNode = nullptr;
     selectImported(added);
-    return {true, skipped.isEmpty() ? QString() : tr("%1 中有未导入的内容：%2").arg(fileName, skipped)};
+    return {true, skipped.isEmpty() ? QString() : importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中有未导入的内容：%2")).arg(fileName, skipped)};
 }
 
 Node *Scene::addImageElement(const QByteArray &mimeType, const QByteArray &data, QSizeF size)
@@ -235,18 +242,18 @@ Scene::ImportOutcome Scene::addPicture(const QString &pictureFile)
     QByteArray bytes;
     QString why;
     if (!readWhole(file, bytes, why))
-        return {false, tr("无法读取文件 %1：%2").arg(name, why)};
+        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法读取文件 %1：%2")).arg(name, why)};
     const PreparedPicture picture = preparePicture(bytes, QFileInfo(pictureFile).suffix().toLower().toLatin1());
     if (!picture.ok()) {
         qWarning().noquote() << pictureFile << picture.error;
-        return {false, tr("无法导入图片 %1：%2").arg(name, picture.error)};
+        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法导入图片 %1：%2")).arg(name, picture.error)};
     }
     const QSizeF size = pictureSizeInArea(picture.pixels, view ? view->getSceneWidth() : 0,
                                           view ? view->getSceneHeight() : 0);
     if (!addImageElement(picture.mimeType, picture.data, size))
-        return {false, tr("无法导入 %1：设计中没有绘图层").arg(name)};
+        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法导入 %1：设计中没有绘图层")).arg(name)};
     if (size != QSizeF(picture.pixels))
-        return {true, tr("图片 %1 大于工作区，已缩小到工作区大小").arg(name)};
+        return {true, importText(QT_TRANSLATE_NOOP("SceneImport", "图片 %1 大于工作区，已缩小到工作区大小")).arg(name)};
     return {true, QString()};
 }
 
@@ -346,7 +353,7 @@ void renameCollidingIds(const QDomElement &designRoot, const QDomElement &insert
 Scene::ImportOutcome Scene::addSvg(const QString &svgText)
 {
     if (svgText.trimmed().isEmpty())
-        return {false, tr("文件是空的")};
+        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "文件是空的"))};
     QDomDocument incoming;
     QString why;
     if (!parseSvgDocument(svgText, &incoming, &why)) {
@@ -355,9 +362,9 @@ Scene::ImportOutcome Scene::addSvg(const QString &svgText)
     }
     QDomElement root = incoming.documentElement();
     if (root.tagName() != QLatin1String("svg"))
-        return {false, tr("不是 SVG 文件")};
+        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "不是 SVG 文件"))};
     if (!view || !view->drawingLayer() || !view->model())
-        return {false, tr("设计中没有绘图层")};
+        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "设计中没有绘图层"))};
 
     // Clones expanded, nested drawings placed, a physical size applied to the
     // top-level elements: the same rules as opening the file.
@@ -373,7 +380,7 @@ Scene::ImportOutcome Scene::addSvg(const QString &svgText)
         (isDefinition(child.tagName()) ? definitions : drawing).append(child);
     }
     if (drawing.isEmpty())
-        return {false, tr("文件中没有可插入的图形")};
+        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "文件中没有可插入的图形"))};
 
     // The single top-level group comes in as it is; anything else in a new group.
     QDomElement top;
@@ -402,7 +409,7 @@ Scene::ImportOutcome Scene::addSvg(const QString &svgText)
     clearSelectionQuietly();
     Node *node = view->drawingLayer()->addChildElement(imported, view);
     if (!node)
-        return {false, tr("设计中没有绘图层")};
+        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "设计中没有绘图层"))};
     // Every element below gets its node and canvas item now.
     QList<Node *> pending{node};
     while (!pending.isEmpty()) {

@@ -251,6 +251,7 @@ void flattenNestedSvgs(QDomDocument &document, DesignReport *report)
         if (hasBox && width > 0 && height > 0)
             placement = viewBoxTransform(svg, width, height) * placement;
         const QString own = svg.attribute(QStringLiteral("transform")).trimmed();
+        const QString aspect = svg.attribute(QStringLiteral("preserveAspectRatio"));
         svg.setTagName(QStringLiteral("g"));
         for (const char *name : {"x", "y", "width", "height", "viewBox", "preserveAspectRatio", "transform"})
             svg.removeAttribute(QString::fromLatin1(name));
@@ -260,9 +261,51 @@ void flattenNestedSvgs(QDomDocument &document, DesignReport *report)
             const QString text = transformText(placement);
             svg.setAttribute(QStringLiteral("transform"), own.isEmpty() ? text : own + QLatin1Char(' ') + text);
         }
-        if (report && svg.attribute(QStringLiteral("overflow")) != QLatin1String("visible")
-            && presentationValue(svg, QStringLiteral("overflow")) != QLatin1String("visible"))
-            report->count(QStringLiteral("svg inside svg (not clipped to its viewport)"));
+        // Its viewport clips what it holds, as a clip path on the group.
+        const bool overflows = svg.attribute(QStringLiteral("overflow")) == QLatin1String("visible")
+            || presentationValue(svg, QStringLiteral("overflow")) == QLatin1String("visible")
+            || presentationValue(svg, QStringLiteral("overflow")) == QLatin1String("auto");
+        if (overflows || !(width > 0 && height > 0))
+            continue;
+        if (!presentationValue(svg, QStringLiteral("clip-path")).isEmpty()) {
+            if (report)
+                report->count(QStringLiteral("svg inside svg with a clip path (not clipped to its viewport)"));
+            continue;
+        }
+        QRectF clip(0, 0, width, height);
+        if (hasBox) {
+            QDomElement probe = document.createElement(QStringLiteral("svg"));
+            probe.setAttribute(QStringLiteral("viewBox"), QStringLiteral("%1 %2 %3 %4")
+                                                              .arg(box.x(), 0, 'g', 12)
+                                                              .arg(box.y(), 0, 'g', 12)
+                                                              .arg(box.width(), 0, 'g', 12)
+                                                              .arg(box.height(), 0, 'g', 12));
+            if (!aspect.isEmpty())
+                probe.setAttribute(QStringLiteral("preserveAspectRatio"), aspect);
+            bool invertible = false;
+            const QTransform inward = viewBoxTransform(probe, width, height).inverted(&invertible);
+            if (!invertible)
+                continue;
+            clip = inward.mapRect(clip);
+        }
+        QDomElement defs = root.firstChildElement(QStringLiteral("defs"));
+        if (defs.isNull()) {
+            defs = document.createElement(QStringLiteral("defs"));
+            root.insertBefore(defs, root.firstChild());
+        }
+        QString id;
+        for (int n = 1; id.isEmpty() || !getElementById(root, id).isNull(); ++n)
+            id = QStringLiteral("viewport-clip-%1").arg(n);
+        QDomElement clipPath = document.createElement(QStringLiteral("clipPath"));
+        clipPath.setAttribute(QStringLiteral("id"), id);
+        QDomElement rect = document.createElement(QStringLiteral("rect"));
+        rect.setAttribute(QStringLiteral("x"), QString::number(clip.x(), 'g', 12));
+        rect.setAttribute(QStringLiteral("y"), QString::number(clip.y(), 'g', 12));
+        rect.setAttribute(QStringLiteral("width"), QString::number(clip.width(), 'g', 12));
+        rect.setAttribute(QStringLiteral("height"), QString::number(clip.height(), 'g', 12));
+        clipPath.appendChild(rect);
+        defs.appendChild(clipPath);
+        svg.setAttribute(QStringLiteral("clip-path"), QStringLiteral("url(#%1)").arg(id));
     }
 }
 
