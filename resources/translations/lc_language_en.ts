@@ -1348,6 +1348,10 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
         <source>图片 (%1)</source>
         <translation>Pictures (%1)</translation>
     </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
 </context>
 <context>
     <name>MaterialPresets</name>

@@ -1348,6 +1348,10 @@
         <source>图片 (%1)</source>
         <translation>画像 (%1)</translation>
     </message>
+    <message>
+        <source>错误</source>
+        <translation>エラー</translation>
+    </message>
 </context>
 <context>
     <name>MaterialPresets</name>

@@ -1348,6 +1348,10 @@
         <source>图片 (%1)</source>
         <translation>그림 (%1)</translation>
     </message>
+    <message>
+        <source>错误</source>
+        <translation>오류</translation>
+    </message>
 </context>
 <context>
     <name>MaterialPresets</name>
