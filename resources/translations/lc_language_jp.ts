@@ -789,6 +789,566 @@
         <translation>ファイルを開けませんでした</translation>
     </message>
     <message>
+        <source>图元属性</source>
+        <translation>アイテム</translation>
+    </message>
+    <message>
+        <source>控制台</source>
+        <translation>コントロール</translation>
+    </message>
+    <message>
+        <source>未命名</source>
+        <translation>無題</translation>
+    </message>
+    <message>
+        <source>正在打印</source>
+        <translation>印刷中</translation>
+    </message>
+    <message>
+        <source>作业正在进行。停止作业并退出？</source>
+        <translation>ジョブを実行中です。ジョブを停止して終了しますか？</translation>
+    </message>
+    <message>
+        <source>已连接 %1</source>
+        <translation>接続済み %1</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>未接続</translation>
+    </message>
+    <message>
+        <source>已用 %1  剩余 %2</source>
+        <translation>経過 %1  残り %2</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>新規</translation>
+    </message>
+    <message>
+        <source>新建一个文件</source>
+        <translation>新しいファイル</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>打开一个文件</source>
+        <translation>ファイルを開く</translation>
+    </message>
+    <message>
+        <source>添加图像</source>
+        <translation>画像を追加</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>保存文件</source>
+        <translation>ファイルを保存</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>文件另存为</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>保存Gcode</source>
+        <translation>Gコードとして保存</translation>
+    </message>
+    <message>
+        <source>保存gcode</source>
+        <translation>Gコードとして保存</translation>
+    </message>
+    <message>
+        <source>关闭程序</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>プログラムを終了</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>撤销一步</source>
+        <translation>1 ステップ元に戻す</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>やり直し</translation>
+    </message>
+    <message>
+        <source>重做上一步</source>
+        <translation>最後のステップをやり直す</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>切り取り</translation>
+    </message>
+    <message>
+        <source>剪切选中的元素</source>
+        <translation>選択した要素を切り取る</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>复制选中的元素</source>
+        <translation>選択した要素をコピー</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>貼り付け</translation>
+    </message>
+    <message>
+        <source>粘贴元素</source>
+        <translation>要素を貼り付け</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>删除选中的元素</source>
+        <translation>選択した要素を削除</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>すべて選択</translation>
+    </message>
+    <message>
+        <source>选择全部元素</source>
+        <translation>すべての要素を選択</translation>
+    </message>
+    <message>
+        <source>复制一份</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>在原处复制选中的元素</source>
+        <translation>選択した要素をその場で複製</translation>
+    </message>
+    <message>
+        <source>水平镜像</source>
+        <translation>左右反転</translation>
+    </message>
+    <message>
+        <source>选中的元素进行水平镜像</source>
+        <translation>選択した要素を左右反転</translation>
+    </message>
+    <message>
+        <source>垂直镜像</source>
+        <translation>上下反転</translation>
+    </message>
+    <message>
+        <source>选中的元素进行垂直镜像</source>
+        <translation>選択した要素を上下反転</translation>
+    </message>
+    <message>
+        <source>向左对齐</source>
+        <translation>左揃え</translation>
+    </message>
+    <message>
+        <source>选中的元素向左对齐</source>
+        <translation>選択した要素を左に揃える</translation>
+    </message>
+    <message>
+        <source>向右对齐</source>
+        <translation>右揃え</translation>
+    </message>
+    <message>
+        <source>选中的元素向右对齐</source>
+        <translation>選択した要素を右に揃える</translation>
+    </message>
+    <message>
+        <source>向上对齐</source>
+        <translation>上揃え</translation>
+    </message>
+    <message>
+        <source>选中的元素向上对齐</source>
+        <translation>選択した要素を上に揃える</translation>
+    </message>
+    <message>
+        <source>向下对齐</source>
+        <translation>下揃え</translation>
+    </message>
+    <message>
+        <source>选中的元素向下对齐</source>
+        <translation>選択した要素を下に揃える</translation>
+    </message>
+    <message>
+        <source>组合</source>
+        <translation>グループ化</translation>
+    </message>
+    <message>
+        <source>组合选中的元素为一个元素</source>
+        <translation>選択した要素を 1 つの要素にグループ化</translation>
+    </message>
+    <message>
+        <source>分解</source>
+        <translation>グループ解除</translation>
+    </message>
+    <message>
+        <source>分解选中的元素为单个元素</source>
+        <translation>選択した要素を個別の要素に分解</translation>
+    </message>
+    <message>
+        <source>选择</source>
+        <translation>選択</translation>
+    </message>
+    <message>
+        <source>可选择单个或者多个图形元素</source>
+        <translation>1 つまたは複数の図形要素を選択できます</translation>
+    </message>
+    <message>
+        <source>画笔</source>
+        <translation>ペン</translation>
+    </message>
+    <message>
+        <source>画笔工具</source>
+        <translation>ペンツール</translation>
+    </message>
+    <message>
+        <source>直线</source>
+        <translation>直線</translation>
+    </message>
+    <message>
+        <source>直线工具</source>
+        <translation>直線ツール</translation>
+    </message>
+    <message>
+        <source>矩形</source>
+        <translation>長方形</translation>
+    </message>
+    <message>
+        <source>矩形工具</source>
+        <translation>長方形ツール</translation>
+    </message>
+    <message>
+        <source>椭圆</source>
+        <translation>楕円</translation>
+    </message>
+    <message>
+        <source>椭圆工具</source>
+        <translation>楕円ツール</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>テキスト</translation>
+    </message>
+    <message>
+        <source>文字工具</source>
+        <translation>テキストツール</translation>
+    </message>
+    <message>
+        <source>追踪边缘</source>
+        <translation>トレース</translation>
+    </message>
+    <message>
+        <source>提取图像边缘</source>
+        <translation>画像の輪郭を抽出</translation>
+    </message>
+    <message>
+        <source>取消当前操作</source>
+        <translation>現在の操作を取り消す</translation>
+    </message>
+    <message>
+        <source>回到选择工具</source>
+        <translation>選択ツールに戻る</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>拡大</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>适合窗口</source>
+        <translation>ウィンドウに合わせる</translation>
+    </message>
+    <message>
+        <source>显示整个工作区域</source>
+        <translation>作業領域全体を表示</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>全画面</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>アップデートを確認</translation>
+    </message>
+    <message>
+        <source>检查软件版本</source>
+        <translation>ソフトウェアのバージョンを確認</translation>
+    </message>
+    <message>
+        <source>关于我们</source>
+        <translation>このソフトについて</translation>
+    </message>
+    <message>
+        <source>打开日志文件夹</source>
+        <translation>ログフォルダーを開く</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>最近打开的文件</source>
+        <translation>最近使ったファイル</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>編集(&amp;E)</translation>
+    </message>
+    <message>
+        <source>工具(&amp;T)</source>
+        <translation>ツール(&amp;T)</translation>
+    </message>
+    <message>
+        <source>排列(&amp;A)</source>
+        <translation>配置(&amp;A)</translation>
+    </message>
+    <message>
+        <source>视图(&amp;V)</source>
+        <translation>表示(&amp;V)</translation>
+    </message>
+    <message>
+        <source>语言(&amp;L)</source>
+        <translation>言語(&amp;L)</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>撤销：%1</source>
+        <translation>元に戻す: %1</translation>
+    </message>
+    <message>
+        <source>重做：%1</source>
+        <translation>やり直し: %1</translation>
+    </message>
+    <message>
+        <source>无法打开设计文件：
+%1
+
+它不存在、无法读取或不是 SVG 文件。当前设计保持不变。</source>
+        <translation>デザインファイルを開けません:
+%1
+
+ファイルが存在しないか、読み取れないか、SVG ファイルではありません。現在のデザインはそのままです。</translation>
+    </message>
+    <message>
+        <source>无法打开设计文件：
+%1</source>
+        <translation>デザインファイルを開けません:
+%1</translation>
+    </message>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>ファイルを開く</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>SVG 文件 (*.svg)</source>
+        <translation>SVG ファイル (*.svg)</translation>
+    </message>
+    <message>
+        <source>恢复设计</source>
+        <translation>デザインの復元</translation>
+    </message>
+    <message>
+        <source>上次程序意外退出，留下了未保存的设计。恢复它吗？</source>
+        <translation>前回プログラムが予期せず終了し、未保存のデザインが残っています。復元しますか？</translation>
+    </message>
+    <message>
+        <source>无法恢复自动保存的设计。</source>
+        <translation>自動保存されたデザインを復元できません。</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>新的语言将在下次启动程序时生效。</source>
+        <translation>新しい言語は次回プログラムを起動したときに有効になります。</translation>
+    </message>
+    <message>
+        <source>更新检测中</source>
+        <translation>確認中</translation>
+    </message>
+    <message>
+        <source>未配置更新地址</source>
+        <translation>アップデートのアドレスが設定されていません</translation>
+    </message>
+    <message>
+        <source>已经是最新版本</source>
+        <translation>すでに最新バージョンです</translation>
+    </message>
+    <message>
+        <source>未链接网络</source>
+        <translation>ネットワークに接続されていません</translation>
+    </message>
+    <message>
+        <source>无法检查更新：%1</source>
+        <translation>アップデートを確認できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>发现新版本 %1（当前版本 %2）</source>
+        <translation>新しいバージョン %1 があります（現在 %2）</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>アップデート</translation>
+    </message>
+    <message>
+        <source>激光雕刻与切割程序。</source>
+        <translation>レーザー彫刻・切断用のプログラムです。</translation>
+    </message>
+    <message>
+        <source>文档格式版本 %1 (%2)</source>
+        <translation>ドキュメント形式バージョン %1 (%2)</translation>
+    </message>
+    <message>
+        <source>本程序使用以下程序库：</source>
+        <translation>このプログラムは次のライブラリを使用しています:</translation>
+    </message>
+    <message>
+        <source>下载页面</source>
+        <translation>ダウンロードページ</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>无法打开日志文件夹：
+%1</source>
+        <translation>ログフォルダーを開けません:
+%1</translation>
+    </message>
+    <message>
+        <source>无法生成作业：%1</source>
+        <translation>ジョブを作成できません: %1</translation>
+    </message>
+    <message>
+        <source>请添加内容</source>
+        <translation>内容を追加してください</translation>
+    </message>
+    <message>
+        <source>保存 G 代码</source>
+        <translation>Gコードを保存</translation>
+    </message>
+    <message>
+        <source>G 代码文件 (*.gc)</source>
+        <translation>Gコードファイル (*.gc)</translation>
+    </message>
+    <message>
+        <source>预计时间 %1:%2:%3&#x3000;切割 %4 mm&#x3000;空移 %5 mm</source>
+        <translation>予想時間 %1:%2:%3　加工 %4 mm　移動 %5 mm</translation>
+    </message>
+    <message>
+        <source>范围 X %1 … %2 mm, Y %3 … %4 mm（工作区域 %5 × %6 mm）</source>
+        <translation>範囲 X %1 … %2 mm, Y %3 … %4 mm（作業領域 %5 × %6 mm）</translation>
+    </message>
+    <message>
+        <source>注意：作业超出工作区域！</source>
+        <translation>注意: ジョブが作業領域からはみ出しています！</translation>
+    </message>
+    <message>
+        <source>作业正在进行，请等待它结束或先停止它。</source>
+        <translation>ジョブを実行中です。終わるまで待つか、先に停止してください。</translation>
+    </message>
+    <message>
+        <source>超出工作区域</source>
+        <translation>作業領域外</translation>
+    </message>
+    <message>
+        <source>作业超出工作区域（%1 × %2 mm）：X %3 … %4 mm, Y %5 … %6 mm。仍然继续？</source>
+        <translation>ジョブが作業領域（%1 × %2 mm）からはみ出しています: X %3 … %4 mm, Y %5 … %6 mm。続行しますか？</translation>
+    </message>
+    <message>
+        <source>设备未连接。</source>
+        <translation>機械が接続されていません。</translation>
+    </message>
+    <message>
+        <source>边框超出工作区域（%1 × %2 mm）：X %3 … %4 mm, Y %5 … %6 mm。仍然继续？</source>
+        <translation>枠が作業領域（%1 × %2 mm）からはみ出しています: X %3 … %4 mm, Y %5 … %6 mm。続行しますか？</translation>
+    </message>
+    <message>
+        <source>文件未保存</source>
+        <translation>ファイルが保存されていません</translation>
+    </message>
+    <message>
+        <source>是否保存?</source>
+        <translation>保存しますか？</translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation>保存しない</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>続行</translation>
+    </message>
+    <message>
+        <source>设计文件 (%1)</source>
+        <translation>デザイン (%1)</translation>
+    </message>
+    <message>
+        <source>无法打开这些文件：
+%1</source>
+        <translation>次のファイルを開けません:
+%1</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>インポート</translation>
+    </message>
+    <message>
+        <source>可打开的文件 (%1)</source>
+        <translation>サポートされるすべてのファイル (%1)</translation>
+    </message>
+    <message>
+        <source>DXF 图纸 (%1)</source>
+        <translation>DXF 図面 (%1)</translation>
+    </message>
+    <message>
+        <source>PLT 绘图 (%1)</source>
+        <translation>PLT プロット (%1)</translation>
+    </message>
+    <message>
+        <source>图片 (%1)</source>
+        <translation>画像 (%1)</translation>
+    </message>
+    <message>
         <source>错误</source>
         <translation>エラー</translation>
     </message>

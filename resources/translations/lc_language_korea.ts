@@ -789,6 +789,566 @@
         <translation>파일을 열지 못했습니다</translation>
     </message>
     <message>
+        <source>图元属性</source>
+        <translation>개체</translation>
+    </message>
+    <message>
+        <source>控制台</source>
+        <translation>제어</translation>
+    </message>
+    <message>
+        <source>未命名</source>
+        <translation>제목 없음</translation>
+    </message>
+    <message>
+        <source>正在打印</source>
+        <translation>인쇄 중</translation>
+    </message>
+    <message>
+        <source>作业正在进行。停止作业并退出？</source>
+        <translation>작업이 진행 중입니다. 작업을 중지하고 종료할까요?</translation>
+    </message>
+    <message>
+        <source>已连接 %1</source>
+        <translation>연결됨 %1</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>연결 안 됨</translation>
+    </message>
+    <message>
+        <source>已用 %1  剩余 %2</source>
+        <translation>경과 %1  남음 %2</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>새로 만들기</translation>
+    </message>
+    <message>
+        <source>新建一个文件</source>
+        <translation>새 파일</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>打开一个文件</source>
+        <translation>파일 열기</translation>
+    </message>
+    <message>
+        <source>添加图像</source>
+        <translation>이미지 추가</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>保存文件</source>
+        <translation>파일 저장</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>다른 이름으로 저장</translation>
+    </message>
+    <message>
+        <source>文件另存为</source>
+        <translation>다른 이름으로 저장</translation>
+    </message>
+    <message>
+        <source>保存Gcode</source>
+        <translation>G코드로 저장</translation>
+    </message>
+    <message>
+        <source>保存gcode</source>
+        <translation>G코드로 저장</translation>
+    </message>
+    <message>
+        <source>关闭程序</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>프로그램 종료</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>실행 취소</translation>
+    </message>
+    <message>
+        <source>撤销一步</source>
+        <translation>한 단계 실행 취소</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>다시 실행</translation>
+    </message>
+    <message>
+        <source>重做上一步</source>
+        <translation>마지막 단계 다시 실행</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>잘라내기</translation>
+    </message>
+    <message>
+        <source>剪切选中的元素</source>
+        <translation>선택한 요소 잘라내기</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>복사</translation>
+    </message>
+    <message>
+        <source>复制选中的元素</source>
+        <translation>선택한 요소 복사</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>붙여넣기</translation>
+    </message>
+    <message>
+        <source>粘贴元素</source>
+        <translation>요소 붙여넣기</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>删除选中的元素</source>
+        <translation>선택한 요소 삭제</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>모두 선택</translation>
+    </message>
+    <message>
+        <source>选择全部元素</source>
+        <translation>모든 요소 선택</translation>
+    </message>
+    <message>
+        <source>复制一份</source>
+        <translation>복제</translation>
+    </message>
+    <message>
+        <source>在原处复制选中的元素</source>
+        <translation>선택한 요소를 제자리에 복제</translation>
+    </message>
+    <message>
+        <source>水平镜像</source>
+        <translation>좌우 대칭</translation>
+    </message>
+    <message>
+        <source>选中的元素进行水平镜像</source>
+        <translation>선택한 요소를 좌우로 뒤집기</translation>
+    </message>
+    <message>
+        <source>垂直镜像</source>
+        <translation>상하 대칭</translation>
+    </message>
+    <message>
+        <source>选中的元素进行垂直镜像</source>
+        <translation>선택한 요소를 상하로 뒤집기</translation>
+    </message>
+    <message>
+        <source>向左对齐</source>
+        <translation>왼쪽 정렬</translation>
+    </message>
+    <message>
+        <source>选中的元素向左对齐</source>
+        <translation>선택한 요소를 왼쪽으로 정렬</translation>
+    </message>
+    <message>
+        <source>向右对齐</source>
+        <translation>오른쪽 정렬</translation>
+    </message>
+    <message>
+        <source>选中的元素向右对齐</source>
+        <translation>선택한 요소를 오른쪽으로 정렬</translation>
+    </message>
+    <message>
+        <source>向上对齐</source>
+        <translation>위쪽 정렬</translation>
+    </message>
+    <message>
+        <source>选中的元素向上对齐</source>
+        <translation>선택한 요소를 위쪽으로 정렬</translation>
+    </message>
+    <message>
+        <source>向下对齐</source>
+        <translation>아래쪽 정렬</translation>
+    </message>
+    <message>
+        <source>选中的元素向下对齐</source>
+        <translation>선택한 요소를 아래쪽으로 정렬</translation>
+    </message>
+    <message>
+        <source>组合</source>
+        <translation>그룹</translation>
+    </message>
+    <message>
+        <source>组合选中的元素为一个元素</source>
+        <translation>선택한 요소를 하나의 요소로 그룹화</translation>
+    </message>
+    <message>
+        <source>分解</source>
+        <translation>그룹 해제</translation>
+    </message>
+    <message>
+        <source>分解选中的元素为单个元素</source>
+        <translation>선택한 요소를 개별 요소로 그룹 해제</translation>
+    </message>
+    <message>
+        <source>选择</source>
+        <translation>선택</translation>
+    </message>
+    <message>
+        <source>可选择单个或者多个图形元素</source>
+        <translation>하나 또는 여러 그래픽 요소를 선택할 수 있습니다</translation>
+    </message>
+    <message>
+        <source>画笔</source>
+        <translation>펜</translation>
+    </message>
+    <message>
+        <source>画笔工具</source>
+        <translation>펜 도구</translation>
+    </message>
+    <message>
+        <source>直线</source>
+        <translation>직선</translation>
+    </message>
+    <message>
+        <source>直线工具</source>
+        <translation>직선 도구</translation>
+    </message>
+    <message>
+        <source>矩形</source>
+        <translation>사각형</translation>
+    </message>
+    <message>
+        <source>矩形工具</source>
+        <translation>사각형 도구</translation>
+    </message>
+    <message>
+        <source>椭圆</source>
+        <translation>타원</translation>
+    </message>
+    <message>
+        <source>椭圆工具</source>
+        <translation>타원 도구</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>텍스트</translation>
+    </message>
+    <message>
+        <source>文字工具</source>
+        <translation>텍스트 도구</translation>
+    </message>
+    <message>
+        <source>追踪边缘</source>
+        <translation>윤곽 추적</translation>
+    </message>
+    <message>
+        <source>提取图像边缘</source>
+        <translation>이미지 윤곽 추출</translation>
+    </message>
+    <message>
+        <source>取消当前操作</source>
+        <translation>현재 작업 취소</translation>
+    </message>
+    <message>
+        <source>回到选择工具</source>
+        <translation>선택 도구로 돌아가기</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>미리보기</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>확대</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>축소</translation>
+    </message>
+    <message>
+        <source>适合窗口</source>
+        <translation>창에 맞추기</translation>
+    </message>
+    <message>
+        <source>显示整个工作区域</source>
+        <translation>작업 영역 전체 보기</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>전체 화면</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>업데이트 확인</translation>
+    </message>
+    <message>
+        <source>检查软件版本</source>
+        <translation>소프트웨어 버전 확인</translation>
+    </message>
+    <message>
+        <source>关于我们</source>
+        <translation>정보</translation>
+    </message>
+    <message>
+        <source>打开日志文件夹</source>
+        <translation>로그 폴더 열기</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>파일(&amp;F)</translation>
+    </message>
+    <message>
+        <source>最近打开的文件</source>
+        <translation>최근 파일</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>편집(&amp;E)</translation>
+    </message>
+    <message>
+        <source>工具(&amp;T)</source>
+        <translation>도구(&amp;T)</translation>
+    </message>
+    <message>
+        <source>排列(&amp;A)</source>
+        <translation>정렬(&amp;A)</translation>
+    </message>
+    <message>
+        <source>视图(&amp;V)</source>
+        <translation>보기(&amp;V)</translation>
+    </message>
+    <message>
+        <source>语言(&amp;L)</source>
+        <translation>언어(&amp;L)</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>도움말(&amp;H)</translation>
+    </message>
+    <message>
+        <source>撤销：%1</source>
+        <translation>실행 취소: %1</translation>
+    </message>
+    <message>
+        <source>重做：%1</source>
+        <translation>다시 실행: %1</translation>
+    </message>
+    <message>
+        <source>无法打开设计文件：
+%1
+
+它不存在、无法读取或不是 SVG 文件。当前设计保持不变。</source>
+        <translation>디자인 파일을 열 수 없습니다:
+%1
+
+파일이 없거나, 읽을 수 없거나, SVG 파일이 아닙니다. 현재 디자인은 그대로 유지됩니다.</translation>
+    </message>
+    <message>
+        <source>无法打开设计文件：
+%1</source>
+        <translation>디자인 파일을 열 수 없습니다:
+%1</translation>
+    </message>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>모든 파일 (*)</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>파일 열기</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>경고</translation>
+    </message>
+    <message>
+        <source>SVG 文件 (*.svg)</source>
+        <translation>SVG 파일 (*.svg)</translation>
+    </message>
+    <message>
+        <source>恢复设计</source>
+        <translation>디자인 복구</translation>
+    </message>
+    <message>
+        <source>上次程序意外退出，留下了未保存的设计。恢复它吗？</source>
+        <translation>지난번 프로그램이 예기치 않게 종료되어 저장되지 않은 디자인이 남아 있습니다. 복구할까요?</translation>
+    </message>
+    <message>
+        <source>无法恢复自动保存的设计。</source>
+        <translation>자동 저장된 디자인을 복구할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>언어</translation>
+    </message>
+    <message>
+        <source>新的语言将在下次启动程序时生效。</source>
+        <translation>새 언어는 다음에 프로그램을 시작할 때 적용됩니다.</translation>
+    </message>
+    <message>
+        <source>更新检测中</source>
+        <translation>확인 중</translation>
+    </message>
+    <message>
+        <source>未配置更新地址</source>
+        <translation>업데이트 주소가 설정되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>已经是最新版本</source>
+        <translation>이미 최신 버전입니다</translation>
+    </message>
+    <message>
+        <source>未链接网络</source>
+        <translation>네트워크에 연결되지 않음</translation>
+    </message>
+    <message>
+        <source>无法检查更新：%1</source>
+        <translation>업데이트를 확인할 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>发现新版本 %1（当前版本 %2）</source>
+        <translation>새 버전 %1이(가) 있습니다(현재 %2)</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>업데이트</translation>
+    </message>
+    <message>
+        <source>激光雕刻与切割程序。</source>
+        <translation>레이저 조각 및 절단 프로그램입니다.</translation>
+    </message>
+    <message>
+        <source>文档格式版本 %1 (%2)</source>
+        <translation>문서 형식 버전 %1 (%2)</translation>
+    </message>
+    <message>
+        <source>本程序使用以下程序库：</source>
+        <translation>이 프로그램은 다음 라이브러리를 사용합니다:</translation>
+    </message>
+    <message>
+        <source>下载页面</source>
+        <translation>다운로드 페이지</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>无法打开日志文件夹：
+%1</source>
+        <translation>로그 폴더를 열 수 없습니다:
+%1</translation>
+    </message>
+    <message>
+        <source>无法生成作业：%1</source>
+        <translation>작업을 만들 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>请添加内容</source>
+        <translation>내용을 추가하세요</translation>
+    </message>
+    <message>
+        <source>保存 G 代码</source>
+        <translation>G코드 저장</translation>
+    </message>
+    <message>
+        <source>G 代码文件 (*.gc)</source>
+        <translation>G코드 파일 (*.gc)</translation>
+    </message>
+    <message>
+        <source>预计时间 %1:%2:%3&#x3000;切割 %4 mm&#x3000;空移 %5 mm</source>
+        <translation>예상 시간 %1:%2:%3   가공 %4 mm   이동 %5 mm</translation>
+    </message>
+    <message>
+        <source>范围 X %1 … %2 mm, Y %3 … %4 mm（工作区域 %5 × %6 mm）</source>
+        <translation>범위 X %1 … %2 mm, Y %3 … %4 mm (작업 영역 %5 × %6 mm)</translation>
+    </message>
+    <message>
+        <source>注意：作业超出工作区域！</source>
+        <translation>주의: 작업이 작업 영역을 벗어납니다!</translation>
+    </message>
+    <message>
+        <source>作业正在进行，请等待它结束或先停止它。</source>
+        <translation>작업이 진행 중입니다. 끝날 때까지 기다리거나 먼저 중지하세요.</translation>
+    </message>
+    <message>
+        <source>超出工作区域</source>
+        <translation>작업 영역 밖</translation>
+    </message>
+    <message>
+        <source>作业超出工作区域（%1 × %2 mm）：X %3 … %4 mm, Y %5 … %6 mm。仍然继续？</source>
+        <translation>작업이 작업 영역(%1 × %2 mm)을 벗어납니다: X %3 … %4 mm, Y %5 … %6 mm. 계속할까요?</translation>
+    </message>
+    <message>
+        <source>设备未连接。</source>
+        <translation>장치가 연결되어 있지 않습니다.</translation>
+    </message>
+    <message>
+        <source>边框超出工作区域（%1 × %2 mm）：X %3 … %4 mm, Y %5 … %6 mm。仍然继续？</source>
+        <translation>테두리가 작업 영역(%1 × %2 mm)을 벗어납니다: X %3 … %4 mm, Y %5 … %6 mm. 계속할까요?</translation>
+    </message>
+    <message>
+        <source>文件未保存</source>
+        <translation>파일이 저장되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>是否保存?</source>
+        <translation>저장할까요?</translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation>저장 안 함</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>계속</translation>
+    </message>
+    <message>
+        <source>设计文件 (%1)</source>
+        <translation>디자인 (%1)</translation>
+    </message>
+    <message>
+        <source>无法打开这些文件：
+%1</source>
+        <translation>다음 파일을 열 수 없습니다:
+%1</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>가져오기</translation>
+    </message>
+    <message>
+        <source>可打开的文件 (%1)</source>
+        <translation>지원되는 모든 파일 (%1)</translation>
+    </message>
+    <message>
+        <source>DXF 图纸 (%1)</source>
+        <translation>DXF 도면 (%1)</translation>
+    </message>
+    <message>
+        <source>PLT 绘图 (%1)</source>
+        <translation>PLT 플롯 (%1)</translation>
+    </message>
+    <message>
+        <source>图片 (%1)</source>
+        <translation>그림 (%1)</translation>
+    </message>
+    <message>
         <source>错误</source>
         <translation>오류</translation>
     </message>

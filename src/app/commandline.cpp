@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
@@ -64,10 +65,7 @@ bool hasDisplay()
 
 int writeJob(const QList<GCodeBuffer> &job, const QString &output)
 {
-    QByteArray text;
-    text.reserve(job.size() * 24);
-    for (const GCodeBuffer &record : job)
-        text += gcodeBuffer2Str(record).toLatin1();
+    const QByteArray text = jobText(job);
 
     if (output.isEmpty()) {
         QFile out;
@@ -362,14 +360,12 @@ bool generateDesignJob(const QString &design, double areaWidthMm, double areaHei
         if (!outcome.message.isEmpty())
             printError(outcome.message);
     }
-    const QString failure = view.generateJob(progress);
+    const QString failure = generateViewJob(view, job, progress);
     if (!failure.isEmpty()) {
         error = QStringLiteral("%1: no job: %2").arg(design, failure);
         exitCode = CommandLineExit::NoJob;
         return false;
     }
-    job = view.mGcode;
-    view.mGcode.clear();
     // Whatever the job could not honour, one line per kind.
     for (const QString &line : view.jobReport.lines())
         printError(QStringLiteral("%1: %2").arg(design, line));
@@ -379,7 +375,26 @@ bool generateDesignJob(const QString &design, double areaWidthMm, double areaHei
     return true;
 }
 
-QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title)
+QString generateViewJob(SVGView &view, QList<GCodeBuffer> &job, const JobProgress &progress)
+{
+    job.clear();
+    const QString failure = view.generateJob(progress);
+    if (failure.isEmpty())
+        job = view.mGcode;
+    view.mGcode.clear();
+    return failure;
+}
+
+QByteArray jobText(const QList<GCodeBuffer> &job)
+{
+    QByteArray text;
+    text.reserve(job.size() * 24);
+    for (const GCodeBuffer &record : job)
+        text += gcodeBuffer2Str(record).toLatin1();
+    return text;
+}
+
+QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, const QString &summary)
 {
     auto *dialog = new QDialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -388,6 +403,13 @@ QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title)
     auto *preview = new GcodeView(dialog, 1000);
     auto *layout = new QVBoxLayout;
     layout->addWidget(preview);
+    if (!summary.isEmpty()) {
+        auto *label = new QLabel(summary, dialog);
+        label->setObjectName(QStringLiteral("jobSummaryLabel"));
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(label);
+    }
     dialog->setLayout(layout);
     QList<GCodeBuffer> copy = job;
     QList<GCodeBuffer *> records;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QWidget;
+class SVGView;
 struct DesignReport;
 
 // Jobs from the command line, without the design window:
@@ -75,5 +76,14 @@ bool generateDesignJob(const QString &design, double areaWidthMm, double areaHei
                        QList<GCodeBuffer> &job, QString &error, int &exitCode,
                        const JobProgress &progress = {}, DesignReport *report = nullptr);
 
-// The preview window of a job (not shown; deletes itself when closed).
-QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title);
+// The job of the design `view` holds (loaded and walked), as the command line
+// and the window's job commands make it. Empty on success, else the reason
+// (and `job` is empty).
+QString generateViewJob(SVGView &view, QList<GCodeBuffer> &job, const JobProgress &progress = {});
+
+// The text of a job as it is saved and sent: one line per record.
+QByteArray jobText(const QList<GCodeBuffer> &job);
+
+// The preview window of a job (not shown; deletes itself when closed), with
+// an optional summary line under the drawing.
+QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, const QString &summary = QString());
