@@ -71,5 +71,9 @@
         <source>A raster group cannot be engraved with its parameters (power, speed or size)</source>
         <translation>A raster group cannot be engraved with its parameters (power, speed or size)</translation>
     </message>
+    <message>
+        <source>激光功率 S%1 和速度 F%2 必须都大于零</source>
+        <translation>Laser power S%1 and speed F%2 must both be above zero</translation>
+    </message>
 </context>
 </TS>

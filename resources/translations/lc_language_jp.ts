@@ -71,5 +71,9 @@
         <source>A raster group cannot be engraved with its parameters (power, speed or size)</source>
         <translation>ラスターグループをそのパラメーター(出力、速度、サイズ)で彫刻できません</translation>
     </message>
+    <message>
+        <source>激光功率 S%1 和速度 F%2 必须都大于零</source>
+        <translation>レーザー出力 S%1 と速度 F%2 はどちらも0より大きくなければなりません</translation>
+    </message>
 </context>
 </TS>

@@ -71,5 +71,9 @@
         <source>A raster group cannot be engraved with its parameters (power, speed or size)</source>
         <translation>래스터 그룹을 해당 매개변수(출력, 속도 또는 크기)로 조각할 수 없습니다</translation>
     </message>
+    <message>
+        <source>激光功率 S%1 和速度 F%2 必须都大于零</source>
+        <translation>레이저 출력 S%1 과 속도 F%2 는 모두 0보다 커야 합니다</translation>
+    </message>
 </context>
 </TS>
