@@ -7,6 +7,7 @@
 #include "canvas/graphicsrectitem.h"
 #include "canvas/itemhost.h"
 #include "canvas/itemtypes.h"
+#include "designrules.h"
 #include "svgvalues.h"
 #include "textelement.h"
 
@@ -331,8 +332,11 @@ GElement::GElement(const QDomElement &element, int row, SVGView *view, Node *par
     placeholder->setFlag(QGraphicsItem::ItemIsMovable, false);
     placeholder->setFlag(QGraphicsItem::ItemIsSelectable, false);
     placeholder->layerPlaceholder = true;
-    // The first group built (normally the template's layer) receives new items.
-    if (ItemHost::claimDrawingLayer(view, this))
+    // The first top-level group (normally the template's layer) receives new
+    // items; never one inside definitions, nor a hidden one.
+    const bool topLevel = parent && parent->nodeType() == NodeType::Svg && parent->parent()
+        && parent->parent()->domElem().isNull();
+    if (topLevel && !hidesItself(element, &styleMap()) && ItemHost::claimDrawingLayer(view, this))
         qDebug() << "add g item";
 }
 

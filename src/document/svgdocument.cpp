@@ -111,12 +111,17 @@ void SVGDocument::buildAllNodes()
     while (!pending.empty()) {
         const QModelIndex parentIndex = pending.back();
         pending.pop_back();
+        // Siblings are built in document order (the first top-level group
+        // becomes the drawing layer), then visited first to last.
         const int rows = rowCount(parentIndex);
-        for (int row = rows - 1; row >= 0; --row) {
+        std::vector<QModelIndex> children;
+        children.reserve(size_t(rows));
+        for (int row = 0; row < rows; ++row) {
             const QModelIndex child = index(row, 0, parentIndex);
             if (child.isValid())
-                pending.push_back(child);
+                children.push_back(child);
         }
+        pending.insert(pending.end(), children.rbegin(), children.rend());
     }
 }
 

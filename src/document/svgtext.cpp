@@ -205,6 +205,16 @@ QDomElement findById(const QDomElement &from, const QString &id)
     return QDomElement();
 }
 
+// The element's transform to the document's coordinates: its own and all
+// its ancestors' "transform" attributes.
+QTransform documentTransform(const QDomElement &element)
+{
+    QTransform transform;
+    for (QDomNode node = element; node.isElement(); node = node.parentNode())
+        transform *= getTransformValueHelp(node.toElement().attribute(QStringLiteral("transform")));
+    return transform;
+}
+
 class Collector
 {
 public:
@@ -277,9 +287,13 @@ private:
         if (!target.isNull() && target.tagName() == QLatin1String("path")) {
             bool ok = false;
             const QPainterPath path = getPathTrait(target, QStringLiteral("d"), &ok);
-            const QTransform transform = getTransformValueHelp(target.attribute(QStringLiteral("transform")));
-            ref.path = transform.map(path);
-            ref.usable = !ref.path.isEmpty();
+            // The path as it stands in the drawing, in the text's own
+            // coordinates: the text follows the curve the user sees, however
+            // either of them is placed.
+            bool invertible = false;
+            const QTransform toText = documentTransform(textPath).inverted(&invertible);
+            ref.path = (documentTransform(target) * toText).map(path);
+            ref.usable = invertible && !ref.path.isEmpty();
         }
         if (!ref.usable)
             ++notHonoured;
@@ -390,6 +404,15 @@ QPainterPath SvgTextLayout::outline() const
     for (const SvgTextRun &run : runs)
         all.addPath(run.outline);
     return all;
+}
+
+int svgTextPartsNotHonoured(const QDomElement &text)
+{
+    if (text.isNull())
+        return 0;
+    Collector collector;
+    collector.collect(text, TextState(), -1);
+    return collector.notHonoured;
 }
 
 SvgTextLayout layoutSvgText(const QDomElement &text)

@@ -44,3 +44,7 @@ struct SvgTextLayout
 };
 
 SvgTextLayout layoutSvgText(const QDomElement &text);
+
+// How many parts of the text layoutSvgText cannot draw as written, without
+// laying it out.
+int svgTextPartsNotHonoured(const QDomElement &text);

@@ -249,22 +249,21 @@ const Limits DefaultLimits{0.02, 0.02, 0.02, 0.02, ""};
 
 QMap<QString, Limits> knownDifferences()
 {
-    const char *size = "the root's size in absolute units is not yet applied";
     return {
-        {"inkcut__ScaleTest-pt-with-viewbox.svg", {1, 1, 1, 1, size}},
-        {"inkscape-examples__gradient.svg", {0.06, 0.98, 0.13, 0.93, size}},
         {"inkscape-examples__i18n.svg",
-         {0.73, 0.96, 0.73, 0.95, "size; and the reference renderer draws no text on a path, which the program does"}},
+         {0.22, 0.34, 0.21, 0.30,
+          "the reference draws no text on a path (the program does) and draws glyphs missing from the installed "
+          "fonts as boxes holding their code, the program as empty boxes"}},
         {"inkscape-tutorials__tutorial-shapes.svg",
-         {0.45, 0.98, 0.28, 0.73, "px size, clones, masks and filters"}},
+         {0.16, 0.27, 0.11, 0.02,
+          "the job's renderer draws the pattern fill and the clipped gradient otherwise, and light gradient areas are "
+          "not burned"}},
         {"jobs/image-bw.svg", {0.02, 0.45, 0.02, 0.02, "the picture is thresholded in black-and-white mode"}},
         {"jobs/image-halftone.svg", {0.02, 0.34, 0.02, 0.02, "the picture is burned as halftone dots"}},
-        {"jobs/raster.svg", {0.02, 0.03, 0.02, 0.02, "edges of a 0.5 mm raster are coarser than the comparison"}},
         {"jobs/text.svg",
          {0.62, 0.02, 0.02, 0.02, "the program's own text without fill or stroke is cut though nothing shows it"}},
-        {"svg2gcode__shapes.svg", {1, 1, 1, 1, size}},
-        {"svg2gcode__square_transformed_nested.svg", {0.88, 1, 0.58, 1, size}},
-        {"w3c-svg11__paths-data-18-f.svg", {0.07, 0.13, 0.02, 0.09, "markers are not drawn"}},
+        {"svg2gcode__shapes.svg", {0.02, 0.11, 0.02, 0.05, "stroke widths are cut as single lines"}},
+        {"w3c-svg11__paths-data-18-f.svg", {0.05, 0.02, 0.02, 0.09, "markers are not drawn (they are reported)"}},
     };
 }
 
@@ -313,7 +312,10 @@ private slots:
         view.getScene()->defaultParameters = itemPanelDefaults(nullptr);
         view.paintPower = 1000;
         view.paintSpeed = 12000;
-        view.setSvgSceneBound(150 * 12.5, 150 * 12.5);
+        // A work area that holds the whole design, so that nothing is left
+        // out of the job for lying beyond the machine's reach.
+        view.setSvgSceneBound(std::max(150.0, std::ceil(sizeMm.width())) / MmPerUnit,
+                              std::max(150.0, std::ceil(sizeMm.height())) / MmPerUnit);
         QVERIFY(view.load(file));
         {
             DomTreeView walk(nullptr, QSize(256, 256));
