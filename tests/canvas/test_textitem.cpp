@@ -5,6 +5,7 @@
 #include "common/testenvironment.h"
 #include "app/designwindow.h"
 #include "document/svgdocument.h"
+#include "document/svgtext.h"
 #include "document/svgvalues.h"
 #include "document/textelement.h"
 
@@ -395,6 +396,43 @@ private slots:
             QVERIFY(ok);
         }
         QVERIFY(outlines >= 20);
+    }
+
+    // Another editor's text is shown where its layout puts it, by the text's
+    // item alone, and stays there in the element when it is moved: the job
+    // burns it where the canvas shows it.
+    void otherEditorsTextShowsAndMovesWithItsLayout()
+    {
+        CanvasFixture canvas(QStringLiteral("<text id='t' x='40' y='300' style='font-family:DejaVu Sans;font-size:80px'>"
+                                            "<tspan id='a' x='40' y='300'>Ab</tspan><tspan id='b' x='200' y='500'>Cd</tspan>"
+                                            "</text>"));
+        auto *text = dynamic_cast<TextElement *>(canvas.node("t"));
+        QVERIFY(text);
+        GraphicsTextItem *item = text->textItem;
+        QVERIFY(item->hasFixedLayout());
+        for (const char *span : {"a", "b"}) {
+            auto *tspan = dynamic_cast<TextElement *>(canvas.node(span));
+            QVERIFY(tspan);
+            QVERIFY(tspan->textItem->outline.isEmpty());
+        }
+        auto documentBox = [&]() {
+            const QDomElement element = text->domElem();
+            return getTransformValueHelp(element.attribute(QStringLiteral("transform")))
+                .mapRect(layoutSvgText(element).outline().boundingRect());
+        };
+        auto near = [](const QRectF &a, const QRectF &b) {
+            return qAbs(a.left() - b.left()) < 0.01 && qAbs(a.top() - b.top()) < 0.01
+                && qAbs(a.right() - b.right()) < 0.01 && qAbs(a.bottom() - b.bottom()) < 0.01;
+        };
+        const QRectF before = item->mapRectToScene(item->outline.boundingRect());
+        QVERIFY2(near(before, documentBox()), qPrintable(QStringLiteral("%1 %2").arg(before.left()).arg(documentBox().left())));
+        QVERIFY(before.bottom() > 480); // the second line stands at its own y
+
+        item->setPos(item->pos() + QPointF(100, 50));
+        delete canvas.scene()->setItemPos(text);
+        const QRectF after = item->mapRectToScene(item->outline.boundingRect());
+        QVERIFY(near(after, before.translated(100, 50)));
+        QVERIFY2(near(after, documentBox()), qPrintable(text->domElem().attribute(QStringLiteral("transform"))));
     }
 
     void controlCharactersAndLongText()
