@@ -49,6 +49,8 @@ struct TextState
     QString anchor = QStringLiteral("start");
     QString fill = QStringLiteral("black");
     QString stroke = QStringLiteral("none");
+    double letterSpacing = 0; // user units added after every character
+    double wordSpacing = 0;   // and after every space
     bool preserveSpace = false;
     bool vertical = false;
     bool forcedLength = false;
@@ -87,6 +89,18 @@ double fontSizeOf(const QString &value, double inherited)
     else if (unit == QLatin1String("in"))
         size = number * 96;
     return std::isfinite(size) && size >= 0 ? std::min(size, MaxFontSize) : inherited;
+}
+
+// A spacing length in user units (em and % of the font size); anything
+// unreadable is no spacing.
+double spacingOf(const QString &value, double fontSize)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([-+]?)([0-9]*\\.?[0-9]+(?:[eE][-+]?[0-9]+)?\\s*[a-zA-Z%]*)$"));
+    const QRegularExpressionMatch match = pattern.match(value.trimmed());
+    if (!match.hasMatch())
+        return 0;
+    const double size = fontSizeOf(match.captured(2), fontSize);
+    return match.captured(1) == QLatin1String("-") ? -size : size;
 }
 
 int weightOf(const QString &value, int inherited)
@@ -135,6 +149,12 @@ void applyElement(TextState &state, const QDomElement &element)
     value = styleValue(element, QStringLiteral("stroke"));
     if (!value.isEmpty())
         state.stroke = value;
+    value = styleValue(element, QStringLiteral("letter-spacing"));
+    if (!value.isEmpty())
+        state.letterSpacing = value == QLatin1String("normal") ? 0 : spacingOf(value, state.size);
+    value = styleValue(element, QStringLiteral("word-spacing"));
+    if (!value.isEmpty())
+        state.wordSpacing = value == QLatin1String("normal") ? 0 : spacingOf(value, state.size);
     if (element.hasAttribute(QStringLiteral("xml:space")))
         state.preserveSpace = element.attribute(QStringLiteral("xml:space")) == QLatin1String("preserve");
     value = styleValue(element, QStringLiteral("writing-mode"));
@@ -169,6 +189,12 @@ QFont referenceFont(const TextState &state)
     font.setStyle(state.style);
     font.setWeight(state.weight);
     font.setKerning(true);
+    // Spacings at the reference size, so that they scale with the glyphs.
+    const double perUnit = state.size > 0 ? ReferencePixels / state.size : 0;
+    if (state.letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, state.letterSpacing * perUnit);
+    if (state.wordSpacing != 0)
+        font.setWordSpacing(state.wordSpacing * perUnit);
     return font;
 }
 

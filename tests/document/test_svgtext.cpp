@@ -1,4 +1,6 @@
 #include "common/testenvironment.h"
+#include "designreport.h"
+#include "designrules.h"
 #include "svgtext.h"
 #include "textoutline.h"
 
@@ -65,6 +67,15 @@ private slots:
         QTest::newRow("tspan without position follows the text")
             << "<text x='0' y='100'>H<tspan>H</tspan></text>"
             << QRectF(QPointF(nan, nan), QPointF(advance("H", 50) + advance("H", 50) - 0.098 * 50, nan));
+        QTest::newRow("letter spacing after every character")
+            << "<text x='0' y='100' style='letter-spacing:10px'>HH</text>"
+            << QRectF(QPointF(nan, nan), QPointF(advance("HH", 50) + 10 - 0.098 * 50, nan));
+        QTest::newRow("letter spacing in em")
+            << "<text x='0' y='100' style='letter-spacing:0.2em'>HH</text>"
+            << QRectF(QPointF(nan, nan), QPointF(advance("HH", 50) + 10 - 0.098 * 50, nan));
+        QTest::newRow("word spacing after a space")
+            << "<text x='0' y='100' style='word-spacing:20px'>H H</text>"
+            << QRectF(QPointF(nan, nan), QPointF(advance("H H", 50) + 20 - 0.098 * 50, nan));
         QTest::newRow("dy moves the rest of the line")
             << "<text x='0' y='100'>H<tspan dy='20'>H</tspan></text>" << QRectF(QPointF(nan, 100 - cap), QPointF(nan, 120));
         QTest::newRow("anchor middle") << "<text x='200' y='100' style='text-anchor:middle'>HH</text>"
@@ -185,6 +196,17 @@ private slots:
         QFETCH(QString, body);
         QFETCH(int, count);
         QCOMPARE(layoutSvgText(firstText(parse(body))).notHonoured, count);
+    }
+
+    // Loading and job generation report such parts in the design report.
+    void notHonouredPartsAreReported()
+    {
+        const QDomDocument document =
+            parse(QStringLiteral("<text><textPath xlink:href='#nowhere'>A</textPath></text>"
+                                 "<text lumaCraft:LineSpacing='5' textLength='9'>own text keeps its layout</text>"));
+        DesignReport report;
+        countDrawnWithout(document.documentElement(), &report);
+        QCOMPARE(report.notHonoured.value(QStringLiteral("text (parts not drawn as written)")), 1);
     }
 
     // The job's outline of another editor's text is the canvas's layout, one
