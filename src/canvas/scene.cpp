@@ -28,11 +28,21 @@ namespace {
 const char FreeHandStyle[] = "fill:none;stroke:#000000;stroke-width:0.264583px;stroke-linecap:butt;"
                              "stroke-linejoin:miter;stroke-opacity:1";
 const char ShapeStyle[] = "fill:none;stroke:#000000;stroke-width:0.264583";
-// New text carries Inkscape's own font property too, as Inkscape writes it
-// (the \x73 is an "s"), so the design opens there with the same font.
+// New text carries Inkscape's own font property too, as Inkscape writes it,
+// so the design opens there with the same font.
 const char TextStyle[] = "font-size:50px;line-height:125%;font-family:sans-serif;"
-                         "-inkscape-font-\x73pecification:sans-serif;letter-spacing:0px;fill:none;"
+                         "-inkscape-font-specification:sans-serif;letter-spacing:0px;fill:none;"
                          "stroke:#000000;stroke-width:0.264583";
+
+// An item moves with its parent: moving it too would move it twice.
+bool hasSelectedAncestor(const QGraphicsItem *item)
+{
+    for (const QGraphicsItem *parent = item->parentItem(); parent; parent = parent->parentItem()) {
+        if (parent->isSelected())
+            return true;
+    }
+    return false;
+}
 
 // Numbers of new elements: six significant digits.
 QString shortNumber(double v)
@@ -72,6 +82,7 @@ Scene::~Scene()
     disconnect(this, &QGraphicsScene::selectionChanged, this, &Scene::selectNode);
     qDeleteAll(penSamples);
     penSamples.clear();
+    clearClipboard();
     delete grid;
 }
 
@@ -95,9 +106,9 @@ QPointF Scene::layerPoint(const QPointF &scenePos) const
 
 void Scene::clearUpSelected()
 {
-    const QList<QGraphicsItem *> selected = selectedItems();
-    for (QGraphicsItem *item : selected)
-        item->setSelected(false);
+    // One selection change for all items: deselecting one by one reported
+    // (and measured) the remaining selection once per item.
+    clearSelection();
     removeTextInputFlag();
     mSelectedItemList.clear();
 }
@@ -219,6 +230,11 @@ void Scene::selectNode()
 {
     if (selectionGuard)
         return;
+    if (suppressSelectionReport && mouseState != RubberBand) {
+        if (selectedItems().isEmpty())
+            removeSelectItem();
+        return;
+    }
     QList<QGraphicsItem *> selected = selectedItems();
     if (mouseState == RubberBand) {
         // A band that caught a member of a canvas group selects the group.
@@ -384,6 +400,13 @@ void Scene::selectMove(QGraphicsSceneMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton))
         return;
     if (mouseState == ItemPressed) {
+        if (dragStart.isEmpty()) {
+            // Where everything was, for Esc.
+            const QList<QGraphicsItem *> framed = framedItems();
+            for (QGraphicsItem *item : framed)
+                dragStart.append(qMakePair(item, item->pos()));
+            frameDragStart = selectItem ? selectItem->pos() : QPointF();
+        }
         const QPointF current = event->scenePos();
         const QPointF previous = event->lastScenePos();
         const QList<QGraphicsItem *> selected = selectedItems();
@@ -392,6 +415,8 @@ void Scene::selectMove(QGraphicsSceneMouseEvent *event)
                 moveGroupMember(item, current, previous);
                 continue;
             }
+            if (hasSelectedAncestor(item))
+                continue;
             const QPointF d = item->mapToParent(item->mapFromScene(current))
                 - item->mapToParent(item->mapFromScene(previous));
             if (!d.isNull()) {
@@ -436,15 +461,19 @@ void Scene::selectRelease(QGraphicsSceneMouseEvent *event)
         selectingTool = nullptr;
         return;
     }
+    dragStart.clear();
     if (mouseState == ItemPressed && moved) {
         moved = false;
         auto *command = new AttributeUndo(this);
+        command->text = tr("移动");
         const QList<QGraphicsItem *> selected = selectedItems();
         for (QGraphicsItem *item : selected) {
             if (item->type() == ItemType::Group) {
                 setGroupMemberPos(item, command);
                 continue;
             }
+            if (hasSelectedAncestor(item))
+                continue;
             Node *node = itemNode(item);
             if (!node) {
                 qDebug() << "con't reinterpret_cast node";
@@ -452,7 +481,8 @@ void Scene::selectRelease(QGraphicsSceneMouseEvent *event)
             }
             command->append(setItemPos(node));
         }
-        if (view)
+        // A move that changed no element leaves no undo step.
+        if (view && !command->operations().isEmpty())
             view->camdListAppend(command);
         else
             delete command;
@@ -744,6 +774,9 @@ void Scene::forgetDocument()
     }
     mouseState = ItemPressed;
     moved = false;
+    dragStart.clear();
+    lastNudge = nullptr;
+    clearClipboard();
 }
 
 // ---- Background ----

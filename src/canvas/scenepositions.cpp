@@ -4,6 +4,7 @@
 
 #include "canvas/graphicsgroupitem.h"
 #include "canvas/graphicstextitem.h"
+#include "canvas/itemplacement.h"
 #include "canvas/itemtypes.h"
 #include "canvas/undo.h"
 #include "document/node.h"
@@ -58,7 +59,8 @@ QPointF elementAnchor(const Node *node, const QGraphicsItem *item)
     }
 }
 
-// Puts the item where its element says (after an attribute was replayed).
+} // namespace
+
 void placeItemFromElement(Node *node)
 {
     QGraphicsItem *item = node->item();
@@ -74,6 +76,7 @@ void placeItemFromElement(Node *node)
     case NodeType::Line:
     case NodeType::Polyline:
     case NodeType::Polygon:
+    case NodeType::A:
         item->setPos(elementAnchor(node, item));
         item->setTransform(getTransform(node->domElem()));
         node->setPraentRect();
@@ -82,8 +85,6 @@ void placeItemFromElement(Node *node)
         break;
     }
 }
-
-} // namespace
 
 AttributeOperating *Scene::setItemPos(Node *node)
 {
@@ -115,7 +116,8 @@ AttributeOperating *Scene::setItemPos(Node *node)
         Q_FALLTHROUGH();
     case NodeType::Line:
     case NodeType::Polyline:
-    case NodeType::Polygon: {
+    case NodeType::Polygon:
+    case NodeType::A: {
         // Their geometry has no anchor: moves gather in a leading translate.
         QString t = element.attribute(QStringLiteral("transform"));
         if (!hasTranslate(t))
@@ -178,19 +180,4 @@ void Scene::setGroupMemberPos(QGraphicsItem *group, AttributeUndo *command)
         else
             delete operation;
     }
-}
-
-AttributeOperating *Scene::setNodeAttribute(Node *node, const QString &name, const QString &value)
-{
-    if (!node || name.isEmpty())
-        return nullptr;
-    if (name == QLatin1String("word"))
-        return setTextWord(node, value);
-    QList<QString> names{name};
-    QList<QString> oldValues{node->domElem().attribute(name)};
-    QList<QString> newValues{value};
-    if (!node->setTrait(name, value))
-        return nullptr;
-    placeItemFromElement(node);
-    return new AttributeOperating(node, names, oldValues, newValues);
 }

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 
@@ -344,6 +345,115 @@ void setEngravingPaint(QDomElement root)
     }
 }
 
+// The outline of a shape once (whatever its passes), with its own transform.
+QPainterPath outlineOnce(const QDomElement &element)
+{
+    QDomElement copy = element.cloneNode(false).toElement();
+    copy.removeAttribute(QString::fromLatin1(NativeAttribute::ScanTimes));
+    return item2Path(copy);
+}
+
+QString clipReference(const QDomElement &element)
+{
+    static const QRegularExpression reference(QStringLiteral("^url\\(\\s*#([^)\\s]+)\\s*\\)$"));
+    const QRegularExpressionMatch match = reference.match(presentationValue(element, QStringLiteral("clip-path")));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// The area a clip path lets through, in the user space of the element using it.
+bool clipRegion(const QDomElement &clipPath, QPainterPath *region)
+{
+    if (clipPath.tagName() != QLatin1String("clipPath")
+        || clipPath.attribute(QStringLiteral("clipPathUnits")) == QLatin1String("objectBoundingBox"))
+        return false;
+    QPainterPath area;
+    for (QDomElement child = clipPath.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (hidesItself(child))
+            continue;
+        QPainterPath shape = outlineOnce(child);
+        shape.closeSubpath();
+        area = area.united(shape);
+    }
+    *region = ownTransform(clipPath).map(area);
+    return true;
+}
+
+// Clip paths are applied to engraved shapes: each becomes a path of what the
+// clip lets through (the renderer used for engraving knows no clip paths).
+// `clips` are the regions of the ancestors, in the parent space of `element`.
+void clipEngraved(QDomElement element, QList<QPainterPath> clips, const QHash<QString, QDomElement> &ids,
+                  DesignReport &report)
+{
+    if (isNeverRenderedTag(element.tagName()))
+        return;
+    const QTransform own = ownTransform(element);
+    const QString id = clipReference(element);
+    if (!id.isEmpty()) {
+        QPainterPath region;
+        if (clipRegion(ids.value(id), &region))
+            clips.append(own.map(region));
+        else
+            report.count(QStringLiteral("clip-path (not found or not supported)"));
+    }
+    if (clips.isEmpty())
+        return;
+    const QString tag = element.tagName();
+    if (isContainer(element)) {
+        bool invertible = false;
+        const QTransform inward = own.inverted(&invertible);
+        if (!invertible)
+            return;
+        QList<QPainterPath> inner;
+        for (const QPainterPath &clip : qAsConst(clips))
+            inner.append(inward.map(clip));
+        QList<QDomElement> children;
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            children.append(child);
+        for (QDomElement &child : children)
+            clipEngraved(child, inner, ids, report);
+        return;
+    }
+    if (tag == QLatin1String("image") || !isDrawable(element))
+        return; // pictures are counted where they are engraved
+    if (inheritedPresentationValue(element, QStringLiteral("fill"), InitialFill) == QLatin1String("none"))
+        return; // cut outlines are cut whole (and counted there)
+    QPainterPath outline = outlineOnce(element);
+    if (element.attribute(QStringLiteral("fill-rule")) == QLatin1String("evenodd")
+        || presentationValue(element, QStringLiteral("fill-rule")) == QLatin1String("evenodd"))
+        outline.setFillRule(Qt::OddEvenFill);
+    for (const QPainterPath &clip : qAsConst(clips))
+        outline = outline.intersected(clip);
+    element.removeAttribute(QStringLiteral("clip-path"));
+    element.setTagName(QStringLiteral("path"));
+    for (const char *name : {"x", "y", "width", "height", "rx", "ry", "cx", "cy", "r", "x1", "y1", "x2", "y2",
+                             "points", "transform"})
+        element.removeAttribute(QString::fromLatin1(name));
+    element.setAttribute(QStringLiteral("d"), painterPathToD(outline));
+    element.setAttribute(QStringLiteral("fill-rule"), outline.fillRule() == Qt::OddEvenFill
+                                                          ? QStringLiteral("evenodd")
+                                                          : QStringLiteral("nonzero"));
+}
+
+void applyClipPaths(QDomElement root, DesignReport &report)
+{
+    QHash<QString, QDomElement> ids;
+    std::vector<QDomElement> pending{root};
+    while (!pending.empty()) {
+        const QDomElement element = pending.back();
+        pending.pop_back();
+        const QString id = element.attribute(QStringLiteral("id"));
+        if (!id.isEmpty() && !ids.contains(id))
+            ids.insert(id, element);
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            pending.push_back(child);
+    }
+    QList<QDomElement> children;
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        children.append(child);
+    for (QDomElement &child : children)
+        clipEngraved(child, {}, ids, report);
+}
+
 } // namespace
 
 SortItemList::~SortItemList()
@@ -554,8 +664,16 @@ bool SVGView::recursionSvgDocRemoveStroke(QDomElement element, QDomElement *pare
 bool SVGView::recursionSvgDocRemovemParameter(QDomElement element, QDomElement *parent,
                                               const PaintParameter *parameter, const QString &inheritedFill)
 {
-    if (element.isNull() || !parameter || isNeverRendered(element))
+    if (element.isNull() || !parameter)
         return false;
+    if (isNeverRendered(element)) {
+        // The engraving renderer draws the content of clip paths, masks,
+        // patterns, markers and symbols as if they were groups.
+        static const QStringList drawnByRenderer = {QStringLiteral("clipPath"), QStringLiteral("mask"),
+                                                    QStringLiteral("pattern"), QStringLiteral("marker"),
+                                                    QStringLiteral("symbol"), QStringLiteral("flowRegion")};
+        return drawnByRenderer.contains(element.tagName()) && removeFrom(element, parent);
+    }
     bool hasFill = false;
     const QString fill = effectiveFill(element, inheritedFill, &hasFill);
     const bool engraved = element.tagName() == QLatin1String("image")
@@ -717,6 +835,8 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
     job.append(record(-1, 8));
 
     QDomElement root = document.elementsByTagName(QStringLiteral("svg")).at(0).toElement();
+    if (!root.isNull())
+        applyClipPaths(root, jobReport);
     QList<QPainterPath> outlines;
     QList<double> power, speed, xError, yError;
     if (!root.isNull())

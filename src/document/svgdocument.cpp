@@ -6,7 +6,9 @@
 #include "svgdomparse.h"
 #include "svgelement.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QTextStream>
 #include <QDebug>
 #include <QGraphicsScene>
 
@@ -102,6 +104,18 @@ SVGElement *SVGDocument::svgElem() const
 QString SVGDocument::toText() const
 {
     return m_document.toString(2);
+}
+
+QByteArray SVGDocument::toBytes() const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QTextStream stream(&buffer);
+    stream.setCodec("UTF-8");
+    m_document.save(stream, 2, QDomNode::EncodingFromDocument);
+    stream.flush();
+    return bytes;
 }
 
 void SVGDocument::buildAllNodes()

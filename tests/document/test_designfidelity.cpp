@@ -404,6 +404,26 @@ private slots:
         QCOMPARE(burnOf(doc.view.mGcode).moves, 0);
     }
 
+    void definitionsStayOutOfTheEngraving_data()
+    {
+        QTest::addColumn<QString>("container");
+        for (const char *tag : {"clipPath", "mask", "pattern", "marker", "symbol"})
+            QTest::newRow(tag) << QString::fromLatin1(tag);
+    }
+
+    void definitionsStayOutOfTheEngraving()
+    {
+        // Beside an engraved square, with the same parameters.
+        QFETCH(QString, container);
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'",
+                         QStringLiteral("<%1 id='k'><rect x='500' y='500' width='125' height='125' %2/></%1>"
+                                        "<rect x='125' y='125' width='125' height='125' %2/>")
+                             .arg(container, QLatin1String(Params))));
+        QCOMPARE(doc.generate(), QString());
+        compareRect(burnOf(doc.view.mGcode).extent, QRectF(10, 10, 10, 10), 0.6);
+    }
+
     void anyColourButWhiteIsEngraved_data()
     {
         QTest::addColumn<QString>("fill");
@@ -443,6 +463,44 @@ private slots:
                              .arg(QLatin1String(Params))));
         QCOMPARE(doc.generate(), QString());
         compareRect(burnOf(doc.view.mGcode).extent, QRectF(10, 10, 10, 10), 0.6);
+    }
+
+    void clipPathLimitsEngraving_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QRectF>("expectedMm");
+        const QString clip = QStringLiteral("<clipPath id='k'><rect x='125' y='125' width='125' height='62.5'/>"
+                                            "</clipPath>");
+        const QString square = QStringLiteral("<rect x='125' y='125' width='125' height='125' fill='#000' %1 %2/>");
+        QTest::newRow("on the shape") << clip + square.arg("clip-path='url(#k)'", QLatin1String(Params))
+                                      << QRectF(10, 10, 10, 5);
+        QTest::newRow("in the style") << clip + square.arg("style='clip-path:url(#k)'", QLatin1String(Params))
+                                      << QRectF(10, 10, 10, 5);
+        QTest::newRow("on a moved group")
+            << clip + "<g clip-path='url(#k)' transform='translate(125,0)'>"
+                   + square.arg("transform='translate(-125,0)'", QLatin1String(Params)) + "</g>"
+            << QRectF(20, 10, 0, 5);
+        QTest::newRow("clip with a transform")
+            << "<clipPath id='k' transform='translate(0,62.5)'><rect x='125' y='125' width='125' height='62.5'/>"
+               "</clipPath>"
+                   + square.arg("clip-path='url(#k)'", QLatin1String(Params))
+            << QRectF(10, 15, 10, 5);
+    }
+
+    void clipPathLimitsEngraving()
+    {
+        QFETCH(QString, body);
+        QFETCH(QRectF, expectedMm);
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'", body));
+        QCOMPARE(doc.generate(), QString());
+        const Burn burn = burnOf(doc.view.mGcode);
+        if (expectedMm.width() == 0) {
+            // The group's clip, in its own moved space, misses the square.
+            QCOMPARE(burn.moves, 0);
+            return;
+        }
+        compareRect(burn.extent, expectedMm, 0.6);
     }
 
     void picturesAreEngravedWhateverFillTheyInherit()
@@ -587,6 +645,14 @@ private slots:
         QVERIFY(doc.loadBytes(bytes, name));
         QVERIFY(doc.view.drawingLayer());
         QCOMPARE(doc.view.drawingLayer()->domElem().attribute("id"), QStringLiteral("caf\u00e9 \u00fcber"));
+        // Saved in the encoding it declares, and read back the same.
+        const QByteArray saved = doc.view.model()->toBytes();
+        const bool latin1 = bytes.contains("ISO-8859-1") || name.endsWith("svgz");
+        QCOMPARE(saved.contains(QStringLiteral("caf\u00e9").toLatin1()), latin1);
+        QCOMPARE(saved.contains(QStringLiteral("caf\u00e9").toUtf8()), !latin1);
+        Document again;
+        QVERIFY(again.loadBytes(saved));
+        QCOMPARE(again.view.drawingLayer()->domElem().attribute("id"), QStringLiteral("caf\u00e9 \u00fcber"));
     }
 
     void damagedCompressedFileIsRefused()
