@@ -193,7 +193,7 @@
     </message>
     <message>
         <source>打印</source>
-        <translation>Printing</translation>
+        <translation>Print</translation>
     </message>
     <message>
         <source>边缘</source>
@@ -667,7 +667,7 @@
     </message>
     <message>
         <source>控制器接收缓存太小，已拒绝连接</source>
-        <translation>The controller's receive buffer is too small; the connection was refused</translation>
+        <translation>The controller&apos;s receive buffer is too small; the connection was refused</translation>
     </message>
     <message>
         <source>数据包传输超时，任务已结束</source>
@@ -705,6 +705,74 @@
         <source>升级</source>
         <translation>Upgrade</translation>
     </message>
+    <message>
+        <source>标准GRBL控制板</source>
+        <translation>Standard GRBL board</translation>
+    </message>
+    <message>
+        <source>普通GRBL 1.1控制板：不发送厂家扩展命令，下次连接时生效</source>
+        <translation>A plain GRBL 1.1 board: no maker extensions are sent; takes effect at the next connection</translation>
+    </message>
+    <message>
+        <source>控制器拒绝某行时继续任务</source>
+        <translation>Go on when the controller rejects a line</translation>
+    </message>
+    <message>
+        <source>不勾选时，控制器拒绝任务中的一行会停止任务</source>
+        <translation>Unchecked, a line the controller rejects stops the job</translation>
+    </message>
+    <message>
+        <source>任务已停止：控制器拒绝了%1</source>
+        <translation>The job was stopped: the controller rejected %1</translation>
+    </message>
+    <message>
+        <source>任务已完成，但控制器拒绝了%1行</source>
+        <translation>The job finished, but the controller rejected %1 lines</translation>
+    </message>
+    <message>
+        <source>控制器拒绝了命令%1</source>
+        <translation>The controller rejected the command %1</translation>
+    </message>
+    <message>
+        <source>任务因报警而停止：%1</source>
+        <translation>The job was stopped by an alarm: %1</translation>
+    </message>
+    <message>
+        <source>控制器在等待操作：%1</source>
+        <translation>The controller is waiting for you: %1</translation>
+    </message>
+    <message>
+        <source>复位超时，控制器已重启</source>
+        <translation>Homing did not finish in time; the controller was reset</translation>
+    </message>
+    <message>
+        <source>报警后机器已锁定：请复位或解锁</source>
+        <translation>The machine is locked after an alarm: home it or unlock it</translation>
+    </message>
+    <message>
+        <source>已有任务在运行</source>
+        <translation>A job is already running</translation>
+    </message>
+    <message>
+        <source>任务中没有任何内容</source>
+        <translation>The job has no lines</translation>
+    </message>
+    <message>
+        <source>新的连接结束了正在运行的任务</source>
+        <translation>A new connection ended the running job</translation>
+    </message>
+    <message>
+        <source>一行超出了控制器的接收缓存：%1</source>
+        <translation>A line is too long for the controller's receive buffer: %1</translation>
+    </message>
+    <message>
+        <source>标准GRBL控制板不支持：%1</source>
+        <translation>Not available on a standard GRBL board: %1</translation>
+    </message>
+    <message>
+        <source>控制台命令未发送：%1</source>
+        <translation>Console command not sent: %1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -725,15 +793,11 @@
     </message>
     <message>
         <source>把材料预设的参数用于选中的元素</source>
-        <translation>Apply the preset's parameters to the selected elements</translation>
+        <translation>Apply the preset&apos;s parameters to the selected elements</translation>
     </message>
     <message>
         <source>存为预设</source>
         <translation>Save as preset</translation>
-    </message>
-    <message>
-        <source>把当前的功率、速度、次数和行距存为材料预设</source>
-        <translation>Save the current power, speed, passes and line spacing as a material preset</translation>
     </message>
     <message>
         <source>删除</source>
@@ -744,12 +808,12 @@
         <translation>Material preset:</translation>
     </message>
     <message>
-        <source>材料预设</source>
-        <translation>Material preset</translation>
+        <source>预设名称</source>
+        <translation>Preset name</translation>
     </message>
     <message>
-        <source>预设名称:</source>
-        <translation>Preset name:</translation>
+        <source>把当前的功率、速度、次数和行距存为材料预设（名称写在列表框中）</source>
+        <translation>Save the current power, speed, passes and line spacing as a material preset (type its name in the list box)</translation>
     </message>
 </context>
 <context>

@@ -705,6 +705,74 @@
         <source>升级</source>
         <translation>更新</translation>
     </message>
+    <message>
+        <source>标准GRBL控制板</source>
+        <translation>標準 GRBL ボード</translation>
+    </message>
+    <message>
+        <source>普通GRBL 1.1控制板：不发送厂家扩展命令，下次连接时生效</source>
+        <translation>通常の GRBL 1.1 ボード: メーカー拡張コマンドを送らず、次回の接続から有効になります</translation>
+    </message>
+    <message>
+        <source>控制器拒绝某行时继续任务</source>
+        <translation>コントローラーが行を拒否しても続行</translation>
+    </message>
+    <message>
+        <source>不勾选时，控制器拒绝任务中的一行会停止任务</source>
+        <translation>オフのときは、コントローラーが拒否した行でジョブを停止します</translation>
+    </message>
+    <message>
+        <source>任务已停止：控制器拒绝了%1</source>
+        <translation>ジョブを停止しました: コントローラーが拒否 %1</translation>
+    </message>
+    <message>
+        <source>任务已完成，但控制器拒绝了%1行</source>
+        <translation>ジョブは終了しましたが、コントローラーが %1 行を拒否しました</translation>
+    </message>
+    <message>
+        <source>控制器拒绝了命令%1</source>
+        <translation>コントローラーがコマンドを拒否しました: %1</translation>
+    </message>
+    <message>
+        <source>任务因报警而停止：%1</source>
+        <translation>アラームでジョブを停止しました: %1</translation>
+    </message>
+    <message>
+        <source>控制器在等待操作：%1</source>
+        <translation>コントローラーが操作を待っています: %1</translation>
+    </message>
+    <message>
+        <source>复位超时，控制器已重启</source>
+        <translation>原点復帰がタイムアウトしたため、コントローラーをリセットしました</translation>
+    </message>
+    <message>
+        <source>报警后机器已锁定：请复位或解锁</source>
+        <translation>アラーム後に機械がロックされています: 原点復帰するかロックを解除してください</translation>
+    </message>
+    <message>
+        <source>已有任务在运行</source>
+        <translation>すでにジョブが実行中です</translation>
+    </message>
+    <message>
+        <source>任务中没有任何内容</source>
+        <translation>ジョブに内容がありません</translation>
+    </message>
+    <message>
+        <source>新的连接结束了正在运行的任务</source>
+        <translation>新しい接続により実行中のジョブが終了しました</translation>
+    </message>
+    <message>
+        <source>一行超出了控制器的接收缓存：%1</source>
+        <translation>1 行がコントローラーの受信バッファーに収まりません: %1</translation>
+    </message>
+    <message>
+        <source>标准GRBL控制板不支持：%1</source>
+        <translation>標準 GRBL ボードでは使用できません: %1</translation>
+    </message>
+    <message>
+        <source>控制台命令未发送：%1</source>
+        <translation>コンソールのコマンドは送信されませんでした: %1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -732,10 +800,6 @@
         <translation>プリセットとして保存</translation>
     </message>
     <message>
-        <source>把当前的功率、速度、次数和行距存为材料预设</source>
-        <translation>現在の出力・速度・回数・ライン間隔を素材プリセットとして保存</translation>
-    </message>
-    <message>
         <source>删除</source>
         <translation>削除</translation>
     </message>
@@ -744,12 +808,12 @@
         <translation>素材プリセット:</translation>
     </message>
     <message>
-        <source>材料预设</source>
-        <translation>素材プリセット</translation>
+        <source>预设名称</source>
+        <translation>プリセット名</translation>
     </message>
     <message>
-        <source>预设名称:</source>
-        <translation>プリセット名:</translation>
+        <source>把当前的功率、速度、次数和行距存为材料预设（名称写在列表框中）</source>
+        <translation>現在の出力・速度・回数・ライン間隔を素材プリセットとして保存（名前はリスト欄に入力）</translation>
     </message>
 </context>
 <context>

@@ -705,6 +705,74 @@
         <source>升级</source>
         <translation>업그레이드</translation>
     </message>
+    <message>
+        <source>标准GRBL控制板</source>
+        <translation>표준 GRBL 보드</translation>
+    </message>
+    <message>
+        <source>普通GRBL 1.1控制板：不发送厂家扩展命令，下次连接时生效</source>
+        <translation>일반 GRBL 1.1 보드: 제조사 확장 명령을 보내지 않으며 다음 연결부터 적용됩니다</translation>
+    </message>
+    <message>
+        <source>控制器拒绝某行时继续任务</source>
+        <translation>컨트롤러가 줄을 거부해도 작업 계속</translation>
+    </message>
+    <message>
+        <source>不勾选时，控制器拒绝任务中的一行会停止任务</source>
+        <translation>선택하지 않으면 컨트롤러가 거부한 줄에서 작업이 정지됩니다</translation>
+    </message>
+    <message>
+        <source>任务已停止：控制器拒绝了%1</source>
+        <translation>작업이 정지되었습니다: 컨트롤러가 거부함 %1</translation>
+    </message>
+    <message>
+        <source>任务已完成，但控制器拒绝了%1行</source>
+        <translation>작업이 끝났지만 컨트롤러가 %1줄을 거부했습니다</translation>
+    </message>
+    <message>
+        <source>控制器拒绝了命令%1</source>
+        <translation>컨트롤러가 명령을 거부했습니다: %1</translation>
+    </message>
+    <message>
+        <source>任务因报警而停止：%1</source>
+        <translation>경보로 작업이 정지되었습니다: %1</translation>
+    </message>
+    <message>
+        <source>控制器在等待操作：%1</source>
+        <translation>컨트롤러가 조작을 기다립니다: %1</translation>
+    </message>
+    <message>
+        <source>复位超时，控制器已重启</source>
+        <translation>원점 복귀 시간이 초과되어 컨트롤러를 재시작했습니다</translation>
+    </message>
+    <message>
+        <source>报警后机器已锁定：请复位或解锁</source>
+        <translation>경보 후 기계가 잠겼습니다: 원점 복귀하거나 잠금을 해제하십시오</translation>
+    </message>
+    <message>
+        <source>已有任务在运行</source>
+        <translation>이미 작업이 실행 중입니다</translation>
+    </message>
+    <message>
+        <source>任务中没有任何内容</source>
+        <translation>작업에 내용이 없습니다</translation>
+    </message>
+    <message>
+        <source>新的连接结束了正在运行的任务</source>
+        <translation>새 연결로 실행 중인 작업이 종료되었습니다</translation>
+    </message>
+    <message>
+        <source>一行超出了控制器的接收缓存：%1</source>
+        <translation>한 줄이 컨트롤러의 수신 버퍼보다 깁니다: %1</translation>
+    </message>
+    <message>
+        <source>标准GRBL控制板不支持：%1</source>
+        <translation>표준 GRBL 보드에서는 사용할 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>控制台命令未发送：%1</source>
+        <translation>콘솔 명령을 보내지 않았습니다: %1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -732,10 +800,6 @@
         <translation>프리셋으로 저장</translation>
     </message>
     <message>
-        <source>把当前的功率、速度、次数和行距存为材料预设</source>
-        <translation>현재 파워, 속도, 횟수, 행 간격을 재료 프리셋으로 저장</translation>
-    </message>
-    <message>
         <source>删除</source>
         <translation>삭제</translation>
     </message>
@@ -744,12 +808,12 @@
         <translation>재료 프리셋:</translation>
     </message>
     <message>
-        <source>材料预设</source>
-        <translation>재료 프리셋</translation>
+        <source>预设名称</source>
+        <translation>프리셋 이름</translation>
     </message>
     <message>
-        <source>预设名称:</source>
-        <translation>프리셋 이름:</translation>
+        <source>把当前的功率、速度、次数和行距存为材料预设（名称写在列表框中）</source>
+        <translation>현재 파워, 속도, 횟수, 행 간격을 재료 프리셋으로 저장 (이름은 목록 상자에 입력)</translation>
     </message>
 </context>
 <context>

@@ -84,7 +84,15 @@ inline const Entry Entries[] = {
     {"lowerGrbl", "grbl_max_travelX", QVariant::Double, 150, nullptr},
     {"lowerGrbl", "grbl_max_travelY", QVariant::Double, 150, nullptr},
     {"lowerGrbl", "grbl_max_travelZ", QVariant::Double, 150, nullptr},
+    // A stock GRBL 1.1 board instead of the maker's controller.
+    {"lowerGrbl", "standardGrbl", QVariant::Bool, 0, nullptr},
+    // A line the controller rejects mid-job: report it and go on, instead of stopping.
+    {"lowerGrbl", "continueOnLineError", QVariant::Bool, 0, nullptr},
 };
+
+// Not indexed: the group "materialPresets" holds the item panel's named
+// material presets as a settings array (name, power, speed, passes, lineGap);
+// missing means no presets.
 
 inline QVariant entryDefault(const Entry &entry)
 {
