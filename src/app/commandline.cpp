@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 
+#include "app/designnotice.h"
 #include "app/itemdefaults.h"
 #include "app/jobprogressdialog.h"
 
@@ -8,6 +9,7 @@
 #include "common/settingsindex.h"
 #include "device/devicejobrunner.h"
 #include "device/gcodefile.h"
+#include "document/designreport.h"
 #include "document/svgview.h"
 #include "preview/gcodeview.h"
 
@@ -304,7 +306,7 @@ bool prepareCommandLinePlatform(const CommandLineRequest &request)
 }
 
 bool generateDesignJob(const QString &design, double areaWidthMm, double areaHeightMm, QList<GCodeBuffer> &job,
-                       QString &error, int &exitCode, const JobProgress &progress)
+                       QString &error, int &exitCode, const JobProgress &progress, DesignReport *report)
 {
     job.clear();
     const QFileInfo info(design);
@@ -355,6 +357,8 @@ bool generateDesignJob(const QString &design, double areaWidthMm, double areaHei
     // Whatever the job could not honour, one line per kind.
     for (const QString &line : view.jobReport.lines())
         printError(QStringLiteral("%1: %2").arg(design, line));
+    if (report)
+        *report = view.jobReport;
     exitCode = CommandLineExit::Ok;
     return true;
 }
@@ -400,6 +404,7 @@ int runCommandLine(const CommandLineRequest &request)
     QString error;
     int exitCode = CommandLineExit::Ok;
     bool generated = false;
+    DesignReport report;
     if (request.mode == CommandLineRequest::Mode::Gcode) {
         generated = generateDesignJob(request.design, request.areaWidthMm, request.areaHeightMm, job, error,
                                       exitCode);
@@ -407,7 +412,7 @@ int runCommandLine(const CommandLineRequest &request)
         // On screen, a long generation shows its progress and can be cancelled.
         generateWithProgressDialog(nullptr, [&](const JobProgress &progress) {
             generated = generateDesignJob(request.design, request.areaWidthMm, request.areaHeightMm, job, error,
-                                          exitCode, progress);
+                                          exitCode, progress, &report);
             return generated ? QString() : error;
         });
     }
@@ -420,5 +425,6 @@ int runCommandLine(const CommandLineRequest &request)
 
     QWidget *window = createJobPreview(job, QFileInfo(request.design).fileName());
     window->show();
+    showDesignReport(window, report);
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QWidget;
+struct DesignReport;
 
 // Jobs from the command line, without the design window:
 //   scribo --gcode DESIGN.svg [-o OUT.gc] [--area WIDTHxHEIGHT]
@@ -68,10 +69,11 @@ bool isDesignFile(const QString &file);
 // The job of a design file as the window makes it, for a work area in
 // millimetres. False, with the reason in `error` and the exit code in
 // `exitCode`, when there is no job.
-// `progress`, when given, follows the generation and may abandon it.
+// `progress`, when given, follows the generation and may abandon it; `report`,
+// when given, receives what the design asks for that cannot be honoured.
 bool generateDesignJob(const QString &design, double areaWidthMm, double areaHeightMm,
                        QList<GCodeBuffer> &job, QString &error, int &exitCode,
-                       const JobProgress &progress = {});
+                       const JobProgress &progress = {}, DesignReport *report = nullptr);
 
 // The preview window of a job (not shown; deletes itself when closed).
 QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title);

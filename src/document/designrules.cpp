@@ -436,8 +436,10 @@ void countDrawnWithout(const QDomElement &root, DesignReport *report)
 {
     if (!report || root.isNull())
         return;
-    auto given = [](const QDomElement &element, const char *name) {
-        const QString value = presentationValue(element, QString::fromLatin1(name));
+    // The "style" text is looked into only when it names the property.
+    auto given = [](const QDomElement &element, const QString &style, const char *name) {
+        const QString key = QString::fromLatin1(name);
+        const QString value = style.contains(key) ? presentationValue(element, key) : element.attribute(key);
         return !value.isEmpty() && value != QLatin1String("none");
     };
     std::vector<QDomElement> pending{root};
@@ -460,12 +462,13 @@ void countDrawnWithout(const QDomElement &root, DesignReport *report)
             if (parts > 0)
                 report->count(QStringLiteral("text (parts not drawn as written)"), parts);
         }
-        if (given(element, "filter"))
+        const QString style = element.attribute(QStringLiteral("style"));
+        if (given(element, style, "filter"))
             report->count(QStringLiteral("filter (drawn without it)"));
-        if (given(element, "mask"))
+        if (given(element, style, "mask"))
             report->count(QStringLiteral("mask (drawn without it)"));
-        if (given(element, "marker-start") || given(element, "marker-mid") || given(element, "marker-end")
-            || given(element, "marker"))
+        if (given(element, style, "marker-start") || given(element, style, "marker-mid")
+            || given(element, style, "marker-end") || given(element, style, "marker"))
             report->count(QStringLiteral("marker (not drawn)"));
         for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
             pending.push_back(child);
