@@ -252,6 +252,7 @@ void flattenNestedSvgs(QDomDocument &document, DesignReport *report)
         if (hasBox && width > 0 && height > 0)
             placement = viewBoxTransform(svg, width, height) * placement;
         const QString own = svg.attribute(QStringLiteral("transform")).trimmed();
+        const QString aspect = svg.attribute(QStringLiteral("preserveAspectRatio"));
         svg.setTagName(QStringLiteral("g"));
         for (const char *name : {"x", "y", "width", "height", "viewBox", "preserveAspectRatio", "transform"})
             svg.removeAttribute(QString::fromLatin1(name));
@@ -261,9 +262,51 @@ void flattenNestedSvgs(QDomDocument &document, DesignReport *report)
             const QString text = transformText(placement);
             svg.setAttribute(QStringLiteral("transform"), own.isEmpty() ? text : own + QLatin1Char(' ') + text);
         }
-        if (report && svg.attribute(QStringLiteral("overflow")) != QLatin1String("visible")
-            && presentationValue(svg, QStringLiteral("overflow")) != QLatin1String("visible"))
-            report->count(QStringLiteral("svg inside svg (not clipped to its viewport)"));
+        // Its viewport clips what it holds, as a clip path on the group.
+        const bool overflows = svg.attribute(QStringLiteral("overflow")) == QLatin1String("visible")
+            || presentationValue(svg, QStringLiteral("overflow")) == QLatin1String("visible")
+            || presentationValue(svg, QStringLiteral("overflow")) == QLatin1String("auto");
+        if (overflows || !(width > 0 && height > 0))
+            continue;
+        if (!presentationValue(svg, QStringLiteral("clip-path")).isEmpty()) {
+            if (report)
+                report->count(QStringLiteral("svg inside svg with a clip path (not clipped to its viewport)"));
+            continue;
+        }
+        QRectF clip(0, 0, width, height);
+        if (hasBox) {
+            QDomElement probe = document.createElement(QStringLiteral("svg"));
+            probe.setAttribute(QStringLiteral("viewBox"), QStringLiteral("%1 %2 %3 %4")
+                                                              .arg(box.x(), 0, 'g', 12)
+                                                              .arg(box.y(), 0, 'g', 12)
+                                                              .arg(box.width(), 0, 'g', 12)
+                                                              .arg(box.height(), 0, 'g', 12));
+            if (!aspect.isEmpty())
+                probe.setAttribute(QStringLiteral("preserveAspectRatio"), aspect);
+            bool invertible = false;
+            const QTransform inward = viewBoxTransform(probe, width, height).inverted(&invertible);
+            if (!invertible)
+                continue;
+            clip = inward.mapRect(clip);
+        }
+        QDomElement defs = root.firstChildElement(QStringLiteral("defs"));
+        if (defs.isNull()) {
+            defs = document.createElement(QStringLiteral("defs"));
+            root.insertBefore(defs, root.firstChild());
+        }
+        QString id;
+        for (int n = 1; id.isEmpty() || !getElementById(root, id).isNull(); ++n)
+            id = QStringLiteral("viewport-clip-%1").arg(n);
+        QDomElement clipPath = document.createElement(QStringLiteral("clipPath"));
+        clipPath.setAttribute(QStringLiteral("id"), id);
+        QDomElement rect = document.createElement(QStringLiteral("rect"));
+        rect.setAttribute(QStringLiteral("x"), QString::number(clip.x(), 'g', 12));
+        rect.setAttribute(QStringLiteral("y"), QString::number(clip.y(), 'g', 12));
+        rect.setAttribute(QStringLiteral("width"), QString::number(clip.width(), 'g', 12));
+        rect.setAttribute(QStringLiteral("height"), QString::number(clip.height(), 'g', 12));
+        clipPath.appendChild(rect);
+        defs.appendChild(clipPath);
+        svg.setAttribute(QStringLiteral("clip-path"), QStringLiteral("url(#%1)").arg(id));
     }
 }
 
@@ -436,18 +479,19 @@ void countDrawnWithout(const QDomElement &root, DesignReport *report)
 {
     if (!report || root.isNull())
         return;
-    // The "style" text is looked into only when it names the property.
-    auto given = [](const QDomElement &element, const QString &style, const char *name) {
-        const QString key = QString::fromLatin1(name);
-        const QString value = style.contains(key) ? presentationValue(element, key) : element.attribute(key);
-        return !value.isEmpty() && value != QLatin1String("none");
-    };
+    // Runs over every element on load: the attributes are looked at once, the
+    // style only when it names a property of interest.
+    static const QStringList interesting = {
+        QStringLiteral("filter"),  QStringLiteral("mask"),       QStringLiteral("marker-start"),
+        QStringLiteral("marker-mid"), QStringLiteral("marker-end"), QStringLiteral("marker"),
+        QStringLiteral("display"), QStringLiteral("visibility"), QStringLiteral("opacity")};
+    static const QString styleName = QStringLiteral("style");
     std::vector<QDomElement> pending{root};
     while (!pending.empty()) {
         const QDomElement element = pending.back();
         pending.pop_back();
         const QString tag = element.tagName();
-        if (isNeverRenderedTag(tag) || hidesItself(element))
+        if (isNeverRenderedTag(tag))
             continue;
         if (tag == QLatin1String("flowRoot")) {
             report->count(QStringLiteral("flowRoot (flowed text)"));
@@ -457,19 +501,51 @@ void countDrawnWithout(const QDomElement &root, DesignReport *report)
             report->count(QStringLiteral("foreignObject"));
             continue;
         }
+        QMap<QString, QString> properties;
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            const QString name = attribute.name();
+            if (name == styleName) {
+                const QString style = attribute.value();
+                if (!std::any_of(interesting.cbegin(), interesting.cend(),
+                                 [&style](const QString &key) { return style.contains(key); }))
+                    continue;
+                const QStringList parts = style.split(QLatin1Char(';'));
+                for (const QString &part : parts) {
+                    const int colon = part.indexOf(QLatin1Char(':'));
+                    const QString key = colon > 0 ? part.left(colon).trimmed() : QString();
+                    if (interesting.contains(key))
+                        properties.insert(key, part.mid(colon + 1).trimmed());
+                }
+            } else if (interesting.contains(name) && !properties.contains(name)) {
+                properties.insert(name, attribute.value().trimmed());
+            }
+        }
+        if (!properties.isEmpty()) {
+            auto given = [&properties](const char *name) {
+                const QString value = properties.value(QString::fromLatin1(name));
+                return !value.isEmpty() && value != QLatin1String("none");
+            };
+            if (properties.value(QStringLiteral("display")) == QLatin1String("none"))
+                continue;
+            const QString visibility = properties.value(QStringLiteral("visibility"));
+            if (visibility == QLatin1String("hidden") || visibility == QLatin1String("collapse"))
+                continue;
+            if (hidesItself(element))
+                continue; // opacity 0
+            if (given("filter"))
+                report->count(QStringLiteral("filter (drawn without it)"));
+            if (given("mask"))
+                report->count(QStringLiteral("mask (drawn without it)"));
+            if (given("marker-start") || given("marker-mid") || given("marker-end") || given("marker"))
+                report->count(QStringLiteral("marker (not drawn)"));
+        }
         if (tag == QLatin1String("text") && !isOwnTextElement(element)) {
             const int parts = svgTextPartsNotHonoured(element);
             if (parts > 0)
                 report->count(QStringLiteral("text (parts not drawn as written)"), parts);
         }
-        const QString style = element.attribute(QStringLiteral("style"));
-        if (given(element, style, "filter"))
-            report->count(QStringLiteral("filter (drawn without it)"));
-        if (given(element, style, "mask"))
-            report->count(QStringLiteral("mask (drawn without it)"));
-        if (given(element, style, "marker-start") || given(element, style, "marker-mid")
-            || given(element, style, "marker-end") || given(element, style, "marker"))
-            report->count(QStringLiteral("marker (not drawn)"));
         for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
             pending.push_back(child);
     }
