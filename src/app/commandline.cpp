@@ -11,6 +11,7 @@
 #include "device/gcodefile.h"
 #include "document/designreport.h"
 #include "document/svgview.h"
+#include "import/filekinds.h"
 #include "preview/gcodeview.h"
 
 #include <QApplication>
@@ -188,19 +189,19 @@ int sendJob(const CommandLineRequest &request)
 
 bool isDesignFile(const QString &file)
 {
-    const QString suffix = QFileInfo(file).suffix();
-    return suffix.compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0
-        || suffix.compare(QLatin1String("svgz"), Qt::CaseInsensitive) == 0;
+    // Drawings, plots and pictures are turned into a design as well.
+    return fileKindOf(file) != FileKind::Unknown;
 }
 
 QString commandLineUsage()
 {
     return QStringLiteral("usage: scribo [DESIGN.svg]\n"
-                          "       scribo --gcode DESIGN.svg [-o OUT.gc] [--area WIDTHxHEIGHT]\n"
-                          "       scribo --preview DESIGN.svg [--area WIDTHxHEIGHT]\n"
-                          "       scribo --send JOB.gc|DESIGN.svg --port PATH [--area WIDTHxHEIGHT]\n"
+                          "       scribo --gcode DESIGN [-o OUT.gc] [--area WIDTHxHEIGHT]\n"
+                          "       scribo --preview DESIGN [--area WIDTHxHEIGHT]\n"
+                          "       scribo --send JOB.gc|DESIGN --port PATH [--area WIDTHxHEIGHT]\n"
                           "              [--standard-grbl] [--continue-on-error]\n"
-                          "The work area is in millimetres, 150x150 unless given.\n");
+                          "DESIGN is an SVG design, or a DXF drawing, PLT plot or picture brought into a\n"
+                          "new design. The work area is in millimetres, 150x150 unless given.\n");
 }
 
 CommandLineRequest parseCommandLine(const QStringList &arguments)
@@ -335,7 +336,12 @@ bool generateDesignJob(const QString &design, double areaWidthMm, double areaHei
     view.paintPower = settingsDefault("lowerOperatePanel", "printLaserPowerSave") * 10;
     view.paintSpeed = settingsDefault("lowerOperatePanel", "printSpeedSave") * 80;
     view.setSvgSceneBound(areaWidthMm * 12.5, areaHeightMm * 12.5);
-    if (!view.load(design)) {
+    const FileKind kind = fileKindOf(design);
+    // A drawing, plot or picture comes into a new design of the work area, as in the window.
+    const bool imported = kind == FileKind::Dxf || kind == FileKind::Plt || kind == FileKind::Picture;
+    if (imported) {
+        view.newFile();
+    } else if (!view.load(design)) {
         error = QStringLiteral("%1: not a readable SVG design").arg(design);
         exitCode = CommandLineExit::DesignUnreadable;
         return false;
@@ -345,6 +351,16 @@ bool generateDesignJob(const QString &design, double areaWidthMm, double areaHei
         DomTreeView walk(nullptr, QSize(256, 256));
         walk.setView(&view);
         walk.expandAll();
+    }
+    if (imported) {
+        const Scene::ImportOutcome outcome = view.getScene()->importFile(design);
+        if (!outcome.added) {
+            error = outcome.message;
+            exitCode = CommandLineExit::DesignUnreadable;
+            return false;
+        }
+        if (!outcome.message.isEmpty())
+            printError(outcome.message);
     }
     const QString failure = view.generateJob(progress);
     if (!failure.isEmpty()) {
