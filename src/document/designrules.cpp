@@ -157,8 +157,10 @@ void removeIds(QDomElement element)
     }
 }
 
-// One round of clone expansion; how many clones were expanded.
-int expandUses(QDomDocument &document, DesignReport *report, bool lastRound)
+// One round of clone expansion; how many clones were expanded. Clones that
+// cannot be expanded stay as they are (they are drawn nowhere); with
+// `countOnly` nothing is expanded and those are counted instead.
+int expandUses(QDomDocument &document, DesignReport *report, bool countOnly)
 {
     QDomElement root = document.documentElement();
     const QList<QDomElement> uses = elementsNamed(root, QStringLiteral("use"));
@@ -171,16 +173,18 @@ int expandUses(QDomDocument &document, DesignReport *report, bool lastRound)
         const QString id = referenceOf(use);
         const QDomElement target = ids.value(id);
         if (target.isNull()) {
-            if (report)
+            if (countOnly && report)
                 report->count(QStringLiteral("use (reference not found)"));
-            use.setTagName(QStringLiteral("unresolved-use"));
             continue;
         }
-        if (isAncestorOrSelf(target, use) || lastRound) {
+        if (isAncestorOrSelf(target, use)) {
+            if (countOnly && report)
+                report->count(QStringLiteral("use (refers to itself)"));
+            continue;
+        }
+        if (countOnly) {
             if (report)
-                report->count(lastRound ? QStringLiteral("use (clones nested too deeply)")
-                                        : QStringLiteral("use (refers to itself)"));
-            use.setTagName(QStringLiteral("unresolved-use"));
+                report->count(QStringLiteral("use (clones nested too deeply)"));
             continue;
         }
         QDomElement group = document.createElement(QStringLiteral("g"));
@@ -247,12 +251,11 @@ void flattenNestedSvgs(QDomDocument &document, DesignReport *report)
         const double width = side(QStringLiteral("width"), hasBox ? box.width() : (rootHasBox ? rootBox.width() : 0));
         const double height =
             side(QStringLiteral("height"), hasBox ? box.height() : (rootHasBox ? rootBox.height() : 0));
-        QTransform placement;
-        placement.translate(getFloatTrait(svg, QStringLiteral("x")), getFloatTrait(svg, QStringLiteral("y")));
-        if (hasBox && width > 0 && height > 0)
-            placement = viewBoxTransform(svg, width, height) * placement;
+        const bool fits = hasBox && width > 0 && height > 0;
+        const QTransform fit = fits ? viewBoxTransform(svg, width, height) : QTransform();
+        const QTransform placement =
+            fit * QTransform::fromTranslate(getFloatTrait(svg, QStringLiteral("x")), getFloatTrait(svg, QStringLiteral("y")));
         const QString own = svg.attribute(QStringLiteral("transform")).trimmed();
-        const QString aspect = svg.attribute(QStringLiteral("preserveAspectRatio"));
         svg.setTagName(QStringLiteral("g"));
         for (const char *name : {"x", "y", "width", "height", "viewBox", "preserveAspectRatio", "transform"})
             svg.removeAttribute(QString::fromLatin1(name));
@@ -273,22 +276,12 @@ void flattenNestedSvgs(QDomDocument &document, DesignReport *report)
                 report->count(QStringLiteral("svg inside svg with a clip path (not clipped to its viewport)"));
             continue;
         }
-        QRectF clip(0, 0, width, height);
-        if (hasBox) {
-            QDomElement probe = document.createElement(QStringLiteral("svg"));
-            probe.setAttribute(QStringLiteral("viewBox"), QStringLiteral("%1 %2 %3 %4")
-                                                              .arg(box.x(), 0, 'g', 12)
-                                                              .arg(box.y(), 0, 'g', 12)
-                                                              .arg(box.width(), 0, 'g', 12)
-                                                              .arg(box.height(), 0, 'g', 12));
-            if (!aspect.isEmpty())
-                probe.setAttribute(QStringLiteral("preserveAspectRatio"), aspect);
-            bool invertible = false;
-            const QTransform inward = viewBoxTransform(probe, width, height).inverted(&invertible);
-            if (!invertible)
-                continue;
-            clip = inward.mapRect(clip);
-        }
+        // The viewport in the group's own units.
+        bool invertible = false;
+        const QTransform inward = fit.inverted(&invertible);
+        if (!invertible)
+            continue;
+        const QRectF clip = inward.mapRect(QRectF(0, 0, width, height));
         QDomElement defs = root.firstChildElement(QStringLiteral("defs"));
         if (defs.isNull()) {
             defs = document.createElement(QStringLiteral("defs"));
@@ -376,7 +369,7 @@ bool isNeverRenderedTag(const QString &tag)
         QStringLiteral("flowRegion"), QStringLiteral("metadata"),   QStringLiteral("title"),
         QStringLiteral("desc"),   QStringLiteral("linearGradient"), QStringLiteral("radialGradient"),
         QStringLiteral("filter"), QStringLiteral("style"),          QStringLiteral("script"),
-        QStringLiteral("unresolved-use")};
+        QStringLiteral("use")}; // a clone left after loading could not be expanded
     return tags.contains(tag) || tag.startsWith(QLatin1String("sodipodi:"))
         || tag.startsWith(QLatin1String("inkscape:"));
 }
@@ -456,10 +449,11 @@ void normaliseDesign(QDomDocument &document, DesignReport *report)
         return;
     // Clones of clones: one level per round, a bounded number of rounds.
     constexpr int MaxCloneDepth = 16;
-    for (int round = 0; round <= MaxCloneDepth; ++round) {
-        if (expandUses(document, report, round == MaxCloneDepth) == 0)
+    for (int round = 0; round < MaxCloneDepth; ++round) {
+        if (expandUses(document, report, false) == 0)
             break;
     }
+    expandUses(document, report, true);
     flattenNestedSvgs(document, report);
 
     bool physical = false;

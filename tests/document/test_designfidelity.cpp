@@ -666,6 +666,8 @@ private slots:
                                         "<g clip-path='url(#c)'>%2</g>")
                              .arg(QLatin1String(Params), cutRect("k", "width='10' height='10'"))));
         QCOMPARE(doc.view.loadReport().notHonoured.value("use (reference not found)"), 1);
+        // Kept in the design as it was, drawn nowhere.
+        QVERIFY(doc.view.model()->toText().contains("<use xlink:href=\"#missing\""));
         QCOMPARE(doc.generate(), QString());
         const QMap<QString, int> counts = doc.view.jobReport.notHonoured;
         QCOMPARE(counts.value("filter (drawn without it)"), 2);
