@@ -1559,5 +1559,9 @@
         <source>设计中没有绘图层</source>
         <translation>デザインに描画レイヤーがありません</translation>
     </message>
+    <message>
+        <source>激光功率 S%1 和速度 F%2 必须都大于零</source>
+        <translation>レーザー出力 S%1 と速度 F%2 はどちらも0より大きくなければなりません</translation>
+    </message>
 </context>
 </TS>

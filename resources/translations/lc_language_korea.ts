@@ -1559,5 +1559,9 @@
         <source>设计中没有绘图层</source>
         <translation>디자인에 그리기 레이어가 없습니다</translation>
     </message>
+    <message>
+        <source>激光功率 S%1 和速度 F%2 必须都大于零</source>
+        <translation>레이저 출력 S%1 과 속도 F%2 는 모두 0보다 커야 합니다</translation>
+    </message>
 </context>
 </TS>

@@ -67,8 +67,26 @@ QPainterPath GraphicsTextItem::shape() const
     return path;
 }
 
+void GraphicsTextItem::setFixedPieces(const QList<Piece> &pieces)
+{
+    m_fixed = true;
+    m_pieces = pieces;
+    findPath();
+}
+
 void GraphicsTextItem::findPath()
 {
+    if (m_fixed) {
+        prepareGeometryChange();
+        m_layout = TextLayout();
+        outline = QPainterPath();
+        for (const Piece &piece : qAsConst(m_pieces))
+            outline.addPath(piece.outline);
+        m_layout.outline = outline;
+        charPositions.clear();
+        update();
+        return;
+    }
     TextLayoutSettings settings;
     settings.lineSpacing = lineSpacing;
     settings.wordSpacing = wordSpacing;
@@ -109,6 +127,17 @@ void GraphicsTextItem::setDirection(int value)
 void GraphicsTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     painter->save();
+    if (m_fixed) {
+        for (const Piece &piece : qAsConst(m_pieces)) {
+            QPen piecePen = piece.pen;
+            piecePen.setWidth(0);
+            painter->setPen(piecePen);
+            painter->setBrush(piece.brush);
+            painter->drawPath(piece.outline);
+        }
+        painter->restore();
+        return;
+    }
     QPen outlinePen = pen;
     outlinePen.setWidth(0); // cosmetic: one screen pixel at any zoom
     painter->setPen(outlinePen);
@@ -208,6 +237,10 @@ void GraphicsTextItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *) {}
 
 void GraphicsTextItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
+    if (m_fixed) {
+        event->accept();
+        return;
+    }
     startEditing(cursorIndexAt(event->pos()));
     removeSelectionFrame(scene());
     event->accept();

@@ -54,6 +54,18 @@ public:
 
     const TextLayout &layout() const { return m_layout; }
 
+    // Text laid out by SVG's rules (from other editors): the pieces are shown
+    // as given, each with its own paint, instead of the program's layout of
+    // the plain text. Such text is not edited on the canvas.
+    struct Piece
+    {
+        QPainterPath outline;
+        QBrush brush;
+        QPen pen;
+    };
+    void setFixedPieces(const QList<Piece> &pieces);
+    bool hasFixedLayout() const { return m_fixed; }
+
     SVGView *view;
     QPainterPath outline;
     double lineSpacing = 5.0;
@@ -87,6 +99,8 @@ private:
     void updateCaret();
 
     TextLayout m_layout;
+    bool m_fixed = false;
+    QList<Piece> m_pieces;
     QPainterPath m_caret;
     // Caret blinking: a steady half-second rhythm, shown again on every edit.
     QTimer m_blink;

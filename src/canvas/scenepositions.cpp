@@ -3,6 +3,7 @@
 #include "canvas/scene.h"
 
 #include "canvas/graphicsgroupitem.h"
+#include "canvas/graphicstextitem.h"
 #include "canvas/itemplacement.h"
 #include "canvas/itemtypes.h"
 #include "canvas/undo.h"
@@ -95,7 +96,44 @@ AttributeOperating *Scene::setItemPos(Node *node)
     QList<QString> names;
     QList<QString> oldValues;
     QList<QString> newValues;
-    switch (node->nodeType()) {
+    const auto *text = qgraphicsitem_cast<GraphicsTextItem *>(item);
+    switch (text && text->hasFixedLayout() ? NodeType::Path : node->nodeType()) {
+    case NodeType::Path:
+        if (text) {
+            // Another editor's text: its tspans carry positions of their own,
+            // so the move goes into the text's transform.
+            const QPointF a(getFloatTrait(element, QStringLiteral("x")), getFloatTrait(element, QStringLiteral("y")));
+            const QTransform moved = getTransformValueHelp(element.attribute(QStringLiteral("transform")))
+                * QTransform::fromTranslate(p.x() - a.x(), p.y() - a.y());
+            names = {QStringLiteral("transform")};
+            oldValues = {element.attribute(QStringLiteral("transform"))};
+            newValues = {matrixText(moved)};
+            node->setTraits(names, newValues);
+            item->setPos(a);
+            item->setTransform(getTransform(element));
+            break;
+        }
+        Q_FALLTHROUGH();
+    case NodeType::Line:
+    case NodeType::Polyline:
+    case NodeType::Polygon:
+    case NodeType::A: {
+        // Their geometry has no anchor: moves gather in a leading translate.
+        const QString before = element.attribute(QStringLiteral("transform"));
+        QString t = before;
+        if (!hasTranslate(t))
+            replaceTranslate(t, QStringLiteral("translate(0,0)"));
+        QString moved = t;
+        replaceTranslate(moved, QStringLiteral("translate(") + fixedNumber(p.x()) + QLatin1Char(',')
+                                    + fixedNumber(p.y()) + QLatin1Char(')'));
+        names = {QStringLiteral("transform")};
+        oldValues = {before}; // undo gives back the attribute as it was
+        newValues = {moved};
+        node->setTraits(names, newValues);
+        item->setPos(0, 0);
+        item->setTransform(getTransform(element));
+        break;
+    }
     case NodeType::Rect:
     case NodeType::Text:
     case NodeType::Image: {
@@ -117,27 +155,6 @@ AttributeOperating *Scene::setItemPos(Node *node)
             oldValues.append(element.attribute(name));
         newValues = {fixedNumber(c.x()), fixedNumber(c.y()), shiftedMatrix(element, c - old)};
         node->setTraits(names, newValues);
-        item->setTransform(getTransform(element));
-        break;
-    }
-    case NodeType::Path:
-    case NodeType::Line:
-    case NodeType::Polyline:
-    case NodeType::Polygon:
-    case NodeType::A: {
-        // Their geometry has no anchor: moves gather in a leading translate.
-        const QString before = element.attribute(QStringLiteral("transform"));
-        QString t = before;
-        if (!hasTranslate(t))
-            replaceTranslate(t, QStringLiteral("translate(0,0)"));
-        QString moved = t;
-        replaceTranslate(moved, QStringLiteral("translate(") + fixedNumber(p.x()) + QLatin1Char(',')
-                                    + fixedNumber(p.y()) + QLatin1Char(')'));
-        names = {QStringLiteral("transform")};
-        oldValues = {before}; // undo gives back the attribute as it was
-        newValues = {moved};
-        node->setTraits(names, newValues);
-        item->setPos(0, 0);
         item->setTransform(getTransform(element));
         break;
     }

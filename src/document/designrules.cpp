@@ -1,4 +1,5 @@
 #include "designrules.h"
+#include "svgtext.h"
 
 #include "svgvalues.h"
 
@@ -533,6 +534,11 @@ void countDrawnWithout(const QDomElement &root, DesignReport *report)
                 report->count(QStringLiteral("mask (drawn without it)"));
             if (given("marker-start") || given("marker-mid") || given("marker-end") || given("marker"))
                 report->count(QStringLiteral("marker (not drawn)"));
+        }
+        if (tag == QLatin1String("text") && !isOwnTextElement(element)) {
+            const int parts = svgTextPartsNotHonoured(element);
+            if (parts > 0)
+                report->count(QStringLiteral("text (parts not drawn as written)"), parts);
         }
         for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
             pending.push_back(child);

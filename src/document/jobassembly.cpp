@@ -909,6 +909,15 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
     }
     if (!reporter.report(30))
         return abandon(cancelled);
+    // Power and feed must be real: the controller refuses F0, and S0 or less
+    // burns nothing while the job looks done.
+    const QString powerAndSpeed = tr("激光功率 S%1 和速度 F%2 必须都大于零");
+    for (const SortItem *item : pathItems.list()) {
+        const double s = item->scanPower / 100 * paintPower;
+        const double f = item->scanSpeed / 100 * paintSpeed;
+        if (!(s > 0) || !(f > 0))
+            return abandon(powerAndSpeed.arg(s).arg(f));
+    }
 
     SortItemList rasterItems;
     const int groups = paintParameterList.size();
@@ -927,6 +936,10 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
         const double height = findNum(copyRoot.attribute(QStringLiteral("height"), QStringLiteral("0"))).toDouble();
         if (!(std::isfinite(parameter.scanAccuracy) && parameter.scanAccuracy > 0))
             return abandon(tr("Raster line spacing %1 mm is not positive").arg(parameter.scanAccuracy));
+        const double rasterPower = parameter.scanPower / 100 * paintPower;
+        const double rasterFeed = parameter.scanSpeed / 100 * paintSpeed;
+        if (!(rasterPower > 0) || !(rasterFeed > 0))
+            return abandon(powerAndSpeed.arg(rasterPower).arg(rasterFeed));
         const double spacing = 1 / parameter.scanAccuracy * MillimetresPerUnit;
         printSpacing = spacing;
         const double columns = std::trunc(width * spacing);
@@ -958,7 +971,7 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
         // Grayscale8 carries the grey values exactly as an indexed grey ramp would.
         const QList<GCodeBuffer> records = image2GcodeBufferIncrement(
             picture, float(MillimetresPerUnit / spacing), parameter.scanBuffer, lastImageType,
-            parameter.scanSpeed / 100 * paintSpeed, parameter.scanPower / 100 * paintPower, parameter.scanError,
+            rasterFeed, rasterPower, parameter.scanError,
             parameter.scanAngle, std::max(1.0, parameter.scanTimes));
         if (records.isEmpty() && hasDarkPixel(picture))
             return abandon(tr("A raster group cannot be engraved with its parameters (power, speed or size)"));

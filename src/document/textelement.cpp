@@ -4,6 +4,7 @@
 #include "canvas/itemhost.h"
 #include "canvas/itemtypes.h"
 #include "canvas/undo.h"
+#include "svgtext.h"
 #include "svgvalues.h"
 #include "textlayout.h"
 
@@ -12,6 +13,16 @@
 #include <cmath>
 
 namespace {
+
+// The "text" element a text or tspan belongs to.
+QDomElement enclosingText(const QDomElement &element)
+{
+    for (QDomNode node = element; node.isElement(); node = node.parentNode()) {
+        if (node.toElement().tagName() == QLatin1String("text"))
+            return node.toElement();
+    }
+    return QDomElement();
+}
 
 double readNumber(const QDomElement &element, const char *name, double fallback)
 {
@@ -69,6 +80,42 @@ TextElement::TextElement(const QDomElement &element, int row, SVGView *view, Nod
     textItem->brush = attributeMap().contains(QStringLiteral("fill")) ? getFill(&ok) : QBrush(Qt::black);
     ok = false;
     textItem->pen = attributeMap().contains(QStringLiteral("stroke")) ? getStroke(&ok) : QPen(Qt::NoPen);
+
+    refreshSvgLayout();
+}
+
+void TextElement::refreshSvgLayout()
+{
+    if (!textItem)
+        return;
+    const QDomElement element = domElem();
+    // Text from other editors is shown as SVG lays it out; the text element
+    // shows its tspans too, so their own items stay empty.
+    const QDomElement text = enclosingText(element);
+    if (!text.isNull() && !isOwnTextElement(text)) {
+        QList<GraphicsTextItem::Piece> pieces;
+        if (text == element) {
+            const SvgTextLayout layout = layoutSvgText(text);
+            for (const SvgTextRun &run : layout.runs) {
+                GraphicsTextItem::Piece piece;
+                piece.outline = run.outline.translated(-x, -y);
+                if (run.fill == QLatin1String("none"))
+                    piece.brush = Qt::NoBrush;
+                else if (QColor::isValidColor(run.fill))
+                    piece.brush = QColor(run.fill);
+                else
+                    piece.brush = textItem->brush;
+                if (run.stroke == QLatin1String("none") || run.stroke.isEmpty())
+                    piece.pen = Qt::NoPen;
+                else if (QColor::isValidColor(run.stroke))
+                    piece.pen = QPen(QColor(run.stroke));
+                else
+                    piece.pen = textItem->pen;
+                pieces.append(piece);
+            }
+        }
+        textItem->setFixedPieces(pieces);
+    }
 }
 
 TextElement::~TextElement() = default;
@@ -155,6 +202,8 @@ AttributeOperating *setTextWord(Node *node, const QString &word)
         first.setNodeValue(word);
     else if (first.isNull())
         element.appendChild(element.ownerDocument().createTextNode(word));
+    if (text->textItem && text->textItem->hasFixedLayout())
+        text->refreshSvgLayout();
     QList<QString> names{QStringLiteral("word")};
     QList<QString> oldValues{old};
     QList<QString> newValues{word};

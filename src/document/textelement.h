@@ -23,6 +23,10 @@ public:
     void setFont(const QFont &font);
     void setBrush(const QBrush &brush);
 
+    // Text from other editors: shows the element as SVG lays it out (its
+    // tspans' own items stay empty). The program's own text is left alone.
+    void refreshSvgLayout();
+
     // The font the element's style asks for, as the item uses it.
     QFont styleFont();
 

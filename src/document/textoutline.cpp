@@ -1,5 +1,6 @@
 #include "textoutline.h"
 
+#include "svgtext.h"
 #include "svgvalues.h"
 #include "textlayout.h"
 
@@ -57,6 +58,8 @@ double numberAttribute(const QDomElement &element, const char *name, double fall
     return ok && std::isfinite(value) ? value : fallback;
 }
 
+void copyPrintParameters(QDomElement &path, const QDomElement &text, const DefaultParameters &defaults);
+
 // The text's outline for one piece of its content, written as a new path.
 QDomElement outlinePath(QDomDocument document, const QDomElement &text, const QString &content,
                         const QMap<QString, QString> &style, const DefaultParameters &defaults)
@@ -83,6 +86,13 @@ QDomElement outlinePath(QDomDocument document, const QDomElement &text, const QS
     path.setAttribute(QStringLiteral("transform"), text.attribute(QStringLiteral("transform"))
                                                        + QStringLiteral("translate(%1,%2)").arg(fixed6(x), fixed6(y)));
 
+    copyPrintParameters(path, text, defaults);
+    return path;
+}
+
+// The text's nine print parameters, written onto one of its outlines.
+void copyPrintParameters(QDomElement &path, const QDomElement &text, const DefaultParameters &defaults)
+{
     const struct
     {
         const char *name;
@@ -100,7 +110,31 @@ QDomElement outlinePath(QDomDocument document, const QDomElement &text, const QS
     };
     for (const auto &parameter : parameters)
         path.setAttribute(QLatin1String(parameter.name), fixed6(numberAttribute(text, parameter.name, parameter.fallback)));
-    return path;
+}
+
+// Text from other editors: laid out as SVG lays it out, one path per paint.
+QList<QDomElement> svgTextPaths(QDomDocument document, const QDomElement &text, const DefaultParameters &defaults)
+{
+    QList<QDomElement> paths;
+    const SvgTextLayout layout = layoutSvgText(text);
+    if (layout.notHonoured > 0)
+        qWarning().noquote() << QStringLiteral("text \"%1\": %2 part(s) cannot be drawn as written (text on a "
+                                               "missing path, vertical writing or a forced length)")
+                                    .arg(text.attribute(QStringLiteral("id")))
+                                    .arg(layout.notHonoured);
+    for (const SvgTextRun &run : layout.runs) {
+        if (run.outline.isEmpty())
+            continue;
+        QDomElement path = document.createElement(QStringLiteral("path"));
+        path.setAttribute(QStringLiteral("style"),
+                          QStringLiteral("fill:%1;stroke:%2;stroke-width:0.26px").arg(run.fill, run.stroke));
+        path.setAttribute(QStringLiteral("d"), painterPathToD(run.outline));
+        if (text.hasAttribute(QStringLiteral("transform")))
+            path.setAttribute(QStringLiteral("transform"), text.attribute(QStringLiteral("transform")));
+        copyPrintParameters(path, text, defaults);
+        paths.append(path);
+    }
+    return paths;
 }
 
 } // namespace
@@ -184,6 +218,12 @@ int textToPathElements(const QDomNode &textNode, const DefaultParameters &defaul
         return 0;
     }
     QDomDocument document = textNode.ownerDocument();
+    if (!isOwnTextElement(text)) {
+        const QList<QDomElement> paths = svgTextPaths(document, text, defaults);
+        for (const QDomElement &path : paths)
+            parent.appendChild(path);
+        return paths.size();
+    }
     QMap<QString, QString> textStyle = getStyle(text);
     completeInheritedFont(textStyle, text);
 

@@ -30,8 +30,11 @@ double getFontSize(const QMap<QString, QString> &style);
 QFont::Style getFontStyle(const QMap<QString, QString> &style);
 int getFontWeight(const QMap<QString, QString> &style);
 
-// Appends to the parent of `textNode` (a "text" element) one "path" element
-// per text child and per "tspan" child that has any outline, carrying the
+// Appends to the parent of `textNode` (a "text" element) its outlines. Text
+// from other editors (see isOwnTextElement) is laid out as SVG lays it out
+// and gives one "path" per paint, carrying the text's own transform. The
+// program's own text gives one "path" element per text child and per "tspan"
+// child that has any outline, carrying the
 // glyph outlines, the text's transform followed by the translation to its
 // "x" and "y", a fill taken from the style and the text's nine print
 // parameters (missing ones from `defaults`, power and speed 100). A tspan's

@@ -60,13 +60,15 @@ public:
     {
     }
 
-    // Pixel column c is burned while the head travels between c - 1 and c (in
-    // pixels, either direction), so a row of n pixels spans -1 .. n - 1.
+    // Positions along a row are pixel edges: pixel column c is burned while
+    // the head travels between edges c and c + 1 (either direction), so a row
+    // of n pixels spans 0 .. n exactly, and the run of a fill lands on the
+    // fill's own edges.
     void scanRow(const uchar *pixels, int columns, int row)
     {
         if (std::all_of(pixels, pixels + columns, [](uchar p) { return p == 255; }))
             return;
-        m_y = row * m_scale;
+        m_y = (row + 0.5) * m_scale;
         if (m_forward)
             scanForward(pixels, columns);
         else
@@ -80,34 +82,34 @@ private:
     {
         int value = pixels[0];
         if (value != 255)
-            enterAt(-1, -1 - m_overscan, 0);
+            enterAt(0, -m_overscan, 0);
         for (int column = 1; column < columns; ++column) {
             if (pixels[column] == value)
                 continue;
             if (m_leadInOwed)
-                leadIn(column - 1 - m_overscan, 0);
-            emitPoint(column - 1, power(value), 0);
+                leadIn(column - m_overscan, 0);
+            emitPoint(column, power(value), 0);
             value = pixels[column];
         }
         if (value != 255)
-            emitPoint(columns - 1, power(value), 0);
+            emitPoint(columns, power(value), 0);
     }
 
     void scanBackward(const uchar *pixels, int columns)
     {
         int value = pixels[columns - 1];
         if (value != 255)
-            enterAt(columns - 1, columns - 1 + m_overscan, m_scanError);
+            enterAt(columns, columns + m_overscan, m_scanError);
         for (int column = columns - 2; column >= 0; --column) {
             if (pixels[column] == value)
                 continue;
             if (m_leadInOwed)
-                leadIn(column + m_overscan, m_scanError);
-            emitPoint(column, power(value), m_scanError);
+                leadIn(column + 1 + m_overscan, m_scanError);
+            emitPoint(column + 1, power(value), m_scanError);
             value = pixels[column];
         }
         if (value != 255)
-            emitPoint(-1, power(value), m_scanError);
+            emitPoint(0, power(value), m_scanError);
     }
 
     double power(int grey) const { return (255 - grey) / 255.0 * m_fullPower; }
@@ -178,8 +180,8 @@ QList<GCodeBuffer> image2GcodeBufferIncrement(const QImage &image, float scale, 
         qWarning() << "raster line spacing" << scale << "is not positive; nothing emitted";
         return {};
     }
-    if (feed < 0 || fullPower < 0) {
-        qWarning() << "raster feed" << feed << "and power" << fullPower << "must not be negative; nothing emitted";
+    if (!(feed > 0) || !(fullPower > 0)) {
+        qWarning() << "raster feed" << feed << "and power" << fullPower << "must be above zero; nothing emitted";
         return {};
     }
     if (passes <= 0)
@@ -192,9 +194,10 @@ QList<GCodeBuffer> image2GcodeBufferIncrement(const QImage &image, float scale, 
     if (grey.empty())
         return {};
     const float turn = normalizedAngle(angle);
-    double dx = 0;
-    double dy = 0;
-    const cv::Mat scan = turn == 0.0f ? grey : imageRotate(grey, turn, dx, dy);
+    // The canvas growth is implied by the two centres below.
+    double growthX = 0;
+    double growthY = 0;
+    const cv::Mat scan = turn == 0.0f ? grey : imageRotate(grey, turn, growthX, growthY);
     if (scan.empty())
         return {};
     // Thresholded a row at a time into scratch space, as cv::threshold at 128
@@ -203,14 +206,18 @@ QList<GCodeBuffer> image2GcodeBufferIncrement(const QImage &image, float scale, 
     std::vector<uchar> thresholdedRow(blackWhite ? size_t(scan.cols) : 0);
 
     const double pixel = scale;
+    // Scan-frame millimetres: x along the row at pixel edges, y at the middle
+    // of the row (the line the beam follows). The back-transform maps them to
+    // millimetres of the picture, where pixel (c, r) covers
+    // [c, c + 1] x [r, r + 1] times the pixel size. Turned pictures are turned
+    // back about the centre of the pixel grid and the canvas growth is undone.
     QTransform backTransform;
     if (turn != 0.0f) {
-        // Turns scan-frame millimetres back about the centre of the pixel grid
-        // and undoes the canvas growth, giving millimetres of the picture.
-        const double centreX = (scan.cols - 1) * 0.5 * pixel;
-        const double centreY = (scan.rows - 1) * 0.5 * pixel;
-        backTransform.translate(-dx * pixel, -dy * pixel);
-        backTransform.translate(centreX, centreY);
+        const double centreX = scan.cols * 0.5 * pixel;
+        const double centreY = scan.rows * 0.5 * pixel;
+        const double sourceCentreX = grey.cols * 0.5 * pixel;
+        const double sourceCentreY = grey.rows * 0.5 * pixel;
+        backTransform.translate(sourceCentreX, sourceCentreY);
         backTransform.rotate(turn);
         backTransform.translate(-centreX, -centreY);
     }

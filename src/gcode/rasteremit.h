@@ -31,7 +31,8 @@ QList<GCodeBuffer> gcodeBufferIncrementImage(bool &first, double x, double y, do
 // (starting with M9) is repeated for ceil(passes) passes.
 //
 // A null or empty picture, a scale that is not positive, any non-finite
-// number, a negative feed or power, or no passes give an empty list.
+// number, a feed or power that is not above zero, or no passes give an
+// empty list.
 QList<GCodeBuffer> image2GcodeBufferIncrement(const QImage &image, float scale, double overscan,
                                               const QString &imageType, double feed, double fullPower,
                                               double scanError, double angle, double passes);

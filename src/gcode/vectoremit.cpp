@@ -93,12 +93,26 @@ bool parametersUsable(int outlineCount, float scale, double paintSpeed, double p
                  " no records made");
         return false;
     }
+    // A cut at no power or no feed (the controller refuses F0, and a negative
+    // S is no power at all) is a setting gone wrong, never a cut.
+    if (!(paintSpeed > 0) || !(paintPower > 0)) {
+        qWarning("path2GcodeBufferIncrement: full speed %g and full power %g must be above zero;"
+                 " no records made",
+                 paintSpeed, paintPower);
+        return false;
+    }
     for (int i = 0; i < outlineCount; ++i) {
         if (!std::isfinite(scanPower.at(i)) || !std::isfinite(scanSpeed.at(i))
             || !std::isfinite(xError.at(i)) || !std::isfinite(yError.at(i))) {
             qWarning("path2GcodeBufferIncrement: outline %d has a non-finite power, speed or"
                      " backlash; no records made",
                      i);
+            return false;
+        }
+        if (!(scanPower.at(i) > 0) || !(scanSpeed.at(i) > 0)) {
+            qWarning("path2GcodeBufferIncrement: outline %d has power %g %% and speed %g %%; both must"
+                     " be above zero; no records made",
+                     i, scanPower.at(i), scanSpeed.at(i));
             return false;
         }
     }

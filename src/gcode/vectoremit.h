@@ -17,8 +17,9 @@
 // every later coordinate of the call is shifted by it.
 //
 // Returns no records (with a warning) when a parameter list is shorter than
-// the outline list or a parameter needed is not finite: a job with guessed
-// power or speed is never produced. Points with non-finite coordinates are
+// the outline list, a parameter needed is not finite, or a power or speed
+// (full-scale or per outline) is zero or negative: a job with guessed or
+// unusable power or speed is never produced. Points with non-finite coordinates are
 // skipped, and the next point is reached by a rapid move.
 QList<GCodeBuffer> path2GcodeBufferIncrement(const QList<QPainterPath> &paths, float scale,
                                              double paintSpeed, double paintPower,

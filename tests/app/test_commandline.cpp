@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "common/burntrace.h"
 #include "common/testenvironment.h"
 #include "controllersubstitute.h"
 #include "ptypair.h"
@@ -207,6 +208,33 @@ private slots:
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.readAll() == first.out);
+    }
+
+    // A frame and a dot inside three nested transforms, in a design 10 mm
+    // square whose user unit is a millimetre: the frame is cut from 1 to 9 mm
+    // on both axes (its turn maps it onto itself), the dot (radius 0.5 mm with
+    // a 0.4 mm stroke) is engraved around (7.5, 2.5) mm, where it stands
+    // after the quarter turn.
+    void nestedTransformsBurnWhereTheyAreShown()
+    {
+        const Run run = runScribo({QStringLiteral("--gcode"),
+                                   ScriboTest::dataPath(QStringLiteral("svg2gcode__square_transformed_nested.svg"))});
+        QCOMPARE(run.exitCode, 0);
+        const ScriboTest::BurnTrace trace =
+            ScriboTest::traceJobText(QString::fromLatin1(run.out).split(QLatin1Char('\n')));
+        QList<ScriboTest::BurnSegment> cut, engraved;
+        for (const ScriboTest::BurnSegment &segment : trace.burned)
+            (segment.relative ? engraved : cut).append(segment);
+        const QRectF frame = ScriboTest::burnedExtent(cut, 0);
+        const QRectF dot = ScriboTest::burnedExtent(engraved, 0);
+        const QString report = QStringLiteral("cut %1..%2 x %3..%4, engraved %5..%6 x %7..%8")
+                                   .arg(frame.left()).arg(frame.right()).arg(frame.top()).arg(frame.bottom())
+                                   .arg(dot.left()).arg(dot.right()).arg(dot.top()).arg(dot.bottom());
+        QVERIFY2(qAbs(frame.left() - 1) < 0.01 && qAbs(frame.right() - 9) < 0.01 && qAbs(frame.top() - 1) < 0.01
+                     && qAbs(frame.bottom() - 9) < 0.01,
+                 qPrintable(report));
+        QVERIFY2(!dot.isNull() && dot.left() > 6.7 && dot.right() < 8.3 && dot.top() > 1.7 && dot.bottom() < 3.3,
+                 qPrintable(report));
     }
 
     void areaChangesTheJob()

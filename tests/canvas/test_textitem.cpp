@@ -5,6 +5,7 @@
 #include "common/testenvironment.h"
 #include "app/designwindow.h"
 #include "document/svgdocument.h"
+#include "document/svgtext.h"
 #include "document/svgvalues.h"
 #include "document/textelement.h"
 
@@ -92,7 +93,7 @@ private slots:
         QFETCH(int, alignment);
         QFETCH(double, wordSpacing);
         QFETCH(double, lineSpacing);
-        CanvasFixture canvas(QStringLiteral("<text id='t' x='100' y='200' style='%1' %2>AB\nC</text>")
+        CanvasFixture canvas(QStringLiteral("<text rotate='0' id='t' x='100' y='200' style='%1' %2>AB\nC</text>")
                                  .arg(QLatin1String(Style), attributes));
         auto *text = dynamic_cast<TextElement *>(canvas.node("t"));
         QVERIFY(text);
@@ -117,9 +118,9 @@ private slots:
     void brushAndPen()
     {
         CanvasFixture canvas(QStringLiteral(
-            "<text id='plain' style='%1'>A</text>"
-            "<text id='outlined' style='%1;fill:none;stroke:#ff0000'>A</text>"
-            "<text id='parent' style='%1;fill:#00ff00'><tspan id='span'>A</tspan></text>")
+            "<text rotate='0' id='plain' style='%1'>A</text>"
+            "<text rotate='0' id='outlined' style='%1;fill:none;stroke:#ff0000'>A</text>"
+            "<text rotate='0' id='parent' style='%1;fill:#00ff00'><tspan id='span'>A</tspan></text>")
                                  .arg(QLatin1String(Style)));
         GraphicsTextItem *plain = textItem(canvas.item("plain"));
         QVERIFY(plain);
@@ -144,7 +145,7 @@ private slots:
     // Property changes through the node lay the text out again.
     void nodeSetters()
     {
-        CanvasFixture canvas(QStringLiteral("<text id='t' style='%1'>A\nABC</text>").arg(QLatin1String(Style)));
+        CanvasFixture canvas(QStringLiteral("<text rotate='0' id='t' style='%1'>A\nABC</text>").arg(QLatin1String(Style)));
         auto *text = dynamic_cast<TextElement *>(canvas.node("t"));
         QVERIFY(text);
         GraphicsTextItem *item = text->textItem;
@@ -267,7 +268,7 @@ private slots:
         QFETCH(int, direction);
         QFETCH(int, character);
         QFETCH(int, expected);
-        CanvasFixture canvas(QStringLiteral("<text id='t' x='200' y='200' style='%1' lumaCraft:TextDirection='%2'>"
+        CanvasFixture canvas(QStringLiteral("<text rotate='0' id='t' x='200' y='200' style='%1' lumaCraft:TextDirection='%2'>"
                                             "ABC\nDE</text>")
                                  .arg(QLatin1String(Style), direction == 0 ? "V" : "H"));
         GraphicsTextItem *item = textItem(canvas.item("t"));
@@ -293,7 +294,7 @@ private slots:
     // Painting with the caret shows the caret colour; without editing none.
     void paintsCaretWhileEditing()
     {
-        CanvasFixture canvas(QStringLiteral("<text id='t' style='%1'>AB</text>").arg(QLatin1String(Style)));
+        CanvasFixture canvas(QStringLiteral("<text rotate='0' id='t' style='%1'>AB</text>").arg(QLatin1String(Style)));
         GraphicsTextItem *item = textItem(canvas.item("t"));
         const QColor caret(0xC7, 0x06, 0x40);
         QCOMPARE(paintedPixels(item, caret), 0);
@@ -311,17 +312,17 @@ private slots:
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<bool>("paints");
-        QTest::newRow("empty text") << QStringLiteral("<text id='t' style='%1'></text>") << false;
-        QTest::newRow("font not installed") << QStringLiteral("<text id='t' style='font-family:No Such Face'>Ab</text>")
+        QTest::newRow("empty text") << QStringLiteral("<text rotate='0' id='t' style='%1'></text>") << false;
+        QTest::newRow("font not installed") << QStringLiteral("<text rotate='0' id='t' style='font-family:No Such Face'>Ab</text>")
                                             << true;
-        QTest::newRow("zero size") << QStringLiteral("<text id='t' style='font-size:0'>Ab</text>") << true;
-        QTest::newRow("negative size") << QStringLiteral("<text id='t' style='font-size:-30px'>Ab</text>") << true;
-        QTest::newRow("huge size") << QStringLiteral("<text id='t' style='font-size:1e30px'>A</text>") << true;
-        QTest::newRow("size beyond outlines") << QStringLiteral("<text id='t' style='font-size:60000px'>A</text>") << true;
-        QTest::newRow("tspans only") << QStringLiteral("<text id='t' style='%1'><tspan>A</tspan><tspan>B</tspan></text>")
+        QTest::newRow("zero size") << QStringLiteral("<text rotate='0' id='t' style='font-size:0'>Ab</text>") << true;
+        QTest::newRow("negative size") << QStringLiteral("<text rotate='0' id='t' style='font-size:-30px'>Ab</text>") << true;
+        QTest::newRow("huge size") << QStringLiteral("<text rotate='0' id='t' style='font-size:1e30px'>A</text>") << true;
+        QTest::newRow("size beyond outlines") << QStringLiteral("<text rotate='0' id='t' style='font-size:60000px'>A</text>") << true;
+        QTest::newRow("tspans only") << QStringLiteral("<text rotate='0' id='t' style='%1'><tspan>A</tspan><tspan>B</tspan></text>")
                                      << false;
-        QTest::newRow("invalid characters") << QStringLiteral("<text id='t' style='%1'>A&#xFFFF;&#xD7FF;B</text>") << true;
-        QTest::newRow("CJK") << QStringLiteral("<text id='t' style='font-family:WenQuanYi Micro Hei'>中文</text>") << true;
+        QTest::newRow("invalid characters") << QStringLiteral("<text rotate='0' id='t' style='%1'>A&#xFFFF;&#xD7FF;B</text>") << true;
+        QTest::newRow("CJK") << QStringLiteral("<text rotate='0' id='t' style='font-family:WenQuanYi Micro Hei'>中文</text>") << true;
     }
 
     void unusualTexts()
@@ -359,10 +360,12 @@ private slots:
                 continue;
             ++texts;
             QVERIFY(itemNode(text));
-            QCOMPARE(text->charPositions.size(), text->toPlainText().size() + 1);
+            // Another editor's text: shown as SVG lays it out, by the text's
+            // item (its tspans' items stay empty).
+            QVERIFY(text->hasFixedLayout());
             paintedPixels(text);
         }
-        QCOMPARE(texts, 57); // 32 texts and their 25 tspans; text on a path is not shown
+        QCOMPARE(texts, 57); // 32 texts and their 25 tspans
 
         QDomDocument copy;
         QVERIFY(copy.setContent(window.svgView()->model()->toText()));
@@ -377,6 +380,7 @@ private slots:
             const int before = copy.elementsByTagName(QStringLiteral("path")).size();
             window.svgView()->text2Path(text);
             const int made = copy.elementsByTagName(QStringLiteral("path")).size() - before;
+            // Glyphs set beyond the end of their path are not drawn.
             const bool onPath = !text.firstChildElement(QStringLiteral("textPath")).isNull();
             QVERIFY2(made > 0 || onPath || text.text().trimmed().isEmpty(), qPrintable(text.attribute("id")));
         }
@@ -387,7 +391,6 @@ private slots:
             if (path.hasAttribute(QStringLiteral("drawn")))
                 continue;
             ++outlines;
-            QVERIFY(path.attribute("transform").contains("translate("));
             bool ok = false;
             QVERIFY(!getPathTraitFromString(path.attribute("d"), &ok).isEmpty());
             QVERIFY(ok);
@@ -395,9 +398,46 @@ private slots:
         QVERIFY(outlines >= 20);
     }
 
+    // Another editor's text is shown where its layout puts it, by the text's
+    // item alone, and stays there in the element when it is moved: the job
+    // burns it where the canvas shows it.
+    void otherEditorsTextShowsAndMovesWithItsLayout()
+    {
+        CanvasFixture canvas(QStringLiteral("<text id='t' x='40' y='300' style='font-family:DejaVu Sans;font-size:80px'>"
+                                            "<tspan id='a' x='40' y='300'>Ab</tspan><tspan id='b' x='200' y='500'>Cd</tspan>"
+                                            "</text>"));
+        auto *text = dynamic_cast<TextElement *>(canvas.node("t"));
+        QVERIFY(text);
+        GraphicsTextItem *item = text->textItem;
+        QVERIFY(item->hasFixedLayout());
+        for (const char *span : {"a", "b"}) {
+            auto *tspan = dynamic_cast<TextElement *>(canvas.node(span));
+            QVERIFY(tspan);
+            QVERIFY(tspan->textItem->outline.isEmpty());
+        }
+        auto documentBox = [&]() {
+            const QDomElement element = text->domElem();
+            return getTransformValueHelp(element.attribute(QStringLiteral("transform")))
+                .mapRect(layoutSvgText(element).outline().boundingRect());
+        };
+        auto near = [](const QRectF &a, const QRectF &b) {
+            return qAbs(a.left() - b.left()) < 0.01 && qAbs(a.top() - b.top()) < 0.01
+                && qAbs(a.right() - b.right()) < 0.01 && qAbs(a.bottom() - b.bottom()) < 0.01;
+        };
+        const QRectF before = item->mapRectToScene(item->outline.boundingRect());
+        QVERIFY2(near(before, documentBox()), qPrintable(QStringLiteral("%1 %2").arg(before.left()).arg(documentBox().left())));
+        QVERIFY(before.bottom() > 480); // the second line stands at its own y
+
+        item->setPos(item->pos() + QPointF(100, 50));
+        delete canvas.scene()->setItemPos(text);
+        const QRectF after = item->mapRectToScene(item->outline.boundingRect());
+        QVERIFY(near(after, before.translated(100, 50)));
+        QVERIFY2(near(after, documentBox()), qPrintable(text->domElem().attribute(QStringLiteral("transform"))));
+    }
+
     void controlCharactersAndLongText()
     {
-        CanvasFixture canvas(QStringLiteral("<text id='t' style='%1'>A</text>").arg(QLatin1String(Style)));
+        CanvasFixture canvas(QStringLiteral("<text rotate='0' id='t' style='%1'>A</text>").arg(QLatin1String(Style)));
         auto *text = dynamic_cast<TextElement *>(canvas.node("t"));
         text->setWord(QString::fromUtf16(u"A\u0000\u0001B", 4));
         QCOMPARE(text->textItem->charPositions.size(), 5);

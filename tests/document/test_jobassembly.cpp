@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "common/burntrace.h"
 #include "common/testenvironment.h"
 
 #include <algorithm>
@@ -376,6 +377,89 @@ private slots:
         QVERIFY2(qAbs(rowStep - spacing) < 1e-4, qPrintable(QString::number(rowStep)));
         // Antialiased edges may add or drop one row.
         QVERIFY2(qAbs(rows - int(2.0 / spacing + 0.5)) <= 1, qPrintable(QString::number(rows)));
+    }
+
+    // A filled rect is engraved exactly over the area its cut outline
+    // encloses, whatever the scan angle; the beam's track is one line spacing
+    // wide. A fill touching the origin never sends the head below zero.
+    void filledRectBurnsOnItsOutline_data()
+    {
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<QRectF>("rect"); // design units
+        QTest::addColumn<double>("tolerance");
+        for (const double angle : {0.0, 45.0, 90.0, 180.0, 270.0}) {
+            // Quarter turns move pixels onto pixels; other angles resample
+            // the picture, which may shift an edge by up to half a pixel's
+            // diagonal.
+            const double tolerance = std::fmod(angle, 90.0) == 0 ? 1e-3 : 0.5 * std::sqrt(0.5);
+            QTest::addRow("10..30 x 15..25 mm at %g", angle) << angle << QRectF(125, 187.5, 250, 125) << tolerance;
+            QTest::addRow("touching the origin at %g", angle) << angle << QRectF(0, 0, 100, 50) << tolerance;
+        }
+    }
+
+    void filledRectBurnsOnItsOutline()
+    {
+        QFETCH(double, angle);
+        QFETCH(QRectF, rect);
+        QFETCH(double, tolerance);
+        const double spacing = 0.5;
+        const QString shape = QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" style=\"fill:%5\" %6/>\n");
+        auto traced = [&](const QString &fill) {
+            SVGView view(nullptr);
+            view.svg2Gcode(design(shape.arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())
+                                      .arg(fill, parameters(spacing, 100, 1, angle))));
+            return ScriboTest::traceJob(view.mGcode);
+        };
+        const ScriboTest::BurnTrace engraved = traced(QStringLiteral("#000"));
+        const ScriboTest::BurnTrace cut = traced(QStringLiteral("none;stroke:#000"));
+        QVERIFY(!engraved.burned.isEmpty());
+        const QRectF outline = ScriboTest::burnedExtent(cut.burned, 0);
+        QCOMPARE(outline, QRectF(rect.topLeft() * 0.08, rect.size() * 0.08));
+        const QRectF burned = ScriboTest::burnedExtent(engraved.burned, spacing);
+        const QString report = QStringLiteral("burned %1..%2 x %3..%4, outline %5..%6 x %7..%8")
+                                   .arg(burned.left()).arg(burned.right()).arg(burned.top()).arg(burned.bottom())
+                                   .arg(outline.left()).arg(outline.right()).arg(outline.top()).arg(outline.bottom());
+        QVERIFY2(qAbs(burned.left() - outline.left()) <= tolerance && qAbs(burned.right() - outline.right()) <= tolerance
+                     && qAbs(burned.top() - outline.top()) <= tolerance
+                     && qAbs(burned.bottom() - outline.bottom()) <= tolerance,
+                 qPrintable(report));
+        if (tolerance < 0.01) {
+            for (const QPointF &position : engraved.positions)
+                QVERIFY2(position.x() >= -1e-9 && position.y() >= -1e-9,
+                         qPrintable(QStringLiteral("head sent to %1, %2").arg(position.x()).arg(position.y())));
+        }
+    }
+
+    // A cut or an engraving at no power or no feed is refused with a message
+    // naming the values, never emitted.
+    void powerAndSpeedMustBeAboveZero_data()
+    {
+        QTest::addColumn<QString>("fill");
+        QTest::addColumn<QString>("power");
+        QTest::addColumn<QString>("speed");
+        for (const char *fill : {"none;stroke:#000", "#000"}) {
+            QTest::addRow("fill %s, power 0", fill) << fill << "0" << "100";
+            QTest::addRow("fill %s, power -20", fill) << fill << "-20" << "100";
+            QTest::addRow("fill %s, speed 0", fill) << fill << "100" << "0";
+            QTest::addRow("fill %s, speed -1", fill) << fill << "100" << "-1";
+        }
+    }
+
+    void powerAndSpeedMustBeAboveZero()
+    {
+        QFETCH(QString, fill);
+        QFETCH(QString, power);
+        QFETCH(QString, speed);
+        QString attributes = parameters();
+        attributes.replace(QStringLiteral("scanPower=\"100\""), QStringLiteral("scanPower=\"%1\"").arg(power));
+        attributes.replace(QStringLiteral("scanSpeed=\"100\""), QStringLiteral("scanSpeed=\"%1\"").arg(speed));
+        const QString body = QStringLiteral("<rect x=\"125\" y=\"125\" width=\"250\" height=\"125\" style=\"fill:%1\" %2/>\n"
+                                            "<rect x=\"500\" y=\"500\" width=\"100\" height=\"100\" style=\"fill:%1\" %3/>\n")
+                                 .arg(fill, attributes, parameters());
+        SVGView view(nullptr);
+        const QString message = view.svg2Gcode(design(body));
+        QVERIFY2(message.contains(QStringLiteral("S")) && message.contains(QStringLiteral("F")), qPrintable(message));
+        QVERIFY(view.mGcode.isEmpty());
     }
 
     // ---- Progress and cancelling ----

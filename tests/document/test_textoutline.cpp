@@ -148,15 +148,15 @@ private slots:
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QStringList>("fills");
-        QTest::newRow("text node") << "<text style='%1;fill:#ff0000'>AB</text>" << QStringList{"#ff0000"};
-        QTest::newRow("two tspans") << "<text style='%1;fill:#ff0000'><tspan>A</tspan><tspan style='fill:#00ff00'>B</tspan></text>"
+        QTest::newRow("text node") << "<text lumaCraft:WordSpacing='3' style='%1;fill:#ff0000'>AB</text>" << QStringList{"#ff0000"};
+        QTest::newRow("two tspans") << "<text lumaCraft:WordSpacing='3' style='%1;fill:#ff0000'><tspan>A</tspan><tspan style='fill:#00ff00'>B</tspan></text>"
                                     << QStringList{"#ff0000", "#00ff00"};
-        QTest::newRow("mixed content") << "<text style='%1;fill:none'>A<tspan>B</tspan>C</text>"
+        QTest::newRow("mixed content") << "<text lumaCraft:WordSpacing='3' style='%1;fill:none'>A<tspan>B</tspan>C</text>"
                                        << QStringList{"none", "none", "none"};
-        QTest::newRow("no fill: empty fill") << "<text style='%1'>A</text>" << QStringList{""};
-        QTest::newRow("empty text: nothing") << "<text style='%1'></text>" << QStringList();
-        QTest::newRow("blanks: nothing") << "<text style='%1'>  \n </text>" << QStringList();
-        QTest::newRow("other children skipped") << "<text style='%1'><desc>x</desc><!-- c -->A</text>" << QStringList{""};
+        QTest::newRow("no fill: empty fill") << "<text lumaCraft:WordSpacing='3' style='%1'>A</text>" << QStringList{""};
+        QTest::newRow("empty text: nothing") << "<text lumaCraft:WordSpacing='3' style='%1'></text>" << QStringList();
+        QTest::newRow("blanks: nothing") << "<text lumaCraft:WordSpacing='3' style='%1'>  \n </text>" << QStringList();
+        QTest::newRow("other children skipped") << "<text lumaCraft:WordSpacing='3' style='%1'><desc>x</desc><!-- c -->A</text>" << QStringList{""};
     }
 
     void pathsPerChild()
@@ -189,7 +189,7 @@ private slots:
     void transformAndParameters()
     {
         QDomDocument document = parse(QStringLiteral(
-            "<text x='10' y='20' transform='rotate(30)' lumacraft:scanTimes='2' lumacraft:scanPower='55' "
+            "<text lumaCraft:WordSpacing='3' x='10' y='20' transform='rotate(30)' lumacraft:scanTimes='2' lumacraft:scanPower='55' "
             "lumacraft:scanAngle='bad' style='%1'>A</text>").arg(QLatin1String(Style)));
         DefaultParameters defaults;
         defaults.scanTimes = 9;
@@ -293,7 +293,7 @@ private slots:
     {
         QFETCH(QString, content);
         QFETCH(int, expected);
-        QDomDocument document = parse(QStringLiteral("<text style='%1;font-size:10px'/>").arg(QLatin1String(Style)));
+        QDomDocument document = parse(QStringLiteral("<text lumaCraft:WordSpacing='3' style='%1;font-size:10px'/>").arg(QLatin1String(Style)));
         QDomElement text = firstText(document);
         text.appendChild(document.createTextNode(content));
         QCOMPARE(textToPathElements(text, DefaultParameters()), expected);

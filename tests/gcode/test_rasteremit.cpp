@@ -97,7 +97,7 @@ private slots:
         QTest::addColumn<double>("passes");
         QTest::addColumn<QStringList>("expected");
 
-        const QStringList onePixel = kPreamble + QStringList{"G0X0.0000Y0.0000", kG91, "G1X0.1000S1000.0000F2400.0000"};
+        const QStringList onePixel = kPreamble + QStringList{"G0X0.1000Y0.0500", kG91, "G1X0.1000S1000.0000F2400.0000"};
         QTest::newRow("one black pixel between white") << "255 0 255" << 0.0 << "gray" << 0.0 << 0.0 << 1.0
                                                         << onePixel;
         QTest::newRow("second row runs backward with scan error")
@@ -108,7 +108,7 @@ private slots:
             << onePixel + QStringList{"G1Y0.2000S0.0000", "G1S0.0000", "G1X-0.1000S1000.0000"};
         QTest::newRow("gray burns grey 127 at 128/255")
             << "255 127 255" << 0.0 << "gray" << 0.0 << 0.0 << 1.0
-            << kPreamble + QStringList{"G0X0.0000Y0.0000", kG91, "G1X0.1000S501.9608F2400.0000"};
+            << kPreamble + QStringList{"G0X0.1000Y0.0500", kG91, "G1X0.1000S501.9608F2400.0000"};
         QTest::newRow("bw burns grey 127 at full power") << "255 127 255" << 0.0 << "bw" << 0.0 << 0.0 << 1.0
                                                          << onePixel;
         QTest::newRow("bw burns 128 and leaves 129 white") << "255 128 129" << 0.0 << "bw" << 0.0 << 0.0 << 1.0
@@ -118,7 +118,7 @@ private slots:
         QTest::newRow("grey runs of a photo")
             << "255 200 200 100 0" << 0.0 << "gray" << 0.0 << 0.0 << 1.0
             << kPreamble
-                   + QStringList{"G0X0.0000Y0.0000", kG91, "G1X0.2000S215.6863F2400.0000", "G1X0.1000S607.8431",
+                   + QStringList{"G0X0.1000Y0.0500", kG91, "G1X0.2000S215.6863F2400.0000", "G1X0.1000S607.8431",
                                  "G1X0.1000S1000.0000"};
         QTest::newRow("two passes repeat everything") << "255 0 255" << 0.0 << "gray" << 0.0 << 0.0 << 2.0
                                                       << onePixel + onePixel;
@@ -126,10 +126,10 @@ private slots:
                                                     << onePixel + onePixel;
         QTest::newRow("dark start of the first row is burned")
             << "0 0 255" << 0.0 << "gray" << 0.0 << 0.0 << 1.0
-            << kPreamble + QStringList{"G0X-0.1000Y0.0000", kG91, "G1X0.2000S1000.0000F2400.0000"};
+            << kPreamble + QStringList{"G0X0.0000Y0.0500", kG91, "G1X0.2000S1000.0000F2400.0000"};
         QTest::newRow("one black pixel alone")
             << "0" << 0.0 << "gray" << 0.0 << 0.0 << 1.0
-            << kPreamble + QStringList{"G0X-0.1000Y0.0000", kG91, "G1X0.1000S1000.0000F2400.0000"};
+            << kPreamble + QStringList{"G0X0.0000Y0.0500", kG91, "G1X0.1000S1000.0000F2400.0000"};
         QTest::newRow("backward row with a dark start")
             << "255 0 255;255 0 0" << 0.0 << "gray" << 0.0 << 0.0 << 1.0
             << onePixel + QStringList{"G1X0.1000Y0.1000S0.0000", "G1S0.0000", "G1X-0.2000S1000.0000"};
@@ -144,7 +144,7 @@ private slots:
         QTest::newRow("overscan runs every row in")
             << "255 0 255;255 0 255" << 0.3 << "gray" << 0.0 << 0.0 << 1.0
             << kPreamble
-                   + QStringList{"G0X-0.3000Y0.0000", kG91, "G1X0.3000S0.0000F2400.0000", "G1X0.1000S1000.0000",
+                   + QStringList{"G0X-0.2000Y0.0500", kG91, "G1X0.3000S0.0000F2400.0000", "G1X0.1000S1000.0000",
                                  "G1X0.3000Y0.1000S0.0000", "G1X-0.3000S0.0000", "G1X-0.1000S1000.0000"};
         QTest::newRow("negative overscan counts as none") << "255 0 255" << -0.3 << "gray" << 0.0 << 0.0 << 1.0
                                                           << onePixel;
@@ -152,11 +152,11 @@ private slots:
                                        << QStringList{"M9"};
         QTest::newRow("angle 90 scans along Y")
             << "255 0 255" << 0.0 << "gray" << 0.0 << 90.0 << 1.0
-            << kPreamble + QStringList{"G0X0.1000Y-0.1000", kG91, "G1Y0.1000S1000.0000F2400.0000"};
+            << kPreamble + QStringList{"G0X0.1500Y0.0000", kG91, "G1Y0.1000S1000.0000F2400.0000"};
         QTest::newRow("angle 720 is angle 0") << "255 0 255" << 0.0 << "gray" << 0.0 << 720.0 << 1.0 << onePixel;
         QTest::newRow("angle -270 is angle 90")
             << "255 0 255" << 0.0 << "gray" << 0.0 << -270.0 << 1.0
-            << kPreamble + QStringList{"G0X0.1000Y-0.1000", kG91, "G1Y0.1000S1000.0000F2400.0000"};
+            << kPreamble + QStringList{"G0X0.1500Y0.0000", kG91, "G1Y0.1000S1000.0000F2400.0000"};
     }
 
     // Angle 0 (unless given), line spacing 0.1 mm, feed 2400, full power 1000.
@@ -219,9 +219,9 @@ private slots:
         }
         // Eight dark pixels of 1 mm: about 8 mm of burning for any angle.
         QVERIFY2(burned > 5 && burned < 12, qPrintable(QString::number(burned)));
-        // The burning stays on the dark block (pixels 1..4 x 1..2, each burned
-        // over one pixel before its position), with a pixel of tolerance.
-        QVERIFY2(minX > -1.6 && maxX < 5.6 && minY > -1.6 && maxY < 3.6,
+        // The burning stays on the dark block (pixels 1..4 x 1..2 cover
+        // [1, 5] x [1, 3] mm), within the resampling of a turned picture.
+        QVERIFY2(minX > 0.4 && maxX < 5.6 && minY > 0.4 && maxY < 3.6,
                  qPrintable(QStringLiteral("%1 %2 %3 %4").arg(minX).arg(maxX).arg(minY).arg(maxY)));
     }
 
@@ -293,7 +293,7 @@ private slots:
         picture.fill(qRgba(0, 0, 0, 0));
         picture.setPixel(1, 0, qRgba(0, 0, 0, 255));
         QCOMPARE(joined(lines(image2GcodeBufferIncrement(picture, 0.1f, 0, "gray", 2400, 1000, 0, 0, 1))),
-                 joined(kPreamble + QStringList{"G0X0.0000Y0.0000", kG91, "G1X0.1000S1000.0000F2400.0000"}));
+                 joined(kPreamble + QStringList{"G0X0.1000Y0.0500", kG91, "G1X0.1000S1000.0000F2400.0000"}));
     }
 
     void paletteColoursAreBurnedByTheirGrey()
@@ -303,7 +303,7 @@ private slots:
         picture.setPixel(0, 0, 1);
         picture.setPixel(1, 0, 0);
         QCOMPARE(joined(lines(image2GcodeBufferIncrement(picture, 0.1f, 0, "gray", 2400, 1000, 0, 0, 1))),
-                 joined(kPreamble + QStringList{"G0X0.0000Y0.0000", kG91, "G1X0.1000S1000.0000F2400.0000"}));
+                 joined(kPreamble + QStringList{"G0X0.1000Y0.0500", kG91, "G1X0.1000S1000.0000F2400.0000"}));
     }
 
     void longThinPictures_data()
@@ -365,6 +365,8 @@ private slots:
         QTest::newRow("NaN feed") << good << 0.1f << 0.0 << nan << 1000.0 << 0.0 << 0.0 << 1.0;
         QTest::newRow("negative feed") << good << 0.1f << 0.0 << -5.0 << 1000.0 << 0.0 << 0.0 << 1.0;
         QTest::newRow("infinite power") << good << 0.1f << 0.0 << 2400.0 << inf << 0.0 << 0.0 << 1.0;
+        QTest::newRow("zero feed") << good << 0.1f << 0.0 << 0.0 << 1000.0 << 0.0 << 0.0 << 1.0;
+        QTest::newRow("zero power") << good << 0.1f << 0.0 << 2400.0 << 0.0 << 0.0 << 0.0 << 1.0;
         QTest::newRow("negative power") << good << 0.1f << 0.0 << 2400.0 << -1.0 << 0.0 << 0.0 << 1.0;
         QTest::newRow("NaN scan error") << good << 0.1f << 0.0 << 2400.0 << 1000.0 << nan << 0.0 << 1.0;
         QTest::newRow("NaN angle") << good << 0.1f << 0.0 << 2400.0 << 1000.0 << 0.0 << nan << 1.0;

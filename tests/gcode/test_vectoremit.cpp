@@ -92,10 +92,6 @@ private slots:
             << QStringList{"G0X0.0000Y0.0000", "G1X10.0000S500.0000F2400.0000",
                            "G0X20.0000Y20.0000", "G0X30.0000Y30.0000",
                            "G1X40.0000S700.0000F2400.0000"};
-        // Zero power is written too: the machine may hold another power.
-        QTest::newRow("zero power is stated") << "M0 0 L10 0" << "0" << "100" << "0" << "0" << 1.0f
-                                              << QStringList{"G0X0.0000Y0.0000",
-                                                             "G1X10.0000S0.0000F2400.0000"};
         QTest::newRow("zero-length line") << "M0 0 L0 0 L5 0" << "50" << "100" << "0" << "0"
                                           << 1.0f
                                           << QStringList{"G0X0.0000Y0.0000",
@@ -171,6 +167,14 @@ private slots:
                                            << 1.0f;
         QTest::newRow("full power not a number") << "50,50" << "100,100" << "0,0" << "0,0" << nan
                                                  << 1.0f;
+        // A cut without power or feed is a setting gone wrong: it is refused
+        // with a message instead of sent.
+        QTest::newRow("zero power") << "50,0" << "100,100" << "0,0" << "0,0" << 1000.0 << 1.0f;
+        QTest::newRow("negative power") << "-5,50" << "100,100" << "0,0" << "0,0" << 1000.0 << 1.0f;
+        QTest::newRow("zero speed") << "50,50" << "100,0" << "0,0" << "0,0" << 1000.0 << 1.0f;
+        QTest::newRow("negative speed") << "50,50" << "-100,100" << "0,0" << "0,0" << 1000.0 << 1.0f;
+        QTest::newRow("zero full power") << "50,50" << "100,100" << "0,0" << "0,0" << 0.0 << 1.0f;
+        QTest::newRow("negative full power") << "50,50" << "100,100" << "0,0" << "0,0" << -1000.0 << 1.0f;
         QTest::newRow("infinite scale") << "50,50" << "100,100" << "0,0" << "0,0" << 1000.0
                                         << std::numeric_limits<float>::infinity();
     }

@@ -1,0 +1,361 @@
+// What the user sees is what the laser burns: every design in the fixture
+// folder is drawn by an independent renderer (rsvg-convert) at the size the
+// file declares, and compared with the burn moves of the job and with the
+// canvas, all at the same scale.
+
+#include "app/itemdefaults.h"
+#include "canvas/domtreeview.h"
+#include "canvas/scene.h"
+#include "common/burntrace.h"
+#include "common/testenvironment.h"
+#include "document/svgview.h"
+
+#include <QDirIterator>
+#include <QDomDocument>
+#include <QGraphicsItem>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <QtMath>
+
+#include <cmath>
+
+namespace {
+
+// Pixels per millimetre of every picture compared.
+constexpr double PixelsPerMm = 4;
+constexpr double MmPerUnit = 0.08;
+// Tiny designs: this many differing pixels are always forgiven.
+constexpr int PixelFloor = 6;
+
+// The size a file declares, in millimetres, read here on its own so that the
+// program's reading of it is checked, not repeated: absolute units as CSS
+// defines them (px at 96 per inch); a unitless size, or none, counts user
+// units (taken from the viewBox when the size is missing or a percentage) as
+// design units.
+QSizeF declaredSizeMm(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QDomDocument document;
+    if (!document.setContent(&in))
+        return {};
+    const QDomElement root = document.documentElement();
+    const QStringList box = root.attribute(QStringLiteral("viewBox"))
+                                .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    auto length = [&](const QString &name, int boxIndex) -> double {
+        static const QRegularExpression pattern(QStringLiteral("^\\s*([-+0-9.eE]+)\\s*([a-z%]*)\\s*$"));
+        const auto match = pattern.match(root.attribute(name));
+        if (!match.hasMatch() || match.captured(2) == QLatin1String("%"))
+            return box.size() == 4 ? box.at(boxIndex).toDouble() * MmPerUnit : 0;
+        const double value = match.captured(1).toDouble();
+        const QString unit = match.captured(2);
+        if (unit.isEmpty())
+            return value * MmPerUnit;
+        const QMap<QString, double> mmPer{{"mm", 1},          {"cm", 10},         {"in", 25.4},
+                                          {"pt", 25.4 / 72},  {"pc", 25.4 / 6},   {"px", 25.4 / 96}};
+        return mmPer.value(unit, MmPerUnit) * value;
+    };
+    return QSizeF(length(QStringLiteral("width"), 2), length(QStringLiteral("height"), 3));
+}
+
+using Mask = QImage; // Format_Grayscale8: 0 marked, 255 not
+
+Mask emptyMask(const QSize &size)
+{
+    Mask mask(size, QImage::Format_Grayscale8);
+    mask.fill(255);
+    return mask;
+}
+
+bool marked(const Mask &mask, int x, int y)
+{
+    return mask.constScanLine(y)[x] != 255;
+}
+
+// Marks every pixel within one pixel of a marked one.
+Mask dilated(const Mask &mask)
+{
+    Mask out = emptyMask(mask.size());
+    for (int y = 0; y < mask.height(); ++y) {
+        for (int x = 0; x < mask.width(); ++x) {
+            if (!marked(mask, x, y))
+                continue;
+            for (int yy = std::max(0, y - 1); yy <= std::min(mask.height() - 1, y + 1); ++yy) {
+                uchar *line = out.scanLine(yy);
+                for (int xx = std::max(0, x - 1); xx <= std::min(mask.width() - 1, x + 1); ++xx)
+                    line[xx] = 0;
+            }
+        }
+    }
+    return out;
+}
+
+// Share of the pixels marked in `a` that `b` (widened by one pixel) does not
+// mark; 0 when `a` marks nothing.
+double shareOutside(const Mask &a, const Mask &b, int *count = nullptr)
+{
+    const Mask wide = dilated(b);
+    qint64 total = 0;
+    qint64 outside = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (!marked(a, x, y))
+                continue;
+            ++total;
+            if (!marked(wide, x, y))
+                ++outside;
+        }
+    }
+    if (count)
+        *count = int(total);
+    if (outside <= PixelFloor)
+        return 0.0;
+    return double(outside) / double(total);
+}
+
+// Anything visibly not white over a white sheet counts as painted.
+Mask paintedMask(const QImage &picture)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    Mask mask = emptyMask(argb.size());
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb p = line[x];
+            const double alpha = qAlpha(p) / 255.0;
+            const double grey = (0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p)) * alpha + 255 * (1 - alpha);
+            if (grey < 250)
+                mask.scanLine(y)[x] = 0;
+        }
+    }
+    return mask;
+}
+
+QImage referencePicture(const QString &file, const QSize &size, QString *error)
+{
+    const QString out = QDir::temp().filePath(QStringLiteral("scribo-fidelity-reference.png"));
+    QFile::remove(out);
+    QProcess rsvg;
+    rsvg.start(QStringLiteral("rsvg-convert"), {QStringLiteral("--width"), QString::number(size.width()),
+                                                 QStringLiteral("--height"), QString::number(size.height()),
+                                                 QStringLiteral("--format"), QStringLiteral("png"),
+                                                 QStringLiteral("--output"), out, file});
+    if (!rsvg.waitForFinished(120000) || rsvg.exitCode() != 0) {
+        *error = QString::fromLocal8Bit(rsvg.readAllStandardError());
+        return {};
+    }
+    return QImage(out);
+}
+
+// Raster rows burn a track as wide as the line spacing: the distance to the
+// neighbouring parallel row. Cuts are drawn one pixel wide.
+Mask burnedMask(const ScriboTest::BurnTrace &trace, const QSize &size)
+{
+    Mask mask = emptyMask(size);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.scale(PixelsPerMm, PixelsPerMm);
+    const QList<ScriboTest::BurnSegment> &segments = trace.burned;
+    QLineF lastRow;
+    double spacing = 0;
+    for (const ScriboTest::BurnSegment &segment : segments) {
+        double width = 0; // cosmetic: one pixel
+        if (segment.relative) {
+            const QLineF &line = segment.line;
+            if (!lastRow.isNull() && std::abs(std::sin(qDegreesToRadians(line.angleTo(lastRow)))) < 1e-3) {
+                // Distance of this row from the last one, across the rows.
+                const QPointF d = line.p1() - lastRow.p1();
+                const double across = std::abs(d.x() * lastRow.dy() - d.y() * lastRow.dx()) / lastRow.length();
+                if (across > 1e-6 && across < 2)
+                    spacing = across;
+            }
+            lastRow = line;
+            width = spacing;
+        }
+        painter.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(segment.line);
+    }
+    return mask;
+}
+
+// Writes the pictures a file is compared with, for a person to look at.
+void keepForInspection(const QString &name, const QImage &reference, const Mask &burned, const Mask &canvas)
+{
+    const QString folder = qEnvironmentVariable("SCRIBO_FIDELITY_PICTURES");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QString stem = folder + QLatin1Char('/') + QString(name).replace(QLatin1Char('/'), QLatin1Char('_'));
+    reference.save(stem + QStringLiteral(".reference.png"));
+    burned.save(stem + QStringLiteral(".job.png"));
+    canvas.save(stem + QStringLiteral(".canvas.png"));
+}
+
+// The canvas's own painting of the design: the scene drawn with and without
+// its items, the differing pixels being the design (the work area's grid
+// and frame are background).
+Mask canvasMask(SVGView &view, const QSize &size, const QSizeF &sizeMm)
+{
+    Scene *scene = view.getScene();
+    const QRectF source(0, 0, sizeMm.width() / MmPerUnit, sizeMm.height() / MmPerUnit);
+    auto draw = [&]() {
+        QImage picture(size, QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        scene->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), source, Qt::IgnoreAspectRatio);
+        return picture;
+    };
+    const QImage with = draw();
+    QList<QGraphicsItem *> shown;
+    for (QGraphicsItem *item : scene->items()) {
+        if (!item->parentItem() && item->isVisible()) {
+            item->setVisible(false);
+            shown.append(item);
+        }
+    }
+    const QImage without = draw();
+    for (QGraphicsItem *item : shown)
+        item->setVisible(true);
+    Mask mask = emptyMask(size);
+    for (int y = 0; y < size.height(); ++y) {
+        const QRgb *a = reinterpret_cast<const QRgb *>(with.constScanLine(y));
+        const QRgb *b = reinterpret_cast<const QRgb *>(without.constScanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            if (a[x] != b[x] && qGray(a[x]) < 250)
+                mask.scanLine(y)[x] = 0;
+        }
+    }
+    return mask;
+}
+
+struct Limits
+{
+    double jobOutside;
+    double jobMissed;
+    double canvasOutside;
+    double canvasMissed;
+    const char *why;
+};
+
+// The differences each file may still show, and why. Anything not listed
+// must agree to within the default. Lower a limit whenever a mend lowers
+// what a file shows; never raise one to hide a fault.
+const Limits DefaultLimits{0.02, 0.02, 0.02, 0.02, ""};
+
+QMap<QString, Limits> knownDifferences()
+{
+    return {
+        {"inkscape-examples__i18n.svg",
+         {0.22, 0.34, 0.21, 0.30,
+          "the reference draws no text on a path (the program does) and draws glyphs missing from the installed "
+          "fonts as boxes holding their code, the program as empty boxes"}},
+        {"inkscape-tutorials__tutorial-shapes.svg",
+         {0.16, 0.27, 0.11, 0.02,
+          "the job's renderer draws the pattern fill and the clipped gradient otherwise, and light gradient areas are "
+          "not burned"}},
+        {"jobs/image-bw.svg", {0.02, 0.45, 0.02, 0.02, "the picture is thresholded in black-and-white mode"}},
+        {"jobs/image-halftone.svg", {0.02, 0.34, 0.02, 0.02, "the picture is burned as halftone dots"}},
+        {"jobs/text.svg",
+         {0.62, 0.02, 0.02, 0.02, "the program's own text without fill or stroke is cut though nothing shows it"}},
+        {"svg2gcode__shapes.svg", {0.02, 0.11, 0.02, 0.05, "stroke widths are cut as single lines"}},
+        {"w3c-svg11__paths-data-18-f.svg", {0.05, 0.02, 0.02, 0.09, "markers are not drawn (they are reported)"}},
+    };
+}
+
+
+
+} // namespace
+
+class TestFidelity : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty())
+            QFAIL("rsvg-convert is missing; tools/setup.sh installs it (librsvg2-bin)");
+    }
+
+    void designsBurnWhatTheyShow_data()
+    {
+        QTest::addColumn<QString>("file");
+        QDirIterator it(ScriboTest::dataPath(), {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories);
+        QStringList files;
+        while (it.hasNext())
+            files.append(it.next());
+        files.sort();
+        QVERIFY(files.size() >= 10);
+        for (const QString &file : files)
+            QTest::newRow(qPrintable(QDir(ScriboTest::dataPath()).relativeFilePath(file))) << file;
+    }
+
+    void designsBurnWhatTheyShow()
+    {
+        QFETCH(QString, file);
+        const QString name = QDir(ScriboTest::dataPath()).relativeFilePath(file);
+        const QSizeF sizeMm = declaredSizeMm(file);
+        QVERIFY2(sizeMm.width() > 0 && sizeMm.height() > 0, "no declared size");
+        const QSize size(qMax(1, qRound(sizeMm.width() * PixelsPerMm)), qMax(1, qRound(sizeMm.height() * PixelsPerMm)));
+
+        QString error;
+        const QImage reference = referencePicture(file, size, &error);
+        QVERIFY2(!reference.isNull(), qPrintable(error));
+        const Mask painted = paintedMask(reference);
+
+        SVGView view(nullptr);
+        view.getScene()->defaultParameters = itemPanelDefaults(nullptr);
+        view.paintPower = 1000;
+        view.paintSpeed = 12000;
+        // A work area that holds the whole design, so that nothing is left
+        // out of the job for lying beyond the machine's reach.
+        view.setSvgSceneBound(std::max(150.0, std::ceil(sizeMm.width())) / MmPerUnit,
+                              std::max(150.0, std::ceil(sizeMm.height())) / MmPerUnit);
+        QVERIFY(view.load(file));
+        {
+            DomTreeView walk(nullptr, QSize(256, 256));
+            walk.setView(&view);
+            walk.expandAll();
+        }
+        const Mask canvas = canvasMask(view, size, sizeMm);
+        const QString failure = view.generateJob();
+        const Mask burned = burnedMask(ScriboTest::traceJob(view.mGcode), size);
+
+        keepForInspection(name, reference, burned, canvas);
+
+        int paintedCount = 0, burnedCount = 0, canvasCount = 0;
+        const double jobMissed = shareOutside(painted, burned, &paintedCount);
+        const double jobOutside = shareOutside(burned, painted, &burnedCount);
+        const double canvasMissed = shareOutside(painted, canvas);
+        const double canvasOutside = shareOutside(canvas, painted, &canvasCount);
+        qInfo().noquote() << QStringLiteral("%1 (%2 x %3 mm): job burns outside %4 %, misses %5 %; canvas paints "
+                                            "outside %6 %, misses %7 % (painted %8 px, burned %9 px, canvas %10 px)%11")
+                                 .arg(name)
+                                 .arg(sizeMm.width(), 0, 'f', 1)
+                                 .arg(sizeMm.height(), 0, 'f', 1)
+                                 .arg(100 * jobOutside, 0, 'f', 1)
+                                 .arg(100 * jobMissed, 0, 'f', 1)
+                                 .arg(100 * canvasOutside, 0, 'f', 1)
+                                 .arg(100 * canvasMissed, 0, 'f', 1)
+                                 .arg(paintedCount)
+                                 .arg(burnedCount)
+                                 .arg(canvasCount)
+                                 .arg(failure.isEmpty() ? QString() : QStringLiteral("; no job: ") + failure);
+
+        const Limits limits = knownDifferences().value(name, DefaultLimits);
+        if (*limits.why)
+            qInfo("still differs: %s", limits.why);
+        QVERIFY2(jobOutside <= limits.jobOutside, qPrintable(QStringLiteral("job burns outside the picture")));
+        QVERIFY2(jobMissed <= limits.jobMissed, qPrintable(QStringLiteral("job leaves painted area unburned")));
+        QVERIFY2(canvasOutside <= limits.canvasOutside, qPrintable(QStringLiteral("canvas paints outside the picture")));
+        QVERIFY2(canvasMissed <= limits.canvasMissed, qPrintable(QStringLiteral("canvas leaves painted area out")));
+    }
+};
+
+SCRIBO_TEST_MAIN(TestFidelity)
+#include "test_fidelity.moc"
