@@ -1421,6 +1421,10 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
         <source>The raster picture of %1 x %2 pixels is too large; use a larger line spacing or a smaller work area</source>
         <translation>The raster picture of %1 x %2 pixels is too large; use a larger line spacing or a smaller work area</translation>
     </message>
+    <message>
+        <source>激光功率 S%1 和速度 F%2 必须都大于零</source>
+        <translation>Laser power S%1 and speed F%2 must both be above zero</translation>
+    </message>
 </context>
 <context>
     <name>Scene</name>
@@ -1558,10 +1562,6 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
     <message>
         <source>设计中没有绘图层</source>
         <translation>The design has no drawing layer</translation>
-    </message>
-    <message>
-        <source>激光功率 S%1 和速度 F%2 必须都大于零</source>
-        <translation>Laser power S%1 and speed F%2 must both be above zero</translation>
     </message>
 </context>
 </TS>

@@ -1268,7 +1268,7 @@
     </message>
     <message>
         <source>预计时间 %1:%2:%3&#x3000;切割 %4 mm&#x3000;空移 %5 mm</source>
-        <translation>予想時間 %1:%2:%3　加工 %4 mm　移動 %5 mm</translation>
+        <translation>予想時間 %1:%2:%3&#x3000;加工 %4 mm&#x3000;移動 %5 mm</translation>
     </message>
     <message>
         <source>范围 X %1 … %2 mm, Y %3 … %4 mm（工作区域 %5 × %6 mm）</source>
@@ -1421,6 +1421,10 @@
         <source>The raster picture of %1 x %2 pixels is too large; use a larger line spacing or a smaller work area</source>
         <translation>%1 x %2 ピクセルのラスター画像は大きすぎます。行間隔を広げるか作業範囲を小さくしてください</translation>
     </message>
+    <message>
+        <source>激光功率 S%1 和速度 F%2 必须都大于零</source>
+        <translation>レーザー出力 S%1 と速度 F%2 はどちらも0より大きくなければなりません</translation>
+    </message>
 </context>
 <context>
     <name>Scene</name>
@@ -1558,10 +1562,6 @@
     <message>
         <source>设计中没有绘图层</source>
         <translation>デザインに描画レイヤーがありません</translation>
-    </message>
-    <message>
-        <source>激光功率 S%1 和速度 F%2 必须都大于零</source>
-        <translation>レーザー出力 S%1 と速度 F%2 はどちらも0より大きくなければなりません</translation>
     </message>
 </context>
 </TS>

@@ -1421,6 +1421,10 @@
         <source>The raster picture of %1 x %2 pixels is too large; use a larger line spacing or a smaller work area</source>
         <translation>%1 x %2 픽셀의 래스터 이미지가 너무 큽니다. 줄 간격을 늘리거나 작업 영역을 줄이세요</translation>
     </message>
+    <message>
+        <source>激光功率 S%1 和速度 F%2 必须都大于零</source>
+        <translation>레이저 출력 S%1 과 속도 F%2 는 모두 0보다 커야 합니다</translation>
+    </message>
 </context>
 <context>
     <name>Scene</name>
@@ -1558,10 +1562,6 @@
     <message>
         <source>设计中没有绘图层</source>
         <translation>디자인에 그리기 레이어가 없습니다</translation>
-    </message>
-    <message>
-        <source>激光功率 S%1 和速度 F%2 必须都大于零</source>
-        <translation>레이저 출력 S%1 과 속도 F%2 는 모두 0보다 커야 합니다</translation>
     </message>
 </context>
 </TS>

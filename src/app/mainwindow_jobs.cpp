@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 
 #include "app/commandline.h"
+#include "app/designnotice.h"
 #include "app/jobprogressdialog.h"
 #include "app/jobsummary.h"
 #include "app/linkstate.h"
@@ -105,6 +106,9 @@ QDialog *MainWindow::previewClicked()
     dialog->setParent(this, dialog->windowFlags() | Qt::Dialog);
     dialog->setObjectName(QString::fromLatin1(ObjectNames::Window::PreviewDialog));
     dialog->show();
+    // What the job could not honour (unsupported content, head outside the
+    // work area) is told over the preview, as the command line's preview does.
+    showDesignReport(dialog, view->jobReport);
     emit dialogShown(dialog);
     return dialog;
 }
