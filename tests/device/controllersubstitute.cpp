@@ -642,8 +642,12 @@ void ControllerSubstitute::finishPackage()
         return;
     m_currentPart = 0;
     reply(ReceivePackage);
-    reply(AskPackInfo);
     m_awaitingAnnouncement = true;
+    if (m_packageFault == PackageFault::SilentAfterPart && part >= m_packageFaultPart) {
+        setSilent(true);
+        return;
+    }
+    reply(AskPackInfo);
 }
 
 void ControllerSubstitute::startFirmware(const QByteArray &command)

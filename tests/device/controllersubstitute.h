@@ -71,6 +71,7 @@ public:
         NeverAskPackage,     // after an announcement, never asks for the payload
         NeverConfirmPackage, // takes the payload but never says "receive package"
         NeverAskFirstPart,   // takes the storage request but never asks for a part
+        SilentAfterPart,     // confirms a part, then falls silent instead of asking for the next
     };
 
     explicit ControllerSubstitute(const Profile &profile, QObject *parent = nullptr);

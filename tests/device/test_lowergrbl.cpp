@@ -179,7 +179,10 @@ private slots:
     void stopAndPauseWaitForThePackage();
     void stalledPackageTransferEndsTheJob_data();
     void stalledPackageTransferEndsTheJob();
+    void everyPackageWaitHasATimeLimit_data();
+    void everyPackageWaitHasATimeLimit();
     void heldBackStopDiesWithItsJob();
+    void heldBackStopIsForgottenByTheNextJob();
     void storedJobIsWatchedUntilItsEnd();
     void silentControllerEndsALineJob();
     void slowControllerKeepsALineJob();
@@ -475,6 +478,78 @@ void TestLowerGrbl::stalledPackageTransferEndsTheJob()
     QVERIFY(c.controller->programText() == jobText(job));
 }
 
+int partsOf(QList<GCodeBuffer> job)
+{
+    int parts = 0;
+    JobPackage::Part part;
+    while (JobPackage::takePart(&job, &part))
+        ++parts;
+    return parts;
+}
+
+void TestLowerGrbl::everyPackageWaitHasATimeLimit_data()
+{
+    // Each row stops the controller at one of the link's waits in the
+    // package dialogue; `fault` is a ControllerSubstitute::PackageFault.
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("firstPart"); // the fault strikes the first part, else the last
+    QTest::newRow("after the storage request")
+        << int(ControllerSubstitute::PackageFault::NeverAskFirstPart) << true;
+    QTest::newRow("between parts") << int(ControllerSubstitute::PackageFault::SilentAfterPart) << true;
+    QTest::newRow("for the last part's answer")
+        << int(ControllerSubstitute::PackageFault::NeverConfirmPackage) << false;
+}
+
+void TestLowerGrbl::everyPackageWaitHasATimeLimit()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, firstPart);
+    const auto packageFault = ControllerSubstitute::PackageFault(fault);
+    Connection c;
+    CONNECT_OR_FAIL(c, profileFor("3.0.0"), 1000);
+    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
+
+    const QList<GCodeBuffer> job = makeJob(30000);
+    const int parts = partsOf(job);
+    QVERIFY(parts >= 2);
+    c.controller->setPackageFault(packageFault, firstPart ? 1 : parts);
+    c.controller->clearRecords();
+    // Payload bytes may be 0x18 too: only those after the last part count.
+    int rawResetsAtPart = 0;
+    connect(c.controller.get(), &ControllerSubstitute::packageReceived, c.controller.get(),
+            [&]() { rawResetsAtPart = c.controller->rawReceived().count('\x18'); });
+    emit c.link->lowerSetGcode(job);
+    WAIT_COMPARE(c.link->values(PanelLinkError), QStringList{DeviceLinkError::PackageTimeout}, Wait);
+    QCOMPARE(c.link->count(PanelPrintDone), 0);
+
+    // The job stood at the wait the row meant.
+    QVERIFY(c.controller->rawReceived().contains(JobPackage::storageRequest()));
+    const int received = packageFault == ControllerSubstitute::PackageFault::NeverAskFirstPart ? 0
+                         : firstPart                                                        ? 1
+                                                                                            : parts;
+    QCOMPARE(c.controller->packagesReceived(), received);
+    QCOMPARE(c.controller->announcements().size(), received);
+    QVERIFY(!c.controller->fileDoneReceived());
+
+    // The time-out left the controller reset (a silent one hears it too)...
+    if (packageFault == ControllerSubstitute::PackageFault::SilentAfterPart)
+        WAIT_VERIFY(c.controller->rawReceived().count('\x18') > rawResetsAtPart, Wait);
+    else
+        WAIT_COMPARE(c.controller->realtimeCount('\x18'), 1, Wait);
+    // ...and the link ready: the next job runs whole, with nothing between.
+    QTest::qWait(300);
+    QCOMPARE(c.link->values(PanelLinkError).size(), 1);
+    c.controller->setSilent(false);
+    c.controller->setPackageFault(ControllerSubstitute::PackageFault::None);
+    c.controller->clearRecords();
+    const QList<GCodeBuffer> next = makeJob(5000);
+    emit c.link->lowerSetGcode(next);
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+    QVERIFY(c.controller->programText() == jobText(next));
+    QCOMPARE(c.link->values(PanelLinkError).size(), 1);
+    QVERIFY(!c.controller->overrun());
+}
+
 void TestLowerGrbl::heldBackStopDiesWithItsJob()
 {
     Connection c;
@@ -496,6 +571,40 @@ void TestLowerGrbl::heldBackStopDiesWithItsJob()
     QCOMPARE(c.controller->realtimeCount('\x18'), 0);
     QCOMPARE(c.controller->realtimeCount('!'), 0);
     QVERIFY(c.link->values(PanelLinkError).contains(DeviceLinkError::JobEndedByRescan));
+}
+
+void TestLowerGrbl::heldBackStopIsForgottenByTheNextJob()
+{
+    // An alarm ends a job while its stop and pause wait for the package in
+    // flight; they belong to that job and must not hit the next one.
+    Connection c;
+    CONNECT_OR_FAIL(c, profileFor("3.0.0"));
+    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
+    c.controller->setPackageFault(ControllerSubstitute::PackageFault::NeverConfirmPackage, 1);
+    emit c.link->lowerSetGcode(makeJob(30000));
+    WAIT_COMPARE(c.controller->packagesReceived(), 1, Wait);
+    c.link->sendAndWait(LowerStopPrint); // held back: a package is in flight
+    c.link->sendAndWait(LowerPausePrint, "1");
+    c.controller->raiseAlarm(9);
+    WAIT_VERIFY(c.link->values(PanelLinkError).size() == 1
+                    && c.link->values(PanelLinkError).first().startsWith(DeviceLinkError::JobAlarm),
+                Wait);
+    // The user unlocks the machine; the link never resets it on its own.
+    c.link->send(LowerConsoleCommand, "$X");
+    WAIT_VERIFY(!c.controller->isLocked(), Wait);
+
+    c.controller->setPackageFault(ControllerSubstitute::PackageFault::None);
+    c.controller->clearRecords();
+    const int resets = c.controller->realtimeCount('\x18');
+    const int holds = c.controller->realtimeCount('!');
+    const QList<GCodeBuffer> job = makeJob(30000);
+    QVERIFY(partsOf(job) >= 2);
+    emit c.link->lowerSetGcode(job);
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+    QVERIFY(c.controller->programText() == jobText(job));
+    QCOMPARE(c.controller->realtimeCount('\x18'), resets);
+    QCOMPARE(c.controller->realtimeCount('!'), holds);
+    QCOMPARE(c.link->values(PanelLinkError).size(), 1);
 }
 
 void TestLowerGrbl::storedJobIsWatchedUntilItsEnd()
