@@ -90,7 +90,7 @@ void LowerGrbl::setSilenceTimeoutsForTest(int quietMs, int answerMs)
 
 void LowerGrbl::readSettings()
 {
-    QSettings settings(QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application));
+    QSettings settings{QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application)};
     const QString group = QStringLiteral("lowerGrbl");
     settings.beginGroup(group);
     auto real = [&](const char *key) {
@@ -106,7 +106,7 @@ void LowerGrbl::readSettings()
 
 void LowerGrbl::writeSettings()
 {
-    QSettings settings(QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application));
+    QSettings settings{QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application)};
     settings.beginGroup(QStringLiteral("lowerGrbl"));
     settings.setValue(QStringLiteral("areaWidth"), areaWidth);
     settings.setValue(QStringLiteral("areaHeight"), areaHeight);
