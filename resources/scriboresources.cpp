@@ -7,6 +7,7 @@ static void initResourcesOnce()
 {
     Q_INIT_RESOURCE(scribo);
     Q_INIT_RESOURCE(translations);
+    Q_INIT_RESOURCE(panelicons);
 }
 
 void initScriboResources()

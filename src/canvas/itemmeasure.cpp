@@ -67,18 +67,3 @@ QRectF findSelectedItemBoundingRect(const QList<QGraphicsItem *> &items)
         return QRectF(0, 0, 0, 0);
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
-
-// TODO(property edits): stands in for the merge of the items' attribute values
-// until the property-edit code provides it; every key is present and empty.
-QMap<QString, QString> getAttritubeValue(const QList<QGraphicsItem *> &items)
-{
-    Q_UNUSED(items);
-    static const QStringList keys = {
-        "fill", "textFamily", "word", "image", "lineSpacing", "wordSpacing", "alignment",
-        "textDirection", "scanPower", "scanSpeed", "scanTimes", "scanBuffer", "scanAccuracy",
-        "scanAngle", "scanError", "XMotorMovementError", "YMotorMovementError"};
-    QMap<QString, QString> merged;
-    for (const QString &key : keys)
-        merged.insert(key, QString());
-    return merged;
-}

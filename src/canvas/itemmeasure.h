@@ -13,5 +13,13 @@ class QGraphicsItem;
 // rectangle.
 QRectF findSelectedItemBoundingRect(const QList<QGraphicsItem *> &items);
 
-// The attribute values of the items merged for the property panel.
+// The attribute values of the items merged for the property panel (all 17
+// keys present; "err" where the items differ).
 QMap<QString, QString> getAttritubeValue(const QList<QGraphicsItem *> &items);
+
+class Node;
+// The fill the job uses for the node's element: its "style", its "fill"
+// attribute, then the nearest ancestor's; black when none says.
+QString resolvedFill(const Node *node);
+// The fill rule the same way; "nonzero" when none says.
+QString resolvedFillRule(const Node *node);

@@ -72,6 +72,7 @@ Scene::~Scene()
     disconnect(this, &QGraphicsScene::selectionChanged, this, &Scene::selectNode);
     qDeleteAll(penSamples);
     penSamples.clear();
+    clearClipboard();
     delete grid;
 }
 
@@ -95,9 +96,9 @@ QPointF Scene::layerPoint(const QPointF &scenePos) const
 
 void Scene::clearUpSelected()
 {
-    const QList<QGraphicsItem *> selected = selectedItems();
-    for (QGraphicsItem *item : selected)
-        item->setSelected(false);
+    // One selection change for all items: deselecting one by one reported
+    // (and measured) the remaining selection once per item.
+    clearSelection();
     removeTextInputFlag();
     mSelectedItemList.clear();
 }
@@ -219,6 +220,11 @@ void Scene::selectNode()
 {
     if (selectionGuard)
         return;
+    if (suppressSelectionReport && mouseState != RubberBand) {
+        if (selectedItems().isEmpty())
+            removeSelectItem();
+        return;
+    }
     QList<QGraphicsItem *> selected = selectedItems();
     if (mouseState == RubberBand) {
         // A band that caught a member of a canvas group selects the group.
@@ -384,6 +390,13 @@ void Scene::selectMove(QGraphicsSceneMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton))
         return;
     if (mouseState == ItemPressed) {
+        if (dragStart.isEmpty()) {
+            // Where everything was, for Esc.
+            const QList<QGraphicsItem *> framed = framedItems();
+            for (QGraphicsItem *item : framed)
+                dragStart.append(qMakePair(item, item->pos()));
+            frameDragStart = selectItem ? selectItem->pos() : QPointF();
+        }
         const QPointF current = event->scenePos();
         const QPointF previous = event->lastScenePos();
         const QList<QGraphicsItem *> selected = selectedItems();
@@ -436,9 +449,11 @@ void Scene::selectRelease(QGraphicsSceneMouseEvent *event)
         selectingTool = nullptr;
         return;
     }
+    dragStart.clear();
     if (mouseState == ItemPressed && moved) {
         moved = false;
         auto *command = new AttributeUndo(this);
+        command->text = tr("移动");
         const QList<QGraphicsItem *> selected = selectedItems();
         for (QGraphicsItem *item : selected) {
             if (item->type() == ItemType::Group) {
@@ -744,6 +759,9 @@ void Scene::forgetDocument()
     }
     mouseState = ItemPressed;
     moved = false;
+    dragStart.clear();
+    lastNudge = nullptr;
+    clearClipboard();
 }
 
 // ---- Background ----

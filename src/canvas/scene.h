@@ -4,6 +4,7 @@
 #include "document/nativeattributes.h"
 
 #include <QGraphicsScene>
+#include <QPair>
 #include <QList>
 #include <QMap>
 #include <QPainterPath>
@@ -13,6 +14,9 @@
 
 class AttributeOperating;
 class AttributeUndo;
+class GraphicsGroupItem;
+class QKeyEvent;
+struct ClipboardEntry;
 class GridTool;
 class MainWindow;
 class Node;
@@ -66,8 +70,69 @@ public:
     AttributeOperating *setNodeAttribute(Node *node, const QString &name, const QString &value);
 
     // Forgets everything that refers to the document's items (before the
-    // document is replaced): selection, frame, a drawing in progress.
+    // document is replaced): selection, frame, a drawing in progress, the clipboard.
     void forgetDocument();
+
+    // ---- Editing operations (each one user action, one step of undo) ----
+    // Panel edits: parallel lists of names and values (propertyedits.cpp).
+    void changeAttributesFromText(QList<QString> names, QList<QString> values);
+    static QString stylesMapToStyle(const QMap<QString, QString> &styles);
+    // Scene rectangle of the selection, or of the whole design when nothing is selected.
+    QRectF getChildItemBound();
+    // Arrange (arrange.cpp).
+    void alignLeft();
+    void alignTop();
+    void alignRight();
+    void alignBottom();
+    void setGroupMemberAlignPos(QGraphicsItem *group, QPointF target, QPointF current, AttributeUndo *command);
+    void mirrorH();
+    void mirrorV();
+    void deleteNode();
+    void deleteGroupMemberNode(GraphicsGroupItem *group, QList<Node *> &nodes, QList<GraphicsGroupItem *> &groups);
+    void bringToFront();
+    void sendToBack();
+    // Moves the selection by (dx, dy) scene units; consecutive nudges are one step.
+    void nudge(double dx, double dy);
+    // Turns the framed items about the frame centre by `degrees` (one step).
+    void rotateSelection(double degrees);
+    // Applies a scene transform to every framed item and writes it into the
+    // elements as one step named `text`.
+    void transformFramed(const QTransform &sceneTransform, const QString &text);
+    // Clipboard (clipboard.cpp).
+    void copy();
+    void paste();
+    void cut();
+    void duplicate();
+    bool canPaste() const;
+    void clearClipboard();
+    // Grouping (grouping.cpp).
+    void addGroup();
+    void addGroupFromList(QList<QGraphicsItem *> items);
+    void removeGroup();
+    // Traced outlines over the selected picture as one path element
+    // (trace.cpp). False when nothing was traced.
+    bool imageToPath();
+    // Selection helpers.
+    void selectAll();
+    // Sends the selection report again and refits the frame (after an
+    // undo, redo or any change that did not come from a drag).
+    void reportChangedSelection();
+    // Ends what is in progress before the document changes under it: an
+    // open line, a handle drag, typed text.
+    void finishPendingWork();
+    // The leaf items of the selection (canvas groups expanded).
+    QList<QGraphicsItem *> framedItems() const;
+    // A handle drag of the selection frame is in progress.
+    bool isHandleDragging() const;
+    // Moves a leaf item so that the scene point `from` goes to `to` and
+    // records the write-back in `command`.
+    void moveItemByScene(QGraphicsItem *item, const QPointF &from, const QPointF &to, AttributeUndo *command);
+
+signals:
+    // An edit the program could not carry out, for the user (title, text).
+    void editRefused(const QString &title, const QString &text);
+
+public:
 
     // Runs `clearUpSelected` with the selection reports switched off.
     void clearSelectionQuietly();
@@ -107,6 +172,7 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
     void wheelEvent(QGraphicsSceneWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     DoodleTool currentTool() const;
@@ -152,4 +218,12 @@ private:
     // Press point of the rectangle and ellipse tools: the fixed corner of the drag.
     QPointF shapeAnchor;
     bool shapeIsEllipse = false;
+    // Snapshot of the last copy.
+    QList<ClipboardEntry> *clipboard = nullptr;
+    QRectF copyBound;
+    // The nudge command that a following nudge extends.
+    const AttributeUndo *lastNudge = nullptr;
+    // Item positions at the press of an item drag, for Esc.
+    QList<QPair<QGraphicsItem *, QPointF>> dragStart;
+    QPointF frameDragStart;
 };

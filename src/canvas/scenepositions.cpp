@@ -3,6 +3,7 @@
 #include "canvas/scene.h"
 
 #include "canvas/graphicsgroupitem.h"
+#include "canvas/itemplacement.h"
 #include "canvas/itemtypes.h"
 #include "canvas/undo.h"
 #include "document/node.h"
@@ -57,7 +58,8 @@ QPointF elementAnchor(const Node *node, const QGraphicsItem *item)
     }
 }
 
-// Puts the item where its element says (after an attribute was replayed).
+} // namespace
+
 void placeItemFromElement(Node *node)
 {
     QGraphicsItem *item = node->item();
@@ -81,8 +83,6 @@ void placeItemFromElement(Node *node)
         break;
     }
 }
-
-} // namespace
 
 AttributeOperating *Scene::setItemPos(Node *node)
 {
@@ -161,19 +161,4 @@ void Scene::setGroupMemberPos(QGraphicsItem *group, AttributeUndo *command)
         else
             delete operation;
     }
-}
-
-AttributeOperating *Scene::setNodeAttribute(Node *node, const QString &name, const QString &value)
-{
-    if (!node || name.isEmpty())
-        return nullptr;
-    if (name == QLatin1String("word"))
-        return setTextWord(node, value);
-    QList<QString> names{name};
-    QList<QString> oldValues{node->domElem().attribute(name)};
-    QList<QString> newValues{value};
-    if (!node->setTrait(name, value))
-        return nullptr;
-    placeItemFromElement(node);
-    return new AttributeOperating(node, names, oldValues, newValues);
 }

@@ -1,11 +1,13 @@
 #include "canvas/undo.h"
 
+#include "canvas/graphicsgroupitem.h"
 #include "canvas/scene.h"
 #include "document/node.h"
 
 #include <QDebug>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QVector>
 
 AttributeOperating::AttributeOperating(Node *node, QList<QString> &names, QList<QString> &oldValues,
                                        QList<QString> &newValues)
@@ -25,8 +27,31 @@ AttributeUndo::~AttributeUndo()
 
 void AttributeUndo::append(AttributeOperating *operation)
 {
-    if (operation)
-        operationList.append(operation);
+    if (!operation)
+        return;
+    if (operation->names.isEmpty()) {
+        delete operation;
+        return;
+    }
+    operationList.append(operation);
+}
+
+void AttributeUndo::mergeNewerValues(const AttributeUndo &later)
+{
+    for (AttributeOperating *newer : later.operationList) {
+        AttributeOperating *match = nullptr;
+        for (AttributeOperating *operation : qAsConst(operationList)) {
+            if (operation->node == newer->node && operation->names == newer->names) {
+                match = operation;
+                break;
+            }
+        }
+        if (match)
+            match->newValues = newer->newValues;
+        else
+            operationList.append(new AttributeOperating(newer->node, newer->names, newer->oldValues,
+                                                        newer->newValues));
+    }
 }
 
 void AttributeUndo::doSomething()
@@ -34,11 +59,15 @@ void AttributeUndo::doSomething()
     qDebug() << (undoFlag ? "undo attribute change" : "redo attribute change") << operationList.size();
     if (!scene)
         return;
-    for (AttributeOperating *operation : qAsConst(operationList)) {
+    const int count = operationList.size();
+    for (int k = 0; k < count; ++k) {
+        AttributeOperating *operation = operationList.at(undoFlag ? count - 1 - k : k);
         const QList<QString> &values = undoFlag ? operation->oldValues : operation->newValues;
-        const int count = qMin(operation->names.size(), values.size());
-        for (int j = 0; j < count; ++j)
+        const int n = qMin(operation->names.size(), values.size());
+        for (int i = 0; i < n; ++i) {
+            const int j = undoFlag ? n - 1 - i : i;
             delete scene->setNodeAttribute(operation->node, operation->names.at(j), values.at(j));
+        }
     }
 }
 
@@ -51,19 +80,67 @@ void AddUndo::doSomething()
 {
     qDebug() << (undoFlag ? "undo add" : "redo add");
     if (undoFlag)
-        detachNode(node);
+        place = detachNode(node);
     else
-        attachNode(node);
+        attachNode(node, place);
 }
 
-void detachNode(Node *node)
+namespace {
+
+int childPlace(const QDomNode &child)
+{
+    int place = 0;
+    for (QDomNode n = child.previousSibling(); !n.isNull(); n = n.previousSibling())
+        ++place;
+    return place;
+}
+
+void showGroup(GraphicsGroupItem *group, Scene *scene)
+{
+    if (!group)
+        return;
+    group->addGroupMember();
+    if (scene && group->scene() != scene)
+        scene->addItem(group);
+}
+
+void hideGroup(GraphicsGroupItem *group)
+{
+    if (!group)
+        return;
+    group->clearGroupMember();
+    if (group->scene())
+        group->scene()->removeItem(group);
+}
+
+// Detaches the nodes last first, remembering where each was.
+void detachAll(const QList<Node *> &nodes, QList<int> &places)
+{
+    places = QVector<int>(nodes.size(), -1).toList();
+    for (int i = nodes.size() - 1; i >= 0; --i)
+        places[i] = detachNode(nodes.at(i));
+}
+
+// Puts them back first first, so every place is as it was.
+void attachAll(const QList<Node *> &nodes, const QList<int> &places)
+{
+    for (int i = 0; i < nodes.size(); ++i)
+        attachNode(nodes.at(i), places.value(i, -1));
+}
+
+} // namespace
+
+int detachNode(Node *node)
 {
     if (!node)
-        return;
+        return -1;
     QDomElement element = node->domElem();
     QDomNode parentElement = element.parentNode();
-    if (!parentElement.isNull())
+    int place = -1;
+    if (!parentElement.isNull()) {
+        place = childPlace(element);
         parentElement.removeChild(element);
+    }
     QGraphicsItem *item = node->item();
     if (item && item->scene())
         item->scene()->removeItem(item);
@@ -71,21 +148,178 @@ void detachNode(Node *node)
         parent->markChildRowsStale();
         parent->setPraentRect();
     }
+    return place;
 }
 
-void attachNode(Node *node)
+void attachNode(Node *node, int place)
 {
     if (!node || !node->parent())
         return;
     Node *parent = node->parent();
     QDomElement parentElement = parent->domElem();
-    if (!parentElement.isNull())
-        parentElement.appendChild(node->domElem());
+    if (!parentElement.isNull()) {
+        const QDomNodeList children = parentElement.childNodes();
+        if (place >= 0 && place < children.count())
+            parentElement.insertBefore(node->domElem(), children.at(place));
+        else
+            parentElement.appendChild(node->domElem());
+    }
     parent->markChildRowsStale();
     QGraphicsItem *item = node->item();
     if (item && parent->item())
         item->setParentItem(parent->item());
     node->setPraentRect();
+}
+
+RemoveUndo::RemoveUndo(const QList<Node *> &nodes, const QList<GraphicsGroupItem *> &groups, Scene *scene)
+    : Undo(RemoveKind), nodes(nodes), groups(groups), scene(scene)
+{
+    // The nodes are already out of the document: their places were taken by
+    // the caller through detachAll-like calls and are set in `places`.
+}
+
+void RemoveUndo::doSomething()
+{
+    qDebug() << (undoFlag ? "undo remove" : "redo remove") << nodes.size();
+    if (undoFlag) {
+        attachAll(nodes, places);
+        for (GraphicsGroupItem *group : qAsConst(groups))
+            showGroup(group, scene);
+    } else {
+        detachAll(nodes, places);
+        for (GraphicsGroupItem *group : qAsConst(groups)) {
+            if (group && group->scene())
+                group->scene()->removeItem(group);
+        }
+    }
+}
+
+AddGroupUndo::AddGroupUndo(GraphicsGroupItem *group, Scene *scene)
+    : Undo(AddGroupKind), group(group), scene(scene)
+{
+}
+
+void AddGroupUndo::doSomething()
+{
+    qDebug() << (undoFlag ? "undo group" : "redo group");
+    if (undoFlag)
+        hideGroup(group);
+    else
+        showGroup(group, scene);
+}
+
+RemoveGroupUndo::RemoveGroupUndo(GraphicsGroupItem *group, Scene *scene)
+    : Undo(RemoveGroupKind), group(group), scene(scene)
+{
+}
+
+void RemoveGroupUndo::doSomething()
+{
+    qDebug() << (undoFlag ? "undo ungroup" : "redo ungroup");
+    if (undoFlag)
+        showGroup(group, scene);
+    else
+        hideGroup(group);
+}
+
+AddPathGroupUndo::AddPathGroupUndo(const QList<Node *> &parts, Node *merged, Scene *scene)
+    : Undo(AddPathGroupKind), parts(parts), merged(merged), scene(scene)
+{
+}
+
+void AddPathGroupUndo::doSomething()
+{
+    qDebug() << (undoFlag ? "undo path merge" : "redo path merge");
+    if (undoFlag) {
+        mergedPlace = detachNode(merged);
+        attachAll(parts, places);
+    } else {
+        detachAll(parts, places);
+        attachNode(merged, mergedPlace);
+    }
+}
+
+RemovePathGroupUndo::RemovePathGroupUndo(const QList<Node *> &pieces, Node *split, Scene *scene)
+    : Undo(RemovePathGroupKind), pieces(pieces), split(split), scene(scene)
+{
+}
+
+void RemovePathGroupUndo::doSomething()
+{
+    qDebug() << (undoFlag ? "undo path split" : "redo path split");
+    if (undoFlag) {
+        detachAll(pieces, places);
+        attachNode(split, splitPlace);
+    } else {
+        splitPlace = detachNode(split);
+        attachAll(pieces, places);
+    }
+}
+
+namespace {
+
+// The stacking value that puts an item above (or below) all its siblings.
+double edgeZ(QGraphicsItem *item, bool front)
+{
+    QGraphicsItem *parent = item ? item->parentItem() : nullptr;
+    if (!parent)
+        return item ? item->zValue() : 0;
+    double z = item->zValue();
+    const QList<QGraphicsItem *> siblings = parent->childItems();
+    for (QGraphicsItem *sibling : siblings) {
+        if (sibling != item)
+            z = front ? qMax(z, sibling->zValue() + 1) : qMin(z, sibling->zValue() - 1);
+    }
+    return z;
+}
+
+} // namespace
+
+void ReorderUndo::move(Node *node, int place)
+{
+    QGraphicsItem *item = node ? node->item() : nullptr;
+    if (!item)
+        return;
+    Entry entry{node, -1, place, item->zValue(), item->zValue()};
+    entry.newZ = edgeZ(item, place < 0);
+    entry.oldPlace = detachNode(node);
+    attachNode(node, place);
+    item->setZValue(entry.newZ);
+    entries.append(entry);
+}
+
+void ReorderUndo::doSomething()
+{
+    qDebug() << (undoFlag ? "undo reorder" : "redo reorder") << entries.size();
+    const int count = entries.size();
+    for (int k = 0; k < count; ++k) {
+        const Entry &entry = entries.at(undoFlag ? count - 1 - k : k);
+        detachNode(entry.node);
+        attachNode(entry.node, undoFlag ? entry.oldPlace : entry.newPlace);
+        if (QGraphicsItem *item = entry.node->item())
+            item->setZValue(undoFlag ? entry.oldZ : entry.newZ);
+    }
+}
+
+CompoundUndo::~CompoundUndo()
+{
+    qDeleteAll(commands);
+}
+
+void CompoundUndo::append(Undo *command)
+{
+    if (command)
+        commands.append(command);
+}
+
+void CompoundUndo::doSomething()
+{
+    const int count = commands.size();
+    for (int k = 0; k < count; ++k) {
+        Undo *command = commands.at(undoFlag ? count - 1 - k : k);
+        command->undoFlag = undoFlag;
+        command->doSomething();
+    }
 }
 
 CamdList::~CamdList()
@@ -97,6 +331,8 @@ void CamdList::append(Undo *command)
 {
     if (!command)
         return;
+    if (savedIndex > index)
+        savedIndex = -2; // the saved state was undone and is now out of reach
     while (commands.size() > index + 1)
         delete commands.takeLast();
     commands.append(command);
@@ -108,7 +344,7 @@ void CamdList::undo()
     if (index < 0)
         return;
     Undo *command = commands.at(index);
-    if (command->kind >= Undo::AttributeKind && command->kind <= Undo::RemovePathGroupKind) {
+    if (command->kind >= Undo::AttributeKind && command->kind <= Undo::ReorderKind) {
         command->undoFlag = 1;
         command->doSomething();
     }
@@ -121,7 +357,7 @@ void CamdList::redo()
         return;
     ++index;
     Undo *command = commands.at(index);
-    if (command->kind >= Undo::AttributeKind && command->kind <= Undo::RemovePathGroupKind) {
+    if (command->kind >= Undo::AttributeKind && command->kind <= Undo::ReorderKind) {
         command->undoFlag = 0;
         command->doSomething();
     }
@@ -132,6 +368,7 @@ void CamdList::clear()
     qDeleteAll(commands);
     commands.clear();
     index = -1;
+    savedIndex = -1;
 }
 
 bool CamdList::dropLast(const Undo *command)
@@ -140,5 +377,7 @@ bool CamdList::dropLast(const Undo *command)
         return false;
     delete commands.takeLast();
     index = commands.size() - 1;
+    if (savedIndex > index)
+        savedIndex = -2;
     return true;
 }

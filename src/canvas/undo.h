@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class GraphicsGroupItem;
 class Node;
 class Scene;
 
@@ -21,6 +22,8 @@ public:
         RemoveGroupKind = 4,
         AddPathGroupKind = 5,
         RemovePathGroupKind = 6,
+        CompoundKind = 7,
+        ReorderKind = 8,
     };
 
     explicit Undo(int kind) : kind(kind) {}
@@ -34,6 +37,8 @@ public:
     // 1 while the command is being undone, 0 while it is being redone.
     int undoFlag = 0;
     int kind;
+    // What the user did, as the undo and redo commands name it ("Move").
+    QString text;
 };
 
 // Attribute values of one node before and after a change.
@@ -56,9 +61,15 @@ public:
     explicit AttributeUndo(Scene *scene);
     ~AttributeUndo() override;
 
-    // Takes ownership; a null operation is ignored.
+    // Takes ownership; a null operation and one without entries are ignored.
     void append(AttributeOperating *operation);
     const QList<AttributeOperating *> &operations() const { return operationList; }
+    bool isEmpty() const { return operationList.isEmpty(); }
+    // Folds a later change of the same nodes into this one: each node keeps
+    // its first old values and takes the later new values.
+    void mergeNewerValues(const AttributeUndo &later);
+    // Undo replays the operations last first, so that a node changed twice
+    // ends with its first old value.
     void doSomething() override;
 
 private:
@@ -75,13 +86,117 @@ public:
     void doSomething() override;
 
     Node *node;
+    int place = -1;
 };
 
-// Takes a node's element out of its parent element and its item off the scene.
-void detachNode(Node *node);
-// Puts a node's element back as the last child of its parent's element and its
-// item under the parent's item.
-void attachNode(Node *node);
+// Takes a node's element out of its parent element and its item off the
+// scene. Returns the element's place among its parent's child nodes (-1 when
+// it had no parent element).
+int detachNode(Node *node);
+// Puts a node's element back under its parent's element at `place` (as the
+// last child when place is negative or beyond the end) and its item under the
+// parent's item.
+void attachNode(Node *node, int place = -1);
+
+// Elements taken out of the document (with any canvas groups that held them):
+// undo puts each back where it was among its siblings.
+class RemoveUndo : public Undo
+{
+public:
+    RemoveUndo(const QList<Node *> &nodes, const QList<GraphicsGroupItem *> &groups, Scene *scene);
+    void doSomething() override;
+
+    QList<Node *> nodes;
+    QList<GraphicsGroupItem *> groups;
+    Scene *scene;
+    // Place of each node among its siblings at removal, in `nodes` order.
+    QList<int> places;
+};
+
+// A canvas group made (AddGroupUndo) or dissolved (RemoveGroupUndo).
+class AddGroupUndo : public Undo
+{
+public:
+    AddGroupUndo(GraphicsGroupItem *group, Scene *scene);
+    void doSomething() override;
+
+    GraphicsGroupItem *group;
+    Scene *scene;
+};
+
+class RemoveGroupUndo : public Undo
+{
+public:
+    RemoveGroupUndo(GraphicsGroupItem *group, Scene *scene);
+    void doSomething() override;
+
+    GraphicsGroupItem *group;
+    Scene *scene;
+};
+
+// Paths merged into one path element: undo brings the parts back where they
+// were and takes the merged path out.
+class AddPathGroupUndo : public Undo
+{
+public:
+    AddPathGroupUndo(const QList<Node *> &parts, Node *merged, Scene *scene);
+    void doSomething() override;
+
+    QList<Node *> parts;
+    Node *merged;
+    Scene *scene;
+    QList<int> places;
+    int mergedPlace = -1;
+};
+
+// A path element split into pieces: undo takes the pieces out and puts the
+// path back where it was.
+class RemovePathGroupUndo : public Undo
+{
+public:
+    RemovePathGroupUndo(const QList<Node *> &pieces, Node *split, Scene *scene);
+    void doSomething() override;
+
+    QList<Node *> pieces;
+    Node *split;
+    Scene *scene;
+    QList<int> places;
+    int splitPlace = -1;
+};
+
+// Elements moved to another place among their siblings (front or back):
+// the drawing and engraving order follow the document order.
+class ReorderUndo : public Undo
+{
+public:
+    ReorderUndo() : Undo(ReorderKind) {}
+    // Moves the node to `place` (-1: last) now and records it.
+    void move(Node *node, int place);
+    void doSomething() override;
+
+    struct Entry {
+        Node *node;
+        int oldPlace;
+        int newPlace;
+        double oldZ;
+        double newZ;
+    };
+    QList<Entry> entries;
+};
+
+// Several commands that make one user action: undone last first, redone in
+// order. Owns its commands.
+class CompoundUndo : public Undo
+{
+public:
+    CompoundUndo() : Undo(CompoundKind) {}
+    ~CompoundUndo() override;
+    void append(Undo *command);
+    bool isEmpty() const { return commands.isEmpty(); }
+    void doSomething() override;
+
+    QList<Undo *> commands;
+};
 
 // The undo history: commands 0 ... index are in effect, those after index were
 // undone and can be redone. Owns its commands.
@@ -107,8 +222,14 @@ public:
     Undo *at(int i) const { return commands.value(i, nullptr); }
     bool canUndo() const { return index >= 0; }
     bool canRedo() const { return index + 1 < commands.size(); }
+    // The design counts as changed while the position differs from the one
+    // recorded at the last save or load.
+    void markSaved() { savedIndex = index; }
+    bool isModified() const { return index != savedIndex; }
 
 private:
     QList<Undo *> commands;
     int index = -1;
+    // -2: the saved state was discarded and cannot be reached again.
+    int savedIndex = -1;
 };

@@ -365,6 +365,25 @@ void Node::getStyles()
     }
 }
 
+void Node::reloadStyles()
+{
+    for (auto it = m_styleMap.constBegin(); it != m_styleMap.constEnd(); ++it) {
+        // A property that shadowed an attribute of the same name gives the
+        // attribute's own value back.
+        if (m_element.hasAttribute(it.key()))
+            m_attributeMap.insert(it.key(), m_element.attribute(it.key()));
+        else
+            m_attributeMap.remove(it.key());
+    }
+    m_styleMap.clear();
+    getStyles();
+    getFillOpacity();
+    getStrokeOpacity();
+    getStrokeWidth();
+    getStrokeLineCap();
+    getStrokeLineJoin();
+}
+
 void Node::setPraentRect()
 {
     if (!m_parentNode || !m_parentNode->m_item)

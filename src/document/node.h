@@ -112,6 +112,9 @@ public:
     void forgetCanvasItems();
     void finishDecorating(QGraphicsItem *item);
     void getStyles();
+    // Reads the "style" attribute again after it was rewritten: the style
+    // properties are replaced and the cached opacities and widths refreshed.
+    void reloadStyles();
     void setPraentRect();
 
     // Attributes at construction plus the "style" properties; the "style" properties alone.

@@ -63,6 +63,9 @@ void SVGView::forgetDocument()
     layer = nullptr;
     // Its records refer to nodes of the document about to go.
     commandList->clear();
+    delete openCompound;
+    openCompound = nullptr;
+    compoundDepth = 0;
     // Canvas groups and anything else not owned by the node tree.
     const SVGElement *svg = svgModel->rootNode() && !svgModel->rootNode()->childNodes().isEmpty()
         ? dynamic_cast<SVGElement *>(svgModel->rootNode()->childNodes().value(0, nullptr))
@@ -149,7 +152,48 @@ void SVGView::setDoodleTool(DoodleTool tool)
 
 bool SVGView::isModified() const
 {
-    return commandList->canUndo();
+    return commandList->isModified();
+}
+
+void SVGView::markSaved()
+{
+    commandList->markSaved();
+}
+
+QString SVGView::undoText() const
+{
+    const Undo *command = commandList->canUndo() ? commandList->at(commandList->position()) : nullptr;
+    return command ? command->text : QString();
+}
+
+QString SVGView::redoText() const
+{
+    const Undo *command = commandList->canRedo() ? commandList->at(commandList->position() + 1) : nullptr;
+    return command ? command->text : QString();
+}
+
+void SVGView::beginCompound(const QString &text)
+{
+    if (compoundDepth++ == 0) {
+        openCompound = new CompoundUndo;
+        openCompound->text = text;
+    }
+}
+
+void SVGView::endCompound()
+{
+    if (compoundDepth <= 0)
+        return;
+    if (--compoundDepth > 0)
+        return;
+    CompoundUndo *compound = openCompound;
+    openCompound = nullptr;
+    if (compound->isEmpty()) {
+        delete compound;
+        return;
+    }
+    commandList->append(compound);
+    emit itemModified();
 }
 
 bool SVGView::claimDrawingLayer(Node *node)
@@ -208,20 +252,39 @@ void SVGView::camdListAppend(Undo *command)
 {
     if (!command)
         return;
+    // A change that changed nothing is no step of undo.
+    if (auto *attributes = dynamic_cast<AttributeUndo *>(command); attributes && attributes->isEmpty()) {
+        delete command;
+        return;
+    }
+    if (openCompound) {
+        if (openCompound->text.isEmpty())
+            openCompound->text = command->text;
+        openCompound->append(command);
+        return;
+    }
     commandList->append(command);
     emit itemModified();
 }
 
 void SVGView::undo()
 {
+    if (compoundDepth > 0 || !commandList->canUndo())
+        return;
+    scene->finishPendingWork();
     commandList->undo();
-    scene->refreshSelectionFrame();
+    scene->reportChangedSelection();
+    emit itemModified();
 }
 
 void SVGView::redo()
 {
+    if (compoundDepth > 0 || !commandList->canRedo())
+        return;
+    scene->finishPendingWork();
     commandList->redo();
-    scene->refreshSelectionFrame();
+    scene->reportChangedSelection();
+    emit itemModified();
 }
 
 void SVGView::text2Path(const QDomNode &node)

@@ -51,8 +51,11 @@ public:
     void setSvgViewScale();
     void setDoodleTool(DoodleTool tool);
     DoodleTool doodleTool() const { return currentTool; }
-    // True when there is something to undo.
+    // True while the undo position differs from the one at the last save or
+    // load (undoing back to the saved state makes the design unmodified).
     bool isModified() const;
+    // Records the current undo position as the saved one.
+    void markSaved();
 
     double getSceneWidth() const { return sceneWidth; }
     double getSceneHeight() const { return sceneHeight; }
@@ -76,6 +79,14 @@ public:
     CamdList *commands() const { return commandList; }
     void undo();
     void redo();
+    // The names of what undo and redo would take back or do again ("Move"),
+    // empty when there is nothing.
+    QString undoText() const;
+    QString redoText() const;
+    // Commands appended between these two calls become one step of undo
+    // (named `text`); an action that recorded nothing leaves no step. Calls nest.
+    void beginCompound(const QString &text);
+    void endCompound();
 
     // Appends the glyph outlines of a "text" element, with its print
     // parameters, as "path" elements to the text's parent.
@@ -138,4 +149,6 @@ private:
     CamdList *commandList = nullptr;
     QString filePath;
     MainWindow *mainWindow = nullptr;
+    class CompoundUndo *openCompound = nullptr;
+    int compoundDepth = 0;
 };

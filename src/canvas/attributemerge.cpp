@@ -1,0 +1,115 @@
+// The values of the selected items merged for the property panel.
+#include "canvas/itemmeasure.h"
+
+#include "canvas/graphicsgroupitem.h"
+#include "canvas/graphicstextitem.h"
+#include "canvas/itemtypes.h"
+#include "document/node.h"
+
+#include <QStringList>
+
+namespace {
+
+QString inherited(const Node *node, const QString &name, const QString &fallback)
+{
+    for (const Node *n = node; n && !n->domElem().isNull(); n = n->parent()) {
+        const QString own = n->styleMap().value(name).trimmed();
+        if (!own.isEmpty() && own != QLatin1String("inherit"))
+            return own;
+        const QString attribute = n->domElem().attribute(name).trimmed();
+        if (!attribute.isEmpty() && attribute != QLatin1String("inherit"))
+            return attribute;
+    }
+    return fallback;
+}
+
+// Empty entry: take the value; "err" stays; a different value makes "err".
+void merge(QMap<QString, QString> &map, const QString &key, const QString &value)
+{
+    QString &entry = map[key];
+    if (entry.isEmpty())
+        entry = value;
+    else if (entry != QLatin1String("err") && entry != value)
+        entry = QStringLiteral("err");
+}
+
+QString number(double v)
+{
+    return QString::number(v, 'g', 6);
+}
+
+} // namespace
+
+QString resolvedFill(const Node *node)
+{
+    return inherited(node, QStringLiteral("fill"), QStringLiteral("#000000"));
+}
+
+QString resolvedFillRule(const Node *node)
+{
+    return inherited(node, QStringLiteral("fill-rule"), QStringLiteral("nonzero"));
+}
+
+QMap<QString, QString> getAttritubeValue(const QList<QGraphicsItem *> &items)
+{
+    static const QStringList keys = {
+        "fill", "textFamily", "word", "image", "lineSpacing", "wordSpacing", "alignment",
+        "textDirection", "scanPower", "scanSpeed", "scanTimes", "scanBuffer", "scanAccuracy",
+        "scanAngle", "scanError", "XMotorMovementError", "YMotorMovementError"};
+    QMap<QString, QString> merged;
+    for (const QString &key : keys)
+        merged.insert(key, QString());
+    for (QGraphicsItem *item : items) {
+        if (!item)
+            continue;
+        if (item->type() == ItemType::Group) {
+            const auto *group = static_cast<GraphicsGroupItem *>(item);
+            for (const QString &key : keys)
+                merged[key] = group->attributes.value(key);
+            continue;
+        }
+        const Node *node = itemNode(item);
+        if (!node)
+            continue;
+        switch (node->nodeType()) {
+        case NodeType::Text: {
+            merge(merged, QStringLiteral("textFamily"), node->styleMap().value(QStringLiteral("font-family")));
+            merge(merged, QStringLiteral("fill"), resolvedFill(node));
+            if (item->type() == ItemType::Text) {
+                const auto *text = static_cast<GraphicsTextItem *>(item);
+                merge(merged, QStringLiteral("word"), text->toPlainText());
+                if (text->direction == 1)
+                    merged[QStringLiteral("textDirection")] = QStringLiteral("H");
+                else if (text->direction == 0)
+                    merged[QStringLiteral("textDirection")] = QStringLiteral("V");
+                if (text->alignment == 0)
+                    merged[QStringLiteral("alignment")] = QStringLiteral("AlignLeft");
+                else if (text->alignment == 1)
+                    merged[QStringLiteral("alignment")] = QStringLiteral("AlignRight");
+                else if (text->alignment == 2)
+                    merged[QStringLiteral("alignment")] = QStringLiteral("AlignCenter");
+                merged[QStringLiteral("lineSpacing")] = number(text->lineSpacing);
+                merged[QStringLiteral("wordSpacing")] = number(text->wordSpacing);
+            }
+            break;
+        }
+        case NodeType::Image:
+            merge(merged, QStringLiteral("image"), node->domElem().attribute(QLatin1String(NativeAttribute::Image)));
+            break;
+        default:
+            merge(merged, QStringLiteral("fill"), resolvedFill(node));
+            break;
+        }
+        const PrintParameters &p = node->printParameters();
+        merged[QStringLiteral("scanPower")] = number(p.scanPower);
+        merged[QStringLiteral("scanSpeed")] = number(p.scanSpeed);
+        merged[QStringLiteral("scanTimes")] = number(p.scanTimes);
+        merged[QStringLiteral("scanBuffer")] = number(p.scanBuffer);
+        merged[QStringLiteral("scanAccuracy")] = number(p.scanAccuracy);
+        merged[QStringLiteral("scanAngle")] = number(p.scanAngle);
+        merged[QStringLiteral("scanError")] = number(p.scanError);
+        merged[QStringLiteral("XMotorMovementError")] = number(p.XMotorMovementError);
+        merged[QStringLiteral("YMotorMovementError")] = number(p.YMotorMovementError);
+    }
+    return merged;
+}

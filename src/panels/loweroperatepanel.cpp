@@ -1,0 +1,1221 @@
+#include "panels/loweroperatepanel.h"
+
+#include "common/objectnames.h"
+#include "common/settingsindex.h"
+#include "device/grblreply.h"
+#include "panels/controllerconsole.h"
+#include "panels/panelhost.h"
+#include "panels/panelsettings.h"
+#include "panels/smallwidgets.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <QVersionNumber>
+#include <QtDebug>
+
+#include <cmath>
+
+namespace ON = ObjectNames::Panel;
+
+namespace {
+
+const QString Group = QStringLiteral("lowerOperatePanel");
+
+enum MoveDirection { MoveUp = 1, MoveDown = 2, MoveLeft = 3, MoveRight = 4 };
+
+// The number fields of a message, and its code (-1 when there is none).
+int messageCode(const QStringList &fields)
+{
+    if (fields.isEmpty())
+        return -1;
+    bool ok = false;
+    const int code = fields.first().toInt(&ok);
+    return ok ? code : -1;
+}
+
+// The second field as a finite number; false when missing or unreadable.
+bool fieldValue(const QStringList &fields, int index, double *value)
+{
+    if (fields.size() <= index)
+        return false;
+    bool ok = false;
+    const double v = fields.at(index).toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    *value = v;
+    return true;
+}
+
+void setBlocked(QDoubleSpinBox *spin, double value)
+{
+    const QSignalBlocker blocker(spin);
+    spin->setValue(value);
+}
+
+void setBlocked(QSlider *slider, int value)
+{
+    const QSignalBlocker blocker(slider);
+    slider->setValue(value);
+}
+
+void setBlocked(QComboBox *list, int index)
+{
+    const QSignalBlocker blocker(list);
+    list->setCurrentIndex(index);
+}
+
+void setCheckedBlocked(QPushButton *button, bool checked)
+{
+    const QSignalBlocker blocker(button);
+    button->setChecked(checked);
+}
+
+QWidget *row(QWidget *parent, std::initializer_list<QWidget *> widgets, bool stretchAtEnd = false)
+{
+    auto *holder = new QWidget(parent);
+    auto *layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *widget : widgets)
+        layout->addWidget(widget);
+    if (stretchAtEnd)
+        layout->addStretch(1);
+    return holder;
+}
+
+} // namespace
+
+LowerOperatePanel::LowerOperatePanel(PanelHost *host, QWidget *parent)
+    : QWidget(parent)
+    , host(host)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QLatin1String(ON::DevicePanel));
+    setFocusPolicy(Qt::ClickFocus);
+    readSettings();
+
+    stopJobAction = new QAction(QIcon(QStringLiteral(":/image/stop.png")), tr("停止"), this);
+    stopJobAction->setObjectName(QLatin1String(ON::StopAction));
+    stopJobAction->setToolTip(tr("停止打印"));
+    connect(stopJobAction, &QAction::triggered, this, [this]() { stopPrint(false); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(15);
+    layout->setContentsMargins(3, 3, 10, 3);
+    layout->addWidget(buildConnectGroup());
+    layout->addWidget(buildPrintGroup());
+    layout->addWidget(buildMoveGroup());
+    layout->addWidget(buildSettingsGroup());
+    console = new ControllerConsole(this);
+    connect(console, &ControllerConsole::commandEntered, this, [this](const QString &command) {
+        if (linkState() == LinkState::Idle)
+            sendLowerString(LowerConsoleCommand, command);
+    });
+    layout->addWidget(console);
+
+    installKeyboardJog();
+    updateFirmwareButton();
+    updateControls();
+}
+
+LowerOperatePanel::~LowerOperatePanel()
+{
+    writeSettings();
+}
+
+void LowerOperatePanel::readSettings()
+{
+    QSettings settings(QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application));
+    printPowerValue = PanelSettings::real(settings, Group, QStringLiteral("printLaserPowerSave"), 0, 100);
+    printSpeedValue = PanelSettings::real(settings, Group, QStringLiteral("printSpeedSave"), 1, 10000);
+    idlePowerValue = PanelSettings::real(settings, Group, QStringLiteral("idleLaserPowerSave"), 0, 20);
+    laserChecked = PanelSettings::flag(settings, Group, QStringLiteral("idleLaserButtonCheckedSave"));
+    moveSpeedValue = PanelSettings::real(settings, Group, QStringLiteral("moveSpeedSave"), 1, 350);
+    moveRangeValue = PanelSettings::real(settings, Group, QStringLiteral("moveRangeSave"), 0, 1000);
+    workWidthValue = PanelSettings::real(settings, Group, QStringLiteral("workWidthSave"), 10, 10000);
+    workHeightValue = PanelSettings::real(settings, Group, QStringLiteral("workHeightSave"), 10, 10000);
+}
+
+void LowerOperatePanel::writeSettings()
+{
+    QSettings settings(QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application));
+    settings.beginGroup(Group);
+    settings.setValue(QStringLiteral("printLaserPowerSave"), printPowerValue);
+    settings.setValue(QStringLiteral("printSpeedSave"), printSpeedValue);
+    settings.setValue(QStringLiteral("idleLaserPowerSave"), idlePowerValue);
+    settings.setValue(QStringLiteral("idleLaserButtonCheckedSave"), laserChecked);
+    settings.setValue(QStringLiteral("moveSpeedSave"), moveSpeedValue);
+    settings.setValue(QStringLiteral("moveRangeSave"), moveRangeValue);
+    settings.setValue(QStringLiteral("workWidthSave"), workWidthValue);
+    settings.setValue(QStringLiteral("workHeightSave"), workHeightValue);
+    settings.endGroup();
+}
+
+QPushButton *LowerOperatePanel::makeButton(const char *objectName, const QString &text, const QString &icon,
+                                           const QString &toolTip, bool checkable)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(QLatin1String(objectName));
+    button->setFixedHeight(30);
+    if (!icon.isEmpty()) {
+        button->setIcon(QIcon(icon));
+        button->setIconSize(QSize(16, 16));
+    }
+    button->setToolTip(toolTip);
+    button->setCheckable(checkable);
+    return button;
+}
+
+QDoubleSpinBox *LowerOperatePanel::makeSpin(const char *objectName, int decimals, double min, double max,
+                                            const QString &suffix, const QString &toolTip)
+{
+    auto *spin = new QDoubleSpinBox(this);
+    spin->setObjectName(QLatin1String(objectName));
+    spin->setDecimals(decimals);
+    spin->setRange(min, max);
+    spin->setSuffix(suffix);
+    spin->setToolTip(toolTip);
+    spin->setKeyboardTracking(false);
+    spin->setMinimumHeight(30);
+    guardWheel(spin);
+    return spin;
+}
+
+QGroupBox *LowerOperatePanel::buildConnectGroup()
+{
+    auto *group = new QGroupBox(tr("连接"), this);
+    statusLine = new ScrollText(group);
+    statusLine->setObjectName(QLatin1String(ON::StatusLine));
+    statusLine->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    statusLine->setFixedHeight(30);
+    connectButton = makeButton(ON::ConnectButton, tr("连接"), QStringLiteral(":/image/link.png"),
+                               tr("自动查找和连接设备"));
+    connect(connectButton, &QPushButton::clicked, this, &LowerOperatePanel::setAutoConnect);
+    portList = new QComboBox(group);
+    portList->setObjectName(QLatin1String(ON::PortList));
+    portList->setMinimumHeight(30);
+    guardWheel(portList);
+    connect(portList, QOverload<const QString &>::of(&QComboBox::currentIndexChanged), this,
+            &LowerOperatePanel::setConnectPort);
+
+    auto *layout = new QVBoxLayout(group);
+    layout->addWidget(row(group, {statusLine, connectButton}));
+    layout->addWidget(new LineSeparator(group));
+    layout->addWidget(portList);
+    setStatus(tr("未连接..."));
+    return group;
+}
+
+QGroupBox *LowerOperatePanel::buildPrintGroup()
+{
+    auto *group = new QGroupBox(tr("打印"), this);
+    startButton = makeButton(ON::StartButton, tr("开始"), QStringLiteral(":/image/start.png"), tr("开始打印"));
+    stopButton = makeButton(ON::StopButton, tr("停止"), QStringLiteral(":/image/stop.png"), tr("停止打印"));
+    pauseButton = makeButton(ON::PauseButton, tr("暂停"), QStringLiteral(":/image/pause.png"), tr("暂停打印"), true);
+    connect(startButton, &QPushButton::clicked, this, &LowerOperatePanel::startPrint);
+    connect(stopButton, &QPushButton::clicked, this, &LowerOperatePanel::stopPrint);
+    connect(pauseButton, &QPushButton::clicked, this, &LowerOperatePanel::pausePrint);
+
+    printPowerSpin = makeSpin(ON::PrintPowerSpin, 1, 0, 100, QStringLiteral("%"), tr("调节打印激光功率"));
+    printPowerSpin->setFixedSize(90, 30);
+    printPowerSlider = new QSlider(Qt::Horizontal, group);
+    printPowerSlider->setObjectName(QLatin1String(ON::PrintPowerSlider));
+    printPowerSlider->setRange(0, 10000);
+    printPowerSlider->setPageStep(500);
+    guardWheel(printPowerSlider);
+    connect(printPowerSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &LowerOperatePanel::setPrintLaser);
+    connect(printPowerSlider, &QSlider::valueChanged, this, &LowerOperatePanel::setPrintLaserSpin);
+    connect(printPowerSlider, &QSlider::sliderReleased, this, &LowerOperatePanel::printLaserSliderRelease);
+
+    // Zero speed would never move the head: the lowest speed is 1 mm/s.
+    printSpeedSpin = makeSpin(ON::PrintSpeedSpin, 1, 1, 245, QStringLiteral("mm/s"), tr("调节打印速度"));
+    printSpeedSpin->setFixedSize(90, 30);
+    printSpeedSlider = new QSlider(Qt::Horizontal, group);
+    printSpeedSlider->setObjectName(QLatin1String(ON::PrintSpeedSlider));
+    printSpeedSlider->setRange(100, 24500);
+    printSpeedSlider->setPageStep(1000);
+    guardWheel(printSpeedSlider);
+    connect(printSpeedSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &LowerOperatePanel::setPrintSpeed);
+    connect(printSpeedSlider, &QSlider::valueChanged, this, &LowerOperatePanel::setPrintSpeedSpin);
+    connect(printSpeedSlider, &QSlider::sliderReleased, this, &LowerOperatePanel::printSpeedSliderRelease);
+
+    transferProgress = new QProgressBar(group);
+    transferProgress->setObjectName(QLatin1String(ON::TransferProgress));
+    transferProgress->setRange(0, 100);
+    transferProgress->setValue(0);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(tr("打印功率:"), group), 0, 0);
+    grid->addWidget(printPowerSpin, 0, 1);
+    grid->addWidget(printPowerSlider, 0, 2);
+    grid->addWidget(new QLabel(tr("打印速度:"), group), 1, 0);
+    grid->addWidget(printSpeedSpin, 1, 1);
+    grid->addWidget(printSpeedSlider, 1, 2);
+    grid->addWidget(new QLabel(tr("数据传输:"), group), 2, 0);
+    grid->addWidget(transferProgress, 2, 1, 1, 2);
+
+    auto *layout = new QVBoxLayout(group);
+    layout->addWidget(row(group, {startButton, stopButton, pauseButton}));
+    layout->addWidget(new LineSeparator(group));
+    layout->addLayout(grid);
+    return group;
+}
+
+QGroupBox *LowerOperatePanel::buildMoveGroup()
+{
+    auto *group = new QGroupBox(tr("移动"), this);
+    frameButton = makeButton(ON::FrameButton, tr("边框定位"), QStringLiteral(":/image/frame.png"), tr("边框定位"));
+    homeButton = makeButton(ON::HomeButton, tr("复位"), QStringLiteral(":/image/home.png"), tr("复位"));
+    connect(frameButton, &QPushButton::clicked, this, &LowerOperatePanel::moveFrame);
+    connect(homeButton, &QPushButton::clicked, this, &LowerOperatePanel::moveHome);
+
+    laserButton = makeButton(ON::LaserButton, tr("打开激光"), QStringLiteral(":/image/laser_beam.png"),
+                             tr("打开和关闭定位激光"), true);
+    connect(laserButton, &QPushButton::clicked, this, &LowerOperatePanel::openLaser);
+    pointerPowerSpin = makeSpin(ON::PointerPowerSpin, 2, 0, 20, QStringLiteral("%"), tr("调节和定位激光功率"));
+    pointerPowerSpin->setFixedSize(80, 30);
+    connect(pointerPowerSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &LowerOperatePanel::setIdleLaser);
+
+    locToolButton = makeButton(ON::LocToolButton, tr("定位工具"), QStringLiteral(":/image/loc_tool.png"),
+                               tr("打开和关闭定位工具"), true);
+    connect(locToolButton, &QPushButton::clicked, this, &LowerOperatePanel::openLocTool);
+    rollerButton = makeButton(ON::RollerButton, tr("滚轴"), QStringLiteral(":/image/roller.png"), tr("使用滚轴"), true);
+    connect(rollerButton, &QPushButton::clicked, this, &LowerOperatePanel::setRoller);
+    rollerAxisList = new QComboBox(group);
+    rollerAxisList->setObjectName(QLatin1String(ON::RollerAxisList));
+    rollerAxisList->addItems({tr("使用滚轴替代X轴"), tr("使用滚轴替代Y轴")});
+    rollerAxisList->setMinimumHeight(30);
+    guardWheel(rollerAxisList);
+
+    // Jogging at zero speed would hang the controller's motion: at least 1 mm/s.
+    jogSpeedSpin = makeSpin(ON::JogSpeedSpin, 2, 1, 350, QStringLiteral("mm/s"), tr("调节定位和移动速度"));
+    jogSpeedSpin->setFixedSize(80, 30);
+    jogStepSpin = makeSpin(ON::JogStepSpin, 2, 0, 1000, QStringLiteral("mm"), tr("移动距离"));
+    jogStepSpin->setFixedSize(80, 30);
+    connect(jogSpeedSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &LowerOperatePanel::setMoveSpeed);
+    connect(jogStepSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &LowerOperatePanel::setMoveDistance);
+
+    upButton = makeButton(ON::MoveUpButton, QString(), QStringLiteral(":/image/move_up.png"), tr("向上移动"));
+    downButton = makeButton(ON::MoveDownButton, QString(), QStringLiteral(":/image/move_down.png"), tr("向下移动"));
+    leftButton = makeButton(ON::MoveLeftButton, QString(), QStringLiteral(":/image/move_left.png"), tr("向左移动"));
+    rightButton = makeButton(ON::MoveRightButton, QString(), QStringLiteral(":/image/move_right.png"), tr("向右移动"));
+    for (QPushButton *arrow : {upButton, downButton, leftButton, rightButton})
+        arrow->setFixedWidth(36);
+    connect(upButton, &QPushButton::clicked, this, &LowerOperatePanel::moveUp);
+    connect(downButton, &QPushButton::clicked, this, &LowerOperatePanel::moveDown);
+    connect(leftButton, &QPushButton::clicked, this, &LowerOperatePanel::moveLeft);
+    connect(rightButton, &QPushButton::clicked, this, &LowerOperatePanel::moveRight);
+
+    readPositionButton = makeButton(ON::ReadPositionButton, tr("获取位置"), QString(), tr("获取设备位置"));
+    setPositionButton = makeButton(ON::SetPositionButton, tr("设定位置"), QString(), tr("设定设备位置"));
+    connect(readPositionButton, &QPushButton::clicked, this, &LowerOperatePanel::getLowerCoord);
+    connect(setPositionButton, &QPushButton::clicked, this, &LowerOperatePanel::setLowerCoord);
+    positionXSpin = makeSpin(ON::PositionXSpin, 2, -10000, 10000, QStringLiteral("mm"), tr("设备的X轴坐标"));
+    positionYSpin = makeSpin(ON::PositionYSpin, 2, -10000, 10000, QStringLiteral("mm"), tr("设备的Y轴坐标"));
+    positionXSpin->setFixedSize(80, 30);
+    positionYSpin->setFixedSize(80, 30);
+
+    auto *arrows = new QGridLayout;
+    arrows->addWidget(upButton, 1, 2);
+    arrows->addWidget(leftButton, 2, 1);
+    arrows->addWidget(rightButton, 2, 3);
+    arrows->addWidget(downButton, 3, 2);
+    auto *jogValues = new QGridLayout;
+    jogValues->addWidget(new QLabel(tr("移动速度:"), group), 0, 0);
+    jogValues->addWidget(jogSpeedSpin, 0, 1);
+    jogValues->addWidget(new QLabel(tr("移动距离:"), group), 1, 0);
+    jogValues->addWidget(jogStepSpin, 1, 1);
+    auto *jogRow = new QHBoxLayout;
+    jogRow->addLayout(arrows);
+    jogRow->addStretch(1);
+    jogRow->addLayout(jogValues);
+
+    auto *positions = new QHBoxLayout;
+    positions->addWidget(new QLabel(tr("设备位置X:"), group));
+    positions->addWidget(positionXSpin);
+    positions->addWidget(new QLabel(tr("设备位置Y:"), group));
+    positions->addWidget(positionYSpin);
+
+    auto *layout = new QVBoxLayout(group);
+    layout->addWidget(row(group, {frameButton, homeButton}));
+    layout->addWidget(new LineSeparator(group));
+    auto *pointerLabel = new QLabel(tr("定位功率:"), group);
+    layout->addWidget(row(group, {laserButton, pointerLabel, pointerPowerSpin}));
+    layout->addWidget(new LineSeparator(group));
+    layout->addWidget(locToolButton);
+    layout->addWidget(new LineSeparator(group));
+    layout->addWidget(row(group, {rollerButton, rollerAxisList}));
+    layout->addWidget(new LineSeparator(group));
+    layout->addLayout(jogRow);
+    layout->addWidget(new LineSeparator(group));
+    layout->addLayout(positions);
+    layout->addWidget(row(group, {readPositionButton, setPositionButton}));
+    return group;
+}
+
+QGroupBox *LowerOperatePanel::buildSettingsGroup()
+{
+    auto *group = new QGroupBox(tr("设置"), this);
+    workWidthSpin = makeSpin(ON::WorkWidthSpin, 2, 10, 10000, QStringLiteral("mm"), tr("工作宽度"));
+    workHeightSpin = makeSpin(ON::WorkHeightSpin, 2, 10, 10000, QStringLiteral("mm"), tr("工作高度"));
+    connect(workWidthSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &LowerOperatePanel::workWidthSpinChanged);
+    connect(workHeightSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &LowerOperatePanel::workHeightSpinChanged);
+    advancedButton = makeButton(ON::MachineAdvancedButton, tr("高级设置"), QString(), tr("高级设置"), true);
+    connect(advancedButton, &QPushButton::clicked, this, &LowerOperatePanel::advancedSettings);
+
+    maxSpeedXSpin = makeSpin(ON::MaxSpeedXSpin, 2, 100, 10000, QStringLiteral("mm/s"), QString());
+    maxSpeedYSpin = makeSpin(ON::MaxSpeedYSpin, 2, 100, 10000, QStringLiteral("mm/s"), tr("最大y轴运行速度"));
+    accXSpin = makeSpin(ON::AccXSpin, 2, 100, 10000, QStringLiteral("mm/s^2"), tr("最大x轴加速度"));
+    accYSpin = makeSpin(ON::AccYSpin, 2, 100, 10000, QStringLiteral("mm/s^2"), tr("最大y轴加速度"));
+    connect(maxSpeedXSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &LowerOperatePanel::maxSpeedXSpinChanged);
+    connect(maxSpeedYSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &LowerOperatePanel::maxSpeedYSpinChanged);
+    connect(accXSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &LowerOperatePanel::maxAccXSpinChanged);
+    connect(accYSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &LowerOperatePanel::maxAccYSpinChanged);
+    directionXList = new QComboBox(group);
+    directionYList = new QComboBox(group);
+    directionXList->setObjectName(QLatin1String(ON::DirectionXList));
+    directionYList->setObjectName(QLatin1String(ON::DirectionYList));
+    for (QComboBox *list : {directionXList, directionYList}) {
+        list->addItems({tr("正向旋转"), tr("反向旋转")});
+        list->setMinimumHeight(30);
+        guardWheel(list);
+    }
+    connect(directionXList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &LowerOperatePanel::directionXChanged);
+    connect(directionYList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &LowerOperatePanel::directionYChanged);
+    restoreButton = makeButton(ON::RestoreButton, tr("默认设置"), QString(), tr("恢复默认设置"));
+    firmwareButton = makeButton(ON::FirmwareButton, tr("固件升级"), QString(), tr("升级设备固件"));
+    connect(restoreButton, &QPushButton::clicked, this, &LowerOperatePanel::restoreDefaultPara);
+    connect(firmwareButton, &QPushButton::clicked, this, &LowerOperatePanel::otaButtonClicked);
+    firmwareProgress = new QProgressBar(group);
+    firmwareProgress->setObjectName(QLatin1String(ON::FirmwareProgress));
+    firmwareProgress->setRange(0, 100);
+    firmwareProgress->setValue(0);
+
+    advancedPart = new QWidget(group);
+    auto *advanced = new QVBoxLayout(advancedPart);
+    advanced->setContentsMargins(0, 0, 0, 0);
+    advanced->addWidget(row(advancedPart, {new QLabel(tr("最大速度X:"), advancedPart), maxSpeedXSpin,
+                                           new QLabel(QStringLiteral("Y:"), advancedPart), maxSpeedYSpin}));
+    advanced->addWidget(new LineSeparator(advancedPart));
+    advanced->addWidget(row(advancedPart, {new QLabel(tr("加速度X:"), advancedPart), accXSpin,
+                                           new QLabel(QStringLiteral("Y:"), advancedPart), accYSpin}));
+    advanced->addWidget(new LineSeparator(advancedPart));
+    advanced->addWidget(row(advancedPart, {new QLabel(tr("X电机:"), advancedPart), directionXList,
+                                           new QLabel(QStringLiteral("Y:"), advancedPart), directionYList}));
+    advanced->addWidget(new LineSeparator(advancedPart));
+    advanced->addWidget(restoreButton);
+    advanced->addWidget(new LineSeparator(advancedPart));
+    advanced->addWidget(row(advancedPart, {firmwareButton, firmwareProgress}));
+    advancedPart->hide();
+
+    auto *layout = new QVBoxLayout(group);
+    layout->addWidget(row(group, {new QLabel(tr("宽度:"), group), workWidthSpin,
+                                  new QLabel(tr("高度:"), group), workHeightSpin}));
+    layout->addWidget(new LineSeparator(group));
+    layout->addWidget(advancedButton);
+    layout->addWidget(advancedPart);
+    return group;
+}
+
+void LowerOperatePanel::widgetParaConfig()
+{
+    // Every stored value is applied once, also when it equals the box's value
+    // already (a box reports only changes, so a stored minimum would be lost).
+    setBlocked(printPowerSpin, printPowerValue);
+    setPrintLaser(printPowerSpin->value());
+    setBlocked(printSpeedSpin, printSpeedValue);
+    setPrintSpeed(printSpeedSpin->value());
+    setBlocked(pointerPowerSpin, idlePowerValue);
+    setIdleLaser(pointerPowerSpin->value());
+    // The pointer laser is never switched on by itself: a stored "on" is not
+    // restored; the user switches it on when the machine is in front of them.
+    laserChecked = false;
+    setCheckedBlocked(laserButton, false);
+    setBlocked(jogSpeedSpin, moveSpeedValue);
+    setMoveSpeed(jogSpeedSpin->value());
+    setBlocked(jogStepSpin, moveRangeValue);
+    setMoveDistance(jogStepSpin->value());
+    setBlocked(workWidthSpin, workWidthValue);
+    workWidthSpinChanged(workWidthSpin->value());
+    setBlocked(workHeightSpin, workHeightValue);
+    workHeightSpinChanged(workHeightSpin->value());
+}
+
+LowerOperatePanel::LinkState LowerOperatePanel::linkState() const
+{
+    if (printing)
+        return LinkState::Printing;
+    return connected ? LinkState::Idle : LinkState::NotConnected;
+}
+
+// ---- sending ----
+
+void LowerOperatePanel::sendLower(SetLower code, const QString &text)
+{
+    if (host)
+        host->sendLowerMessage(QStringList{panelMessageText(code, text)});
+}
+
+void LowerOperatePanel::sendLowerNum(SetLower code, double value)
+{
+    sendLower(code, panelNumberText(value));
+}
+
+void LowerOperatePanel::sendLowerString(SetLower code, const QString &text)
+{
+    sendLower(code, text);
+}
+
+void LowerOperatePanel::sendItemPropertyWidgetValue(SetItemProperty code, double value)
+{
+    if (host)
+        host->setItemPropertyWidgetValue(QStringList{panelMessageNumber(code, value)});
+}
+
+void LowerOperatePanel::sendItemPropertyWidgetStr(SetItemProperty code, const QString &text)
+{
+    if (host)
+        host->setItemPropertyWidgetValue(QStringList{panelMessageText(code, text)});
+}
+
+void LowerOperatePanel::sendSvgPaintValue(const QString &name, double value)
+{
+    if (host)
+        host->setSvgPaintProperty(QList<QString>{name}, QList<double>{value});
+}
+
+void LowerOperatePanel::sendRunPara(const QString &pattern, double value)
+{
+    sendLower(LowerRunPara, pattern.arg(panelNumberText(value)));
+}
+
+// ---- controls ----
+
+void LowerOperatePanel::setAutoConnect(bool checked)
+{
+    if (printing)
+        return;
+    sendLowerNum(LowerAutoConnect, checked ? 1 : 0);
+    setStatus(tr("正在查找设备..."));
+}
+
+void LowerOperatePanel::setConnectPort(const QString &port)
+{
+    if (printing)
+        return;
+    sendLowerString(LowerConnectPort, port);
+}
+
+void LowerOperatePanel::startPrint(bool)
+{
+    if (linkState() != LinkState::Idle)
+        return;
+    printing = true;
+    transferProgress->setValue(0);
+    setCheckedBlocked(pauseButton, false);
+    pauseButton->setText(tr("暂停"));
+    updateControls();
+    const bool sent = host && host->sendLowerGcode();
+    if (!sent && printing) {
+        // Nothing went to the machine (empty design, generation refused or
+        // cancelled): the host told the user why; Start is available again.
+        printing = false;
+        setStatus(tr("没有发送任务"));
+        updateControls();
+    } else if (sent && printing) {
+        setStatus(tr("正在打印..."));
+    }
+}
+
+void LowerOperatePanel::stopPrint(bool checked)
+{
+    if (linkState() == LinkState::NotConnected && !printing)
+        return;
+    sendLowerNum(LowerStopPrint, checked ? 1 : 0);
+    if (printing) {
+        printing = false;
+        setStatus(tr("已停止"));
+    }
+    if (pauseButton->isChecked())
+        setCheckedBlocked(pauseButton, false);
+    pauseButton->setText(tr("暂停"));
+    updateControls();
+}
+
+void LowerOperatePanel::pausePrint(bool checked)
+{
+    if (!printing) {
+        setCheckedBlocked(pauseButton, false);
+        pauseButton->setText(tr("暂停"));
+        return;
+    }
+    pauseButton->setText(checked ? tr("继续") : tr("暂停"));
+    sendLowerNum(LowerPausePrint, checked ? 1 : 0);
+}
+
+void LowerOperatePanel::applyPrintPower(double value)
+{
+    qDebug() << "print laser" << printPowerValue << value;
+    printPowerValue = value;
+    sendLowerNum(LowerPrintPower, value);
+    setBlocked(printPowerSlider, static_cast<int>(value * 100));
+    sendItemPropertyWidgetValue(ItemPrintPower, value);
+    sendSvgPaintValue(QStringLiteral("paintPower"), value * 10);
+}
+
+void LowerOperatePanel::applyPrintSpeed(double value)
+{
+    printSpeedValue = value;
+    sendLowerNum(LowerPrintSpeed, value);
+    setBlocked(printSpeedSlider, static_cast<int>(value * 100));
+    sendItemPropertyWidgetValue(ItemPrintSpeed, value);
+    sendSvgPaintValue(QStringLiteral("paintSpeed"), value * 80);
+}
+
+void LowerOperatePanel::setPrintLaser(double value)
+{
+    applyPrintPower(value);
+}
+
+void LowerOperatePanel::setPrintLaserSpin(int value)
+{
+    setBlocked(printPowerSpin, value / 100.0);
+    // A drag is applied once, on release; keys, page steps, the wheel and a
+    // click on the groove move the slider without a release and apply at once.
+    if (!printPowerSlider->isSliderDown())
+        applyPrintPower(printPowerSpin->value());
+}
+
+void LowerOperatePanel::printLaserSliderRelease()
+{
+    setBlocked(printPowerSpin, printPowerSlider->value() / 100.0);
+    applyPrintPower(printPowerSpin->value());
+}
+
+void LowerOperatePanel::setPrintSpeed(double value)
+{
+    applyPrintSpeed(value);
+}
+
+void LowerOperatePanel::setPrintSpeedSpin(int value)
+{
+    setBlocked(printSpeedSpin, value / 100.0);
+    if (!printSpeedSlider->isSliderDown())
+        applyPrintSpeed(printSpeedSpin->value());
+}
+
+void LowerOperatePanel::printSpeedSliderRelease()
+{
+    setBlocked(printSpeedSpin, printSpeedSlider->value() / 100.0);
+    applyPrintSpeed(printSpeedSpin->value());
+}
+
+void LowerOperatePanel::moveHome(bool checked)
+{
+    if (linkState() != LinkState::Idle)
+        return;
+    sendLowerNum(LowerHome, checked ? 1 : 0);
+}
+
+void LowerOperatePanel::openLaser(bool checked)
+{
+    if (linkState() != LinkState::Idle) {
+        setCheckedBlocked(laserButton, laserChecked);
+        return;
+    }
+    laserChecked = checked;
+    sendLowerNum(LowerLaserOpen, checked ? 1 : 0);
+}
+
+void LowerOperatePanel::setIdleLaser(double value)
+{
+    if (printing) {
+        setBlocked(pointerPowerSpin, idlePowerValue);
+        return;
+    }
+    idlePowerValue = value;
+    sendLowerNum(LowerIdlePower, value);
+}
+
+void LowerOperatePanel::openLocTool(bool checked)
+{
+    if (linkState() != LinkState::Idle) {
+        setCheckedBlocked(locToolButton, !checked);
+        return;
+    }
+    sendLowerNum(LowerLocTool, checked ? 1 : 0);
+}
+
+void LowerOperatePanel::setRoller(bool checked)
+{
+    if (linkState() != LinkState::Idle) {
+        setCheckedBlocked(rollerButton, !checked);
+        return;
+    }
+    sendLowerNum(LowerRoller, checked ? rollerAxisList->currentIndex() : 10);
+}
+
+void LowerOperatePanel::moveFrame(bool)
+{
+    if (linkState() != LinkState::Idle || !host)
+        return;
+    host->sendLowerFrame();
+}
+
+void LowerOperatePanel::jog(int direction, bool tenfold)
+{
+    if (linkState() != LinkState::Idle)
+        return;
+    if (tenfold)
+        sendLowerNum(LowerMoveDistance, moveRangeValue * 10);
+    sendLowerNum(LowerMove, direction);
+    if (tenfold)
+        sendLowerNum(LowerMoveDistance, moveRangeValue);
+}
+
+void LowerOperatePanel::moveUp(bool)
+{
+    jog(MoveUp, false);
+}
+
+void LowerOperatePanel::moveDown(bool)
+{
+    jog(MoveDown, false);
+}
+
+void LowerOperatePanel::moveLeft(bool)
+{
+    jog(MoveLeft, false);
+}
+
+void LowerOperatePanel::moveRight(bool)
+{
+    jog(MoveRight, false);
+}
+
+void LowerOperatePanel::setMoveSpeed(double value)
+{
+    if (printing) {
+        setBlocked(jogSpeedSpin, moveSpeedValue);
+        return;
+    }
+    moveSpeedValue = value;
+    sendLowerNum(LowerMoveSpeed, value);
+}
+
+void LowerOperatePanel::setMoveDistance(double value)
+{
+    if (printing) {
+        setBlocked(jogStepSpin, moveRangeValue);
+        return;
+    }
+    moveRangeValue = value;
+    sendLowerNum(LowerMoveDistance, value);
+}
+
+void LowerOperatePanel::getLowerCoord(bool checked)
+{
+    if (linkState() != LinkState::Idle)
+        return;
+    sendLowerNum(LowerGetCoord, checked ? 1 : 0);
+}
+
+void LowerOperatePanel::setLowerCoord(bool)
+{
+    if (linkState() != LinkState::Idle)
+        return;
+    sendLower(LowerSetCoord, QStringLiteral("value:x%1,y%2")
+                                 .arg(panelNumberText(positionXSpin->value()),
+                                      panelNumberText(positionYSpin->value())));
+}
+
+void LowerOperatePanel::workWidthSpinChanged(double value)
+{
+    if (printing) {
+        setBlocked(workWidthSpin, workWidthValue);
+        return;
+    }
+    workWidthValue = value;
+    sendRunPara(QStringLiteral("value:workWidth%1"), value);
+    if (host)
+        host->setSceneBound(workWidthSpin->value(), workHeightSpin->value());
+}
+
+void LowerOperatePanel::workHeightSpinChanged(double value)
+{
+    if (printing) {
+        setBlocked(workHeightSpin, workHeightValue);
+        return;
+    }
+    workHeightValue = value;
+    sendRunPara(QStringLiteral("value:workHeight%1"), value);
+    if (host)
+        host->setSceneBound(workWidthSpin->value(), workHeightSpin->value());
+}
+
+void LowerOperatePanel::maxSpeedXSpinChanged(double value)
+{
+    if (linkState() == LinkState::Idle)
+        sendRunPara(QStringLiteral("value:speedX%1"), value);
+}
+
+void LowerOperatePanel::maxSpeedYSpinChanged(double value)
+{
+    if (linkState() == LinkState::Idle)
+        sendRunPara(QStringLiteral("value:speedY%1"), value);
+}
+
+void LowerOperatePanel::maxAccXSpinChanged(double value)
+{
+    if (linkState() == LinkState::Idle)
+        sendRunPara(QStringLiteral("value:accX%1"), value);
+}
+
+void LowerOperatePanel::maxAccYSpinChanged(double value)
+{
+    if (linkState() == LinkState::Idle)
+        sendRunPara(QStringLiteral("value:accY%1"), value);
+}
+
+void LowerOperatePanel::directionXChanged(int)
+{
+    if (linkState() != LinkState::Idle)
+        return;
+    const int mask = directionXList->currentIndex() + 2 * directionYList->currentIndex();
+    sendLower(LowerRunPara, QStringLiteral("value:direction%1").arg(mask));
+}
+
+void LowerOperatePanel::directionYChanged(int index)
+{
+    directionXChanged(index);
+}
+
+void LowerOperatePanel::askThenRun(const QString &question, SetLower code)
+{
+    if (linkState() != LinkState::Idle)
+        return;
+    if (!confirmation) {
+        confirmation = new QMessageBox(QMessageBox::Question, QString(), QString(),
+                                       QMessageBox::Yes | QMessageBox::No, this);
+        confirmation->setObjectName(QStringLiteral("confirmationBox"));
+        confirmation->setWindowModality(Qt::NonModal);
+        confirmation->setTextFormat(Qt::PlainText);
+        confirmation->setDefaultButton(QMessageBox::No);
+    }
+    confirmation->disconnect(this);
+    confirmation->setWindowTitle(tr("确认"));
+    confirmation->setText(question);
+    connect(confirmation, &QMessageBox::finished, this, [this, code](int result) {
+        // The answer counts only if the machine is still connected and idle.
+        if (result == QMessageBox::Yes && linkState() == LinkState::Idle)
+            sendLowerNum(code, 0);
+    });
+    confirmation->show();
+    confirmation->raise();
+}
+
+void LowerOperatePanel::restoreDefaultPara(bool)
+{
+    askThenRun(tr("恢复默认设置将清除控制器中保存的全部设置。是否继续？"), LowerRestoreDefault);
+}
+
+void LowerOperatePanel::otaButtonClicked(bool)
+{
+    if (!firmwareAvailable())
+        return;
+    askThenRun(tr("升级固件期间请勿断开设备。是否开始升级？"), LowerOtaUpgrade);
+}
+
+void LowerOperatePanel::advancedSettings(bool checked)
+{
+    advancedButton->setText(checked ? tr("隐藏设置") : tr("高级设置"));
+    advancedPart->setVisible(checked);
+}
+
+// ---- receiving ----
+
+void LowerOperatePanel::putSetMessage(const QStringList &message)
+{
+    for (const QString &text : message)
+        messageAnalysis(text);
+}
+
+void LowerOperatePanel::messageAnalysis(const QString &text)
+{
+    const QStringList fields = getNumbersFormStr(text);
+    const int code = messageCode(fields);
+    const QString valueText = panelMessageValueText(text);
+    double value = 0;
+    const bool hasValue = fieldValue(fields, 1, &value);
+    // Notices and the version need a second field, whatever it reads as.
+    const bool twoFields = fields.size() >= 2;
+
+    switch (code) {
+    case PanelPortList: {
+        {
+            const QSignalBlocker blocker(portList);
+            portList->clear();
+        }
+        statusLine->clearString();
+        if (valueText.contains(QLatin1String("none"))) {
+            setStatus(tr("未找到端口.请检查连接..."));
+        } else {
+            const QSignalBlocker blocker(portList);
+            for (const QString &name : valueText.split(QLatin1Char(' '), QString::SkipEmptyParts))
+                portList->addItem(name);
+        }
+        break;
+    }
+    case PanelConnected:
+        connected = true;
+        setStatus(tr("已连接到%1").arg(valueText));
+        console->appendLine(tr("已连接到%1").arg(valueText));
+        updateControls();
+        break;
+    case PanelDisconnected:
+        setStatus(tr("已断开链接：%1").arg(valueText));
+        console->appendLine(tr("已断开链接：%1").arg(valueText));
+        stopPrint(false);
+        linkLostCleanup();
+        break;
+    case PanelProgress:
+        if (hasValue)
+            transferProgress->setValue(static_cast<int>(qBound(0.0, value, 100.0)));
+        break;
+    case PanelWorkWidth:
+        if (hasValue && value > 0) {
+            setBlocked(workWidthSpin, value);
+            workWidthValue = workWidthSpin->value();
+        }
+        break;
+    case PanelWorkHeight:
+        if (hasValue && value > 0) {
+            setBlocked(workHeightSpin, value);
+            workHeightValue = workHeightSpin->value();
+        }
+        if (host)
+            host->setSceneBound(workWidthSpin->value(), workHeightSpin->value());
+        break;
+    case PanelMaxSpeedX:
+        if (hasValue && value >= 1) {
+            setBlocked(maxSpeedXSpin, value);
+            maxPrintSpeed = qMin(value, maxSpeedXSpin->maximum());
+        }
+        break;
+    case PanelMaxSpeedY:
+        if (hasValue && value >= 1) {
+            setBlocked(maxSpeedYSpin, value);
+            maxPrintSpeed = qMax(maxPrintSpeed, qMin(value, maxSpeedYSpin->maximum()));
+            const double before = printSpeedSpin->value();
+            {
+                const QSignalBlocker spinBlocker(printSpeedSpin);
+                const QSignalBlocker sliderBlocker(printSpeedSlider);
+                printSpeedSpin->setRange(1, maxPrintSpeed);
+                printSpeedSlider->setRange(100, static_cast<int>(maxPrintSpeed * 100));
+                printSpeedSlider->setValue(static_cast<int>(printSpeedSpin->value() * 100));
+            }
+            // A speed clamped by the new range is the speed now in use.
+            if (printSpeedSpin->value() != before)
+                applyPrintSpeed(printSpeedSpin->value());
+        }
+        break;
+    case PanelAccX:
+        if (hasValue)
+            setBlocked(accXSpin, value);
+        break;
+    case PanelAccY:
+        if (hasValue)
+            setBlocked(accYSpin, value);
+        break;
+    case PanelDirection:
+        if (hasValue && value >= 0 && value <= 1e9) {
+            const int mask = static_cast<int>(value);
+            setBlocked(directionXList, mask & 1);
+            setBlocked(directionYList, (mask >> 1) & 1);
+        }
+        break;
+    case PanelPrintDone:
+        if (printing)
+            setStatus(tr("打印完成"));
+        finishJob();
+        break;
+    case PanelPosition: {
+        double x = 0;
+        double y = 0;
+        if (hasValue && fieldValue(fields, 2, &y)) {
+            x = value;
+            setBlocked(positionXSpin, x);
+            setBlocked(positionYSpin, y);
+        }
+        break;
+    }
+    case PanelOtaProgress:
+        if (hasValue)
+            firmwareProgress->setValue(static_cast<int>(qBound(0.0, value * 100, 100.0)));
+        break;
+    case PanelOtaUpToDate:
+        if (twoFields)
+            showNotice(tr("已是最新版本，无需升级"));
+        break;
+    case PanelOtaError:
+        if (twoFields)
+            showNotice(tr("未知硬件，无法升级"));
+        break;
+    case PanelOtaStarted:
+        if (twoFields)
+            showNotice(tr("正在升级，请等待..."));
+        break;
+    case PanelOtaDone:
+        if (twoFields)
+            showNotice(tr("已完成升级，请重新连接"));
+        break;
+    case PanelOtaAvailable:
+        // Without an image for this machine there is nothing to upgrade with.
+        if (twoFields && firmwareAvailable())
+            showNotice(tr("发现新固件，请点击固件升级按钮手动升级固件"));
+        break;
+    case PanelHardwareVersion:
+        if (twoFields) {
+            hardwareVersion = valueText.trimmed();
+            updateFirmwareButton();
+            sendItemPropertyWidgetStr(ItemHardwareVersion, hardwareVersion);
+        }
+        break;
+    case PanelLinkError:
+        handleLinkError(valueText);
+        break;
+    case PanelConsoleLine:
+        console->appendLine(valueText);
+        break;
+    case PanelMachineState:
+        console->setMachineState(valueText.trimmed());
+        break;
+    case PanelAlarm:
+        console->setAlarm(valueText.trimmed());
+        setStatus(tr("报警：%1").arg(valueText.trimmed()));
+        break;
+    case PanelLivePosition: {
+        const QStringList parts = valueText.split(QLatin1Char(','));
+        bool okX = false;
+        bool okY = false;
+        const double x = parts.value(0).toDouble(&okX);
+        const double y = parts.value(1).toDouble(&okY);
+        if (parts.size() == 2 && okX && okY && std::isfinite(x) && std::isfinite(y))
+            console->setLivePosition(x, y);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+QString LowerOperatePanel::linkErrorText(const QString &reason, bool *endsJob)
+{
+    bool ends = false;
+    QString text;
+    if (reason == QLatin1String(DeviceLinkError::NoController)) {
+        text = tr("没有控制器应答，请检查连接和电源");
+    } else if (reason == QLatin1String(DeviceLinkError::ControllerRefused)) {
+        text = tr("控制器接收缓存太小，已拒绝连接");
+    } else if (reason == QLatin1String(DeviceLinkError::PackageTimeout)) {
+        text = tr("数据包传输超时，任务已结束");
+        ends = true;
+    } else if (reason == QLatin1String(DeviceLinkError::ControllerReset)) {
+        text = tr("控制器在任务中重启，任务已结束");
+        ends = true;
+    } else if (reason == QLatin1String(DeviceLinkError::ReplyTooLong)) {
+        text = tr("控制器回复过长，已丢弃");
+    } else if (reason.startsWith(QLatin1String(DeviceLinkError::ControllerError))) {
+        text = tr("控制器拒绝了一行：%1").arg(reason.mid(int(qstrlen(DeviceLinkError::ControllerError))));
+    } else if (reason == QLatin1String(DeviceLinkError::LinkLost)) {
+        text = tr("任务中连接中断，任务已结束");
+        ends = true;
+    } else if (reason == QLatin1String(DeviceLinkError::StoppedAnswering)) {
+        text = tr("控制器无响应，任务已停止");
+        ends = true;
+    } else {
+        text = reason;
+    }
+    if (endsJob)
+        *endsJob = ends;
+    return text;
+}
+
+void LowerOperatePanel::handleLinkError(const QString &reason)
+{
+    bool endsJob = false;
+    const QString text = linkErrorText(reason, &endsJob);
+    setStatus(text);
+    console->appendLine(QStringLiteral("! ") + text);
+    if (endsJob)
+        finishJob();
+}
+
+void LowerOperatePanel::finishJob()
+{
+    printing = false;
+    setCheckedBlocked(pauseButton, false);
+    pauseButton->setText(tr("暂停"));
+    updateControls();
+}
+
+void LowerOperatePanel::linkLostCleanup()
+{
+    connected = false;
+    printing = false;
+    // Whatever was switched on at the machine is gone with the link; the
+    // switches must not claim otherwise, and a reconnect must not revive them.
+    if (laserChecked || laserButton->isChecked()) {
+        laserChecked = false;
+        setCheckedBlocked(laserButton, false);
+        sendLowerNum(LowerLaserOpen, 0);
+    }
+    setCheckedBlocked(locToolButton, false);
+    setCheckedBlocked(rollerButton, false);
+    hardwareVersion.clear();
+    console->clearMachine();
+    updateFirmwareButton();
+    updateControls();
+}
+
+bool LowerOperatePanel::firmwareAvailable() const
+{
+    const QVersionNumber version = QVersionNumber::fromString(hardwareVersion);
+    const HardwareLine *line = version.isNull() ? nullptr : hardwareLineOf(version);
+    return line && line->imageResource && QFile::exists(QLatin1String(line->imageResource));
+}
+
+void LowerOperatePanel::updateFirmwareButton()
+{
+    firmwareButton->setEnabled(linkState() == LinkState::Idle && firmwareAvailable());
+    if (hardwareVersion.isEmpty() || firmwareAvailable()) {
+        firmwareButton->setText(tr("固件升级"));
+        firmwareButton->setToolTip(tr("升级设备固件"));
+    } else {
+        firmwareButton->setText(tr("无此设备的固件"));
+        firmwareButton->setToolTip(tr("程序中没有这台设备的固件"));
+    }
+}
+
+void LowerOperatePanel::updateControls()
+{
+    const LinkState state = linkState();
+    const bool idle = state == LinkState::Idle;
+    const bool notPrinting = state != LinkState::Printing;
+
+    connectButton->setEnabled(notPrinting);
+    portList->setEnabled(notPrinting);
+    startButton->setEnabled(idle);
+    stopButton->setEnabled(state != LinkState::NotConnected);
+    stopJobAction->setEnabled(state != LinkState::NotConnected);
+    pauseButton->setEnabled(state == LinkState::Printing);
+    for (QWidget *local : std::initializer_list<QWidget *>{printPowerSpin, printPowerSlider, printSpeedSpin,
+                                                            printSpeedSlider})
+        local->setEnabled(true);
+    for (QWidget *local : std::initializer_list<QWidget *>{pointerPowerSpin, jogSpeedSpin, jogStepSpin,
+                                                            workWidthSpin, workHeightSpin})
+        local->setEnabled(notPrinting);
+    for (QWidget *machine : std::initializer_list<QWidget *>{
+             frameButton, homeButton, laserButton, locToolButton, rollerButton, rollerAxisList, upButton, downButton,
+             leftButton, rightButton, readPositionButton, setPositionButton, positionXSpin, positionYSpin,
+             maxSpeedXSpin, maxSpeedYSpin, accXSpin, accYSpin, directionXList, directionYList, restoreButton})
+        machine->setEnabled(idle);
+    firmwareButton->setEnabled(idle && firmwareAvailable());
+    console->setCommandEnabled(idle);
+    if (!idle && confirmation && confirmation->isVisible())
+        confirmation->reject();
+}
+
+void LowerOperatePanel::setStatus(const QString &text)
+{
+    statusLine->clearString();
+    statusLine->setCurrentText(text);
+}
+
+void LowerOperatePanel::showNotice(const QString &text)
+{
+    // Never modal: Stop must stay reachable while a notice is open, and a
+    // second notice replaces the first instead of piling up.
+    if (!notice) {
+        notice = new QMessageBox(QMessageBox::Information, tr("升级"), QString(), QMessageBox::Ok, this);
+        notice->setObjectName(QLatin1String(ON::NoticeBox));
+        notice->setWindowModality(Qt::NonModal);
+        notice->setTextFormat(Qt::PlainText);
+    }
+    notice->setText(text);
+    notice->show();
+    notice->raise();
+}
+
+// ---- keyboard jog ----
+
+void LowerOperatePanel::installKeyboardJog()
+{
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+bool LowerOperatePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    // Editors keep their own arrow keys (a spin box steps, a list moves).
+    if (qobject_cast<QAbstractSpinBox *>(watched) || qobject_cast<QComboBox *>(watched)
+        || qobject_cast<QAbstractSlider *>(watched) || qobject_cast<QLineEdit *>(watched)
+        || qobject_cast<QPlainTextEdit *>(watched) || qobject_cast<QAbstractItemView *>(watched)
+        || (watched->parent() && qobject_cast<QAbstractSpinBox *>(watched->parent())))
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    int direction = 0;
+    switch (key->key()) {
+    case Qt::Key_Up:
+        direction = MoveUp;
+        break;
+    case Qt::Key_Down:
+        direction = MoveDown;
+        break;
+    case Qt::Key_Left:
+        direction = MoveLeft;
+        break;
+    case Qt::Key_Right:
+        direction = MoveRight;
+        break;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+    const Qt::KeyboardModifiers others = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (others != Qt::NoModifier)
+        return QWidget::eventFilter(watched, event);
+    jog(direction, key->modifiers() & Qt::ShiftModifier);
+    return true;
+}
