@@ -4,6 +4,7 @@
 #include "controllersubstitute.h"
 #include "ptypair.h"
 
+#include "app/logger.h"
 #include "device/jobpackage.h"
 #include "device/lowergrbl.h"
 #include "device/panelmessage.h"
@@ -230,8 +231,13 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
     qputenv("HOME", QFile::encodeName(home.path()));
+    // The diagnostic handler exactly as the program installs it (into the
+    // temporary documents folder): what the link logs during a job is part
+    // of what it costs.
+    logFileUrl = defaultLogFilePath();
+    if (!logFileUrl.isEmpty())
+        qInstallMessageHandler(logger);
     QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("scribo.device.debug=false"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

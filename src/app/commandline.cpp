@@ -7,6 +7,7 @@
 #include "canvas/scene.h"
 #include "common/settingsindex.h"
 #include "device/devicejobrunner.h"
+#include "device/gcodefile.h"
 #include "document/svgview.h"
 #include "preview/gcodeview.h"
 
@@ -82,11 +83,10 @@ int writeJob(const QList<GCodeBuffer> &job, const QString &output)
     return CommandLineExit::Ok;
 }
 
-// A G-code file as the job records that send the same text. False, with the
-// reason in `error` and the exit code in `exitCode`, when it cannot be sent.
-bool readJobFile(const QString &jobFile, QList<GCodeBuffer> &job, QString &error, int &exitCode)
+// A G-code file as the lines to send. False, with the reason in `error` and
+// the exit code in `exitCode`, when it cannot be sent.
+bool readJobFile(const QString &jobFile, GcodeFile::Content &content, QString &error, int &exitCode)
 {
-    job.clear();
     exitCode = CommandLineExit::DesignUnreadable;
     const QFileInfo info(jobFile);
     if (!info.exists()) {
@@ -97,38 +97,39 @@ bool readJobFile(const QString &jobFile, QList<GCodeBuffer> &job, QString &error
         error = QStringLiteral("%1: is a folder, not a job file").arg(jobFile);
         return false;
     }
+    if (info.size() > GcodeFile::MaxFileSize) {
+        error = QStringLiteral("%1: larger than %2 MiB, not a G-code job").arg(jobFile).arg(GcodeFile::MaxFileSize >> 20);
+        return false;
+    }
     QFile file(jobFile);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("%1: cannot be read: %2").arg(jobFile, file.errorString());
         return false;
     }
-    QString why;
-    if (!DeviceJobRunner::parseJobText(QString::fromLatin1(file.readAll()), &job, &why)) {
-        error = QStringLiteral("%1: %2").arg(jobFile, why);
-        return false;
-    }
-    // The controller reports the end of the job only when it runs the program
-    // end; without one the send would wait for ever.
-    const bool hasProgramEnd = std::any_of(job.cbegin(), job.cend(),
-                                           [](const GCodeBuffer &record) { return record.m == 2 || record.m == 30; });
-    if (!hasProgramEnd) {
-        error = QStringLiteral("%1: no program end (M2 or M30), the controller would never report the job done")
-                    .arg(jobFile);
-        exitCode = CommandLineExit::NoJob;
-        job.clear();
+    content = GcodeFile::read(file.readAll());
+    if (!content.usable) {
+        error = QStringLiteral("%1: %2").arg(jobFile, content.diagnostics.join(QStringLiteral("; ")));
+        if (content.diagnostics.size() == 1 && content.lines.isEmpty()
+            && content.diagnostics.first().startsWith(QLatin1String("no G-code lines")))
+            exitCode = CommandLineExit::NoJob;
         return false;
     }
     exitCode = CommandLineExit::Ok;
     return true;
 }
 
-// Sends the job and waits until the controller reports the end of the
-// program or the link gives up.
-int sendToController(const QList<GCodeBuffer> &job, const QString &port)
+// Sends the job (records of a design, or a file's lines) and waits until the
+// controller has run it or the link gives up.
+int sendToController(const CommandLineRequest &request, const QList<GCodeBuffer> &job,
+                     const GcodeFile::Content &file)
 {
     DeviceJobRunner runner;
+    DeviceJobRunner::Options options;
+    options.standardGrbl = request.standardGrbl;
+    options.continueOnLineError = request.continueOnLineError;
+    runner.setOptions(options);
     QEventLoop loop;
-    bool success = false;
+    int outcome = DeviceJobRunner::DeviceFailed;
     int reportedStep = 0;
     QObject::connect(&runner, &DeviceJobRunner::progress, &loop, [&reportedStep](double percent) {
         // Whole tens only: a long job would otherwise flood the terminal.
@@ -140,31 +141,45 @@ int sendToController(const QList<GCodeBuffer> &job, const QString &port)
     });
     QObject::connect(&runner, &DeviceJobRunner::warning, &loop,
                      [](const QString &message) { printError(QStringLiteral("warning: %1").arg(message)); });
-    QObject::connect(&runner, &DeviceJobRunner::finished, &loop, [&](bool ok, const QString &message) {
-        success = ok;
-        printError(ok ? QStringLiteral("%1 on %2").arg(message, port) : QStringLiteral("send failed: %1").arg(message));
+    QObject::connect(&runner, &DeviceJobRunner::finished, &loop, [&](int result, const QString &message) {
+        outcome = result;
+        printError(result == DeviceJobRunner::Done ? QStringLiteral("%1 on %2").arg(message, request.port)
+                                                   : QStringLiteral("send failed: %1").arg(message));
         loop.quit();
     });
-    printError(QStringLiteral("sending %1 lines to %2").arg(job.size()).arg(port));
-    runner.start(port, job);
+    if (file.lines.isEmpty()) {
+        printError(QStringLiteral("sending %1 lines to %2").arg(job.size()).arg(request.port));
+        runner.start(request.port, job);
+    } else {
+        printError(QStringLiteral("sending %1 lines to %2").arg(file.lines.size()).arg(request.port));
+        runner.startLines(request.port, file.lines, file.sourceLines);
+    }
     if (runner.isRunning())
         loop.exec();
-    return success ? CommandLineExit::Ok : CommandLineExit::DeviceFailed;
+    switch (outcome) {
+    case DeviceJobRunner::Done:
+        return CommandLineExit::Ok;
+    case DeviceJobRunner::LinesRejected:
+        return CommandLineExit::LinesRejected;
+    default:
+        return CommandLineExit::DeviceFailed;
+    }
 }
 
 int sendJob(const CommandLineRequest &request)
 {
     QList<GCodeBuffer> job;
+    GcodeFile::Content file;
     QString error;
     int exitCode = CommandLineExit::Ok;
     const bool ready = isDesignFile(request.design)
         ? generateDesignJob(request.design, request.areaWidthMm, request.areaHeightMm, job, error, exitCode)
-        : readJobFile(request.design, job, error, exitCode);
+        : readJobFile(request.design, file, error, exitCode);
     if (!ready) {
         printError(error);
         return exitCode;
     }
-    return sendToController(job, request.port);
+    return sendToController(request, job, file);
 }
 
 } // namespace
@@ -180,6 +195,7 @@ QString commandLineUsage()
                           "       scribo --gcode DESIGN.svg [-o OUT.gc] [--area WIDTHxHEIGHT]\n"
                           "       scribo --preview DESIGN.svg [--area WIDTHxHEIGHT]\n"
                           "       scribo --send JOB.gc|DESIGN.svg --port PATH [--area WIDTHxHEIGHT]\n"
+                          "              [--standard-grbl] [--continue-on-error]\n"
                           "The work area is in millimetres, 150x150 unless given.\n");
 }
 
@@ -195,6 +211,7 @@ CommandLineRequest parseCommandLine(const QStringList &arguments)
     bool outputGiven = false;
     bool areaGiven = false;
     bool portGiven = false;
+    bool sendOptionGiven = false;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
@@ -222,6 +239,12 @@ CommandLineRequest parseCommandLine(const QStringList &arguments)
                 return invalid(QStringLiteral("--port needs the path of a serial port"));
             request.port = arguments.at(++i);
             portGiven = true;
+        } else if (argument == QLatin1String("--standard-grbl")) {
+            request.standardGrbl = true;
+            sendOptionGiven = true;
+        } else if (argument == QLatin1String("--continue-on-error")) {
+            request.continueOnLineError = true;
+            sendOptionGiven = true;
         } else if (argument == QLatin1String("-o")) {
             if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty())
                 return invalid(QStringLiteral("-o needs a file name"));
@@ -244,7 +267,7 @@ CommandLineRequest parseCommandLine(const QStringList &arguments)
         // Without a job option everything is left to the window (a design to open).
     }
     if (!jobOption) {
-        if (outputGiven || areaGiven || portGiven)
+        if (outputGiven || areaGiven || portGiven || sendOptionGiven)
             return invalid(QStringLiteral("-o, --area and --port go with --gcode, --preview or --send"));
         return request;
     }
@@ -253,6 +276,8 @@ CommandLineRequest parseCommandLine(const QStringList &arguments)
         return invalid(QStringLiteral("-o goes with --gcode"));
     if (portGiven && !sending)
         return invalid(QStringLiteral("--port goes with --send"));
+    if (sendOptionGiven && !sending)
+        return invalid(QStringLiteral("--standard-grbl and --continue-on-error go with --send"));
     if (request.design.isEmpty())
         return invalid(sending ? QStringLiteral("the job file name is empty")
                                : QStringLiteral("the design file name is empty"));

@@ -13,9 +13,10 @@ class QWidget;
 //   scribo --gcode DESIGN.svg [-o OUT.gc] [--area WIDTHxHEIGHT]
 //   scribo --preview DESIGN.svg [--area WIDTHxHEIGHT]
 //   scribo --send JOB.gc|DESIGN.svg --port PATH [--area WIDTHxHEIGHT]
+//         [--standard-grbl] [--continue-on-error]
 // The work area is in millimetres (150x150 unless given). All run the same
 // generation as the window's job commands; --send takes a file named *.svg as
-// a design and any other file as G-code text.
+// a design and any other file as G-code text, sent line by line as written.
 struct CommandLineRequest
 {
     enum class Mode { Window, Gcode, Preview, Send, Help, Invalid };
@@ -23,6 +24,8 @@ struct CommandLineRequest
     QString design; // with Mode::Send: the design or the G-code job
     QString output; // empty: standard output
     QString port;   // Mode::Send: the controller's serial port
+    bool standardGrbl = false;      // Mode::Send: a stock GRBL 1.1 board
+    bool continueOnLineError = false; // Mode::Send: count rejected lines, do not stop
     double areaWidthMm = 150;
     double areaHeightMm = 150;
     QString error; // why the arguments are unusable (Mode::Invalid)
@@ -35,8 +38,12 @@ inline constexpr int Usage = 2;
 inline constexpr int DesignUnreadable = 3;
 inline constexpr int OutputUnwritable = 4;
 inline constexpr int NoJob = 5;
-// No controller answered, the controller was refused or the link was lost.
+// No controller answered, the controller was refused, the link was lost, the
+// controller stopped answering or raised an alarm.
 inline constexpr int DeviceFailed = 6;
+// The controller rejected job lines: the job was stopped at the first, or
+// (with --continue-on-error) ran to its end with the count reported.
+inline constexpr int LinesRejected = 7;
 } // namespace CommandLineExit
 
 // Reads the arguments (the program name first). Mode::Window when none of the

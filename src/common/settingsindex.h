@@ -84,6 +84,10 @@ inline const Entry Entries[] = {
     {"lowerGrbl", "grbl_max_travelX", QVariant::Double, 150, nullptr},
     {"lowerGrbl", "grbl_max_travelY", QVariant::Double, 150, nullptr},
     {"lowerGrbl", "grbl_max_travelZ", QVariant::Double, 150, nullptr},
+    // A stock GRBL 1.1 board instead of the maker's controller.
+    {"lowerGrbl", "standardGrbl", QVariant::Bool, 0, nullptr},
+    // A line the controller rejects mid-job: report it and go on, instead of stopping.
+    {"lowerGrbl", "continueOnLineError", QVariant::Bool, 0, nullptr},
 };
 
 inline QVariant entryDefault(const Entry &entry)

@@ -2,73 +2,82 @@
 
 #include "gcode/gcodebuffer.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 class LowerGrbl;
 class QThread;
 
 // Sends one job to the controller on a given port without any window: starts
 // the device link on its own thread, connects the port directly, identifies
-// the controller, sends the job and finishes when the controller reports the
-// end of the program. Used by the command line ("--send JOB --port PATH").
+// the controller, sends the job and finishes when the controller has run it.
+// Used by the command line ("--send FILE --port PATH").
 class DeviceJobRunner : public QObject
 {
     Q_OBJECT
 public:
+    // How a run ended.
+    enum Outcome {
+        Done = 0,          // the controller ran the whole job
+        DeviceFailed = 1,  // no controller, refused, link lost, stopped answering, alarm
+        LinesRejected = 2, // the controller rejected job lines (job stopped, or counted to the end)
+    };
+
+    struct Options
+    {
+        bool standardGrbl = false;        // a stock GRBL 1.1 board
+        bool continueOnLineError = false; // count rejected lines instead of stopping
+        // For tests: the controller's time to answer the reset, the package
+        // time-out, the silence watch and the homing limit.
+        int scanIntervalMs = 2500;
+        int packageTimeoutMs = 50000;
+        int silenceQuietMs = 10000;
+        int silenceAnswerMs = 10000;
+        int homingLimitMs = 240000;
+    };
+
     explicit DeviceJobRunner(QObject *parent = nullptr);
     ~DeviceJobRunner() override;
 
-    // For tests: how long the controller gets to answer (default 2500 ms) and
-    // the package time-out (default 50 000 ms). Set before start().
-    void setScanInterval(int milliseconds);
-    void setPackageTimeout(int milliseconds);
+    void setOptions(const Options &options);
 
-    // Starts sending `job` to the controller at `portPath`. Ends with finished().
+    // Starts sending the program's own records (a generated job), or the
+    // lines of a G-code file as written. Ends with finished().
     void start(const QString &portPath, const QList<GCodeBuffer> &job);
+    void startLines(const QString &portPath, const QList<QByteArray> &lines, const QList<int> &sourceLines);
 
     bool isRunning() const { return running; }
 
-    // Reads G-code text in the program's own dialect (words G, M, X, Y, S, F,
-    // one record per line; an empty line is the end marker) into records
-    // whose text sends the same words. False, with the line number in
-    // `error`, for a line that records cannot carry.
-    static bool parseJobText(const QString &text, QList<GCodeBuffer> *job, QString *error);
-
 signals:
     void progress(double percent);
-    // A warning that does not end the job (e.g. the controller rejected a line).
+    // Something the user should know that does not end the job by itself.
     void warning(const QString &message);
-    void finished(bool success, const QString &message);
+    void finished(int outcome, const QString &message);
 
     // To the link (queued onto its thread).
     void linkMessage(QStringList message);
     void linkJob(QList<GCodeBuffer> job);
+    void linkLines(QList<QByteArray> lines, QList<int> sourceLines);
 
 private slots:
     void onPanelMessage(const QStringList &message);
 
 private:
-    void finish(bool success, const QString &message);
+    void launch(const QString &portPath);
+    void finish(int outcome, const QString &message);
     void stopLink();
 
+    Options options;
     QThread *thread = nullptr;
     LowerGrbl *link = nullptr;
     QList<GCodeBuffer> pendingJob;
+    QList<QByteArray> pendingLines;
+    QList<int> pendingSourceLines;
+    bool sendLines = false;
     QString port;
-    int scanInterval = 2500;
-    int packageTimeout = 50000;
     bool running = false;
-    bool connected = false;
+    int rejectedLines = 0;
 };
-
-// The command line's "--send JOB --port PATH": reads the G-code file, sends it
-// with a DeviceJobRunner and waits (in a local event loop) until it ends.
-// `report` receives progress and the outcome as lines of text. Returns 0 when
-// the controller reported the end of the program, 1 otherwise.
-int sendJobFile(const QString &jobFile, const QString &portPath,
-                const std::function<void(const QString &)> &report);

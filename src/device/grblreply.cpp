@@ -85,6 +85,17 @@ bool statusPosition(const QString &line, QString *x, QString *y)
     return true;
 }
 
+QString statusState(const QString &line)
+{
+    const int open = line.indexOf(QLatin1Char('<'));
+    if (open < 0)
+        return QString();
+    int end = open + 1;
+    while (end < line.size() && line.at(end).isLetter())
+        ++end;
+    return line.mid(open + 1, end - open - 1);
+}
+
 } // namespace GrblReply
 
 namespace {

@@ -39,6 +39,11 @@ bool settingLine(const QString &line, int *number, double *value);
 // The first two numbers of a status report, as written, for "value:x%1,y%2".
 bool statusPosition(const QString &line, QString *x, QString *y);
 
+// The state word of a status report "<Idle|MPos:...>" ("Idle", "Run", "Hold",
+// "Alarm", "Home", ...; a sub-state such as "Hold:0" gives "Hold"), or an
+// empty string when the line is no status report.
+QString statusState(const QString &line);
+
 } // namespace GrblReply
 
 // One hardware line of the maker's controllers: how jobs are sent to it and

@@ -48,6 +48,27 @@ bool takePart(QList<GCodeBuffer> *jobList, Part *part)
     return compress(text, &part->payload) >= 0;
 }
 
+bool takePart(JobQueue *queue, Part *part)
+{
+    part->payload.clear();
+    part->uncompressedSize = 0;
+    part->records = 0;
+    if (queue->isEmpty())
+        return false;
+
+    QByteArray text;
+    text.reserve(PackageMinimumText + 256);
+    while (!queue->isEmpty()) {
+        text += queue->front();
+        queue->pop();
+        ++part->records;
+        if (text.size() >= PackageMinimumText)
+            break;
+    }
+    part->uncompressedSize = text.size();
+    return compress(text, &part->payload) >= 0;
+}
+
 QByteArray announcement(int partNumber, int compressedSize, int uncompressedSize)
 {
     return "$@file@name=part" + QByteArray::number(partNumber) + ".gzip@size="

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/jobqueue.h"
 #include "gcode/gcodebuffer.h"
 
 #include <QByteArray>
@@ -29,6 +30,7 @@ struct Part
 // Packs records from the head of `jobList` (removing them) into `part`. False
 // when `jobList` is empty or compression failed.
 bool takePart(QList<GCodeBuffer> *jobList, Part *part);
+bool takePart(JobQueue *queue, Part *part);
 
 // "$@file@name=part<n>.gzip@size=<compressed>@uncompress_size=<text>\n".
 QByteArray announcement(int partNumber, int compressedSize, int uncompressedSize);

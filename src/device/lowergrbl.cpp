@@ -5,6 +5,8 @@
 #include "device/lowergrbl.h"
 
 #include "common/settingsindex.h"
+#include "device/gcodefile.h"
+#include "device/grblcodes.h"
 #include "device/grblcommands.h"
 #include "device/grblreply.h"
 
@@ -53,6 +55,13 @@ LowerGrbl::LowerGrbl(QObject *parent)
     identifyTimer = new QTimer(this);
     identifyTimer->setSingleShot(true);
     connect(identifyTimer, &QTimer::timeout, this, &LowerGrbl::identificationTimedOut);
+    homingTimer = new QTimer(this);
+    homingTimer->setSingleShot(true);
+    connect(homingTimer, &QTimer::timeout, this, &LowerGrbl::homingTimedOut);
+    pollTimer = new QTimer(this);
+    connect(pollTimer, &QTimer::timeout, this, &LowerGrbl::statusPollTick);
+    qRegisterMetaType<QList<QByteArray>>("QList<QByteArray>");
+    qRegisterMetaType<QList<int>>("QList<int>");
 
     softVersion = QVersionNumber(0, 0, 0);
     hardVersion = QVersionNumber(0, 0, 0);
@@ -61,8 +70,12 @@ LowerGrbl::LowerGrbl(QObject *parent)
 LowerGrbl::~LowerGrbl()
 {
     writeSettings();
-    if (serialPort->isOpen())
+    if (serialPort->isOpen()) {
+        // What was written (a stop above all) leaves before the port closes.
+        for (int attempt = 0; attempt < 10 && serialPort->bytesToWrite() > 0; ++attempt)
+            serialPort->waitForBytesWritten(100);
         serialPort->close();
+    }
 }
 
 void LowerGrbl::setPortListProvider(std::function<QStringList()> provider)
@@ -86,6 +99,16 @@ void LowerGrbl::setSilenceTimeoutsForTest(int quietMs, int answerMs)
     silenceAnswerMs = answerMs;
 }
 
+void LowerGrbl::setHomingLimitForTest(int milliseconds)
+{
+    homingLimitMs = milliseconds;
+}
+
+void LowerGrbl::setStatusPollForTest(int milliseconds)
+{
+    pollIntervalMs = milliseconds;
+}
+
 // ---------------------------------------------------------------- settings
 
 void LowerGrbl::readSettings()
@@ -101,6 +124,11 @@ void LowerGrbl::readSettings()
     areaHeight = real("areaHeight");
     maxLaserPowerValue = real("maxLaserPowerValue");
     machine.read(settings);
+    auto flag = [&](const char *key) {
+        return settings.value(QLatin1String(key), SettingsIndex::defaultValue(group, QLatin1String(key))).toBool();
+    };
+    standardGrbl = flag("standardGrbl");
+    continueOnLineError = flag("continueOnLineError");
     settings.endGroup();
 }
 
@@ -112,6 +140,8 @@ void LowerGrbl::writeSettings()
     settings.setValue(QStringLiteral("areaHeight"), areaHeight);
     settings.setValue(QStringLiteral("maxLaserPowerValue"), maxLaserPowerValue);
     machine.write(settings);
+    settings.setValue(QStringLiteral("standardGrbl"), standardGrbl);
+    settings.setValue(QStringLiteral("continueOnLineError"), continueOnLineError);
     settings.endGroup();
     settings.sync();
 }
@@ -253,6 +283,17 @@ void LowerGrbl::panelMessageAnalysis(const QString &text)
             qCDebug(lcDevice) << "roller index = " << index;
         }
         break;
+    case LowerConsoleCommand:
+        consoleCommand(panelMessageValueText(text));
+        break;
+    case LowerStandardGrbl:
+        if (hasValue)
+            standardGrbl = valueField.toInt() != 0;
+        break;
+    case LowerContinueOnLineError:
+        if (hasValue)
+            continueOnLineError = valueField.toInt() != 0;
+        break;
     default:
         // Reserved codes and codes without a sender: nothing.
         break;
@@ -278,12 +319,24 @@ void LowerGrbl::startScan(const QStringList &chosenPorts)
         // A new scan forgets the controller found before, and any job with it.
         serialAvailableCheckStop();
         identifyTimer->stop();
-        if (accepted && printing) {
+        pollTimer->stop();
+        homingTimer->stop();
+        homing = false;
+        silenceTimer->stop();
+        if (accepted && (printing || transferBusy)) {
+            // The job dies with the old connection; the user must hear of it.
             printing = false;
             send_clear_buf();
+            sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobEndedByRescan));
         }
+        printing = false;
+        awaitingIdle = false;
         send_timer_stop();
         transferBusy = false;
+        stopPending = false;
+        pausePending = false;
+        alarmSeen = false;
+        unlockPending = false;
         accepted = false;
         connectedPortName.clear();
         receiveBuffer.clear();
@@ -367,6 +420,11 @@ void LowerGrbl::linkLost()
     const QString name = connectedPortName.isEmpty() ? serialPort->portName() : connectedPortName;
     accepted = false;
     serialAvailableCheckStop();
+    pollTimer->stop();
+    homingTimer->stop();
+    silenceTimer->stop();
+    homing = false;
+    awaitingIdle = false;
     if (serialPort->isOpen())
         serialPort->close();
     receiveBuffer.clear();
@@ -448,10 +506,15 @@ void LowerGrbl::lowerRead()
 {
     appendReceived();
     QByteArray line;
-    while (readHandler == &LowerGrbl::lowerRead && takeLine(&line))
+    bool usable = false;
+    while (readHandler == &LowerGrbl::lowerRead && takeLine(&line)) {
+        // Only a reply the controller could have meant shows it is alive;
+        // endless bytes without a line feed or noise lines do not.
+        usable = usable || GrblReply::classify(GrblReply::decode(line)) != GrblReply::Kind::Other;
         grblBackInfoAnalysis(line);
-    // Whatever arrived, the controller is alive.
-    restartSilenceWatch();
+    }
+    if (usable)
+        restartSilenceWatch();
 }
 
 void LowerGrbl::lowerBackInfoCheck()
@@ -476,6 +539,7 @@ void LowerGrbl::identificationLine(const QByteArray &bytes)
 
     if (line.contains(QLatin1String("Grbl"))) {
         serialPort->stopAutoSend();
+        consoleLine(QLatin1String("< ") + line);
         identifyTimer->start(scanIntervalMs);
         serialPort->write(GrblCommand::buildInfo());
         packageMode = false;
@@ -493,7 +557,9 @@ void LowerGrbl::identificationLine(const QByteArray &bytes)
             refuseController("option line without a buffer size");
             return;
         }
-        if (size < 1024) {
+        // A stock GRBL board (chosen in the device settings) streams into
+        // whatever buffer it announces.
+        if (size < 1024 && !(standardGrbl && size >= 16)) {
             refuseController("receive buffer below 1024 bytes");
             return;
         }
@@ -501,8 +567,12 @@ void LowerGrbl::identificationLine(const QByteArray &bytes)
         identifyTimer->stop();
         rxBufferSize = size;
         counter.reset(size);
+        streamRules = StreamRules::forBuffer(size, standardGrbl);
+        if (standardGrbl)
+            packageMode = false;
+        alarmSeen = false;
         // "$I" was written outside the counting; its "ok" is still to come.
-        counter.take(GrblCommand::buildInfo().size());
+        counter.take(GrblCommand::buildInfo());
         linkState = 0;
         routeReadsTo(&LowerGrbl::lowerRead);
         connectedPortName = serialPort->portName();
@@ -516,9 +586,13 @@ void LowerGrbl::identificationLine(const QByteArray &bytes)
 
 void LowerGrbl::grblConnectedRunInstruct()
 {
-    grblInstructWrite(GrblCommand::home(), true);
+    // A stock board may have no switches at all: it is homed only when the
+    // user asks.
+    if (!standardGrbl)
+        grblInstructWrite(GrblCommand::home(), true);
     grblInstructWrite(GrblCommand::settingsDump(), true);
     grblInstructOpenLaser(idlePower);
+    pollTimer->start(pollIntervalMs);
 }
 
 // ------------------------------------------------------------ reply parser
@@ -526,12 +600,16 @@ void LowerGrbl::grblConnectedRunInstruct()
 void LowerGrbl::grblBackInfoAnalysis(const QByteArray &bytes)
 {
     const QString line = GrblReply::decode(bytes);
-    qCDebug(lcDevice) << "grbl analysis" << line.trimmed();
+    const GrblReply::Kind kind = GrblReply::classify(line);
+    // During a job the replies are summarised (see addSentRecords), not logged one by one.
+    if (!printing)
+        qCDebug(lcDevice) << "grbl analysis" << line.trimmed();
+    if (kind != GrblReply::Kind::Status && (!printing || kind != GrblReply::Kind::Ok))
+        consoleLine(QLatin1String("< ") + line.trimmed());
 
-    switch (GrblReply::classify(line)) {
+    switch (kind) {
     case GrblReply::Kind::Ok:
-        grblRecoverOnceBytes();
-        grblWriteGcodeBuf();
+        answerReceived(true, line);
         if (unlockPending) {
             unlockPending = false;
             grblInstructWrite(GrblCommand::statusQuery(), false);
@@ -539,13 +617,7 @@ void LowerGrbl::grblBackInfoAnalysis(const QByteArray &bytes)
         }
         break;
     case GrblReply::Kind::Error:
-        grblRecoverOnceBytes();
-        // The job goes on (the controller skipped the line), but the user
-        // hears of it, once per job.
-        if (printing && !lineErrorReported) {
-            lineErrorReported = true;
-            sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::ControllerError) + line.trimmed());
-        }
+        answerReceived(false, line);
         break;
     case GrblReply::Kind::Transfer:
         transferMessage(line);
@@ -554,6 +626,7 @@ void LowerGrbl::grblBackInfoAnalysis(const QByteArray &bytes)
         controllerMessage(line);
         break;
     case GrblReply::Kind::Alarm:
+        alarmReceived(line);
         break;
     case GrblReply::Kind::Setting:
         settingsLine(line);
@@ -601,6 +674,10 @@ void LowerGrbl::controllerRestarted()
         return;
     counter.reset(rxBufferSize);
     unlockPending = false;
+    homing = false;
+    homingTimer->stop();
+    awaitingIdle = false;
+    pollQueries = 0;
     if (printing || transferBusy) {
         printing = false;
         send_clear_buf();
@@ -628,8 +705,18 @@ void LowerGrbl::transferMessage(const QString &line)
 void LowerGrbl::controllerMessage(const QString &line)
 {
     if (line.contains(QLatin1String("to unlock"))) {
-        grblInstructUnlock();
-        unlockPending = true;
+        if (alarmSeen) {
+            // After an alarm (a failed homing above all) unlocking is the
+            // user's decision, never the link's.
+            sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::StillLocked));
+        } else {
+            grblInstructUnlock();
+            unlockPending = true;
+        }
+    } else if (line.contains(QLatin1String("Reset to continue")) || line.contains(QLatin1String("Check Door"))
+               || line.contains(QLatin1String("Check Limits"))) {
+        qCWarning(lcDevice) << "controller blocked:" << line.trimmed();
+        sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::ControllerBlocked) + line.trimmed());
     } else if (line.contains(QLatin1String("Holded"))) {
         // nothing
     } else if (line.contains(QLatin1String("OTA OK"))) {
@@ -639,12 +726,13 @@ void LowerGrbl::controllerMessage(const QString &line)
         otaInProgress = false;
         sendNumberToPanel(PanelOtaDone, 1);
     } else if (line.contains(QLatin1String("Pgm End"))) {
-        grblInstructOpenLaser(idlePower);
-        grblInstructGetPos();
-        sendNumberToPanel(PanelPrintDone, 1);
-        printing = false;
-        send_clear_buf();
-        qCDebug(lcDevice) << "print done" << counter.available();
+        if (printing && !jobList.isEmpty() && !packageMode) {
+            // Lines follow the program end in the file: they run too, and
+            // the job ends when the controller is idle after the last.
+            programEndSent = false;
+            return;
+        }
+        finishJob();
     }
 }
 
@@ -664,6 +752,168 @@ void LowerGrbl::statusReport(const QString &line)
 {
     QString x;
     QString y;
-    if (GrblReply::statusPosition(line, &x, &y))
-        sendStringToPanel(PanelPosition, QStringLiteral("value:x%1,y%2").arg(x, y));
+    const bool fromPoll = pollQueries > 0;
+    if (fromPoll)
+        --pollQueries;
+    if (GrblReply::statusPosition(line, &x, &y)) {
+        // The periodic poll feeds the live position only; an asked-for
+        // status fills the panel's position boxes as well.
+        if (!fromPoll)
+            sendStringToPanel(PanelPosition, QStringLiteral("value:x%1,y%2").arg(x, y));
+        const QString live = x + QLatin1Char(',') + y;
+        if (live != lastLivePosition) {
+            lastLivePosition = live;
+            sendStringToPanel(PanelLivePosition, live);
+        }
+    }
+    const QString state = GrblReply::statusState(line);
+    if (!state.isEmpty() && state != lastMachineState) {
+        lastMachineState = state;
+        sendStringToPanel(PanelMachineState, state);
+    }
+    if (awaitingIdle && printing && state == QLatin1String("Idle") && counter.pendingCount() == 0)
+        finishJob();
+}
+
+void LowerGrbl::answerReceived(bool ok, const QString &line)
+{
+    CharacterCounter::Pending answered;
+    if (!counter.recoverOnce(&answered))
+        qCDebug(lcDevice) << "answer with nothing pending";
+    const bool homeAnswer = answered.text == GrblCommand::home();
+    if (homeAnswer) {
+        homing = false;
+        homingTimer->stop();
+    }
+    if (ok) {
+        // Homed or unlocked: the user has dealt with the alarm.
+        if (homeAnswer || answered.text == GrblCommand::unlock())
+            alarmSeen = false;
+        if (answered.jobLine > 0 && printing && !packageMode)
+            jobLineAnswered();
+    } else {
+        const int code = GrblCodes::replyCode(line);
+        const QString detail = QStringLiteral("%1: error:%2 %3")
+                                   .arg(QString::fromLatin1(answered.text).trimmed())
+                                   .arg(code)
+                                   .arg(GrblCodes::errorMeaning(code));
+        if (homeAnswer && code == GrblCodes::HomingDisabled) {
+            // A board without homing switches: nothing is wrong.
+            qCDebug(lcDevice) << "homing is disabled on this controller";
+        } else if (code == GrblCodes::UnsupportedCommand && GcodeFile::isFanLine(answered.text)) {
+            // Stock boards have no fan command; the job's fan lines are expected to fail.
+            qCDebug(lcDevice) << "fan line rejected, as on every stock board";
+            if (answered.jobLine > 0 && printing && !packageMode)
+                jobLineAnswered();
+        } else if (answered.jobLine > 0 && printing && !packageMode) {
+            const QString where = QStringLiteral("line %1: ").arg(answered.jobLine) + detail;
+            qCWarning(lcDevice) << "controller rejected" << where;
+            if (continueOnLineError) {
+                ++rejectedLines;
+                sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::ControllerError) + where);
+                jobLineAnswered();
+            } else {
+                stopJobAtRejectedLine(where);
+                return;
+            }
+        } else if (!answered.text.isEmpty() && !alarmSeen) {
+            qCWarning(lcDevice) << "controller rejected" << detail;
+            sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::CommandRejected) + detail);
+        } else {
+            qCDebug(lcDevice) << "error answer" << line.trimmed();
+        }
+    }
+    grblWriteGcodeBuf();
+}
+
+void LowerGrbl::alarmReceived(const QString &line)
+{
+    const int code = GrblCodes::replyCode(line);
+    const QString text = QStringLiteral("%1 %2").arg(code).arg(GrblCodes::alarmMeaning(code));
+    qCWarning(lcDevice) << "controller alarm" << text;
+    alarmSeen = true;
+    unlockPending = false;
+    homing = false;
+    homingTimer->stop();
+    sendStringToPanel(PanelAlarm, text);
+    if (printing || transferBusy) {
+        printing = false;
+        awaitingIdle = false;
+        transferBusy = false;
+        send_timer_stop();
+        send_clear_buf();
+        restartSilenceWatch();
+        sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobAlarm)
+                                              + QStringLiteral("ALARM:%1 %2").arg(code).arg(GrblCodes::alarmMeaning(code)));
+    }
+}
+
+void LowerGrbl::homingTimedOut()
+{
+    if (!homing)
+        return;
+    qCWarning(lcDevice) << "homing did not finish in" << homingLimitMs << "ms";
+    homing = false;
+    writeAndDrain(GrblCommand::softReset());
+    if (printing) {
+        printing = false;
+        awaitingIdle = false;
+        send_clear_buf();
+    }
+    restartSilenceWatch();
+    sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::HomingTimeout));
+}
+
+void LowerGrbl::statusPollTick()
+{
+    // The real-time "?" takes no room in the controller's buffer and gets no
+    // "ok", so it never disturbs counted traffic; it must not fall into a
+    // package or firmware payload, and a homing controller would not answer.
+    if (!accepted || linkState != 0 || homing || transferBusy || otaInProgress || !serialPort->isOpen())
+        return;
+    if (printing && !awaitingIdle)
+        return;
+    if (pollQueries > 2) {
+        // Unanswered queries are taken as lost; they pile up no further.
+        pollQueries = 0;
+        return;
+    }
+    ++pollQueries;
+    writeToPort(GrblCommand::statusQuery());
+}
+
+void LowerGrbl::consoleCommand(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return;
+    auto refuse = [this](const QString &why) {
+        sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::ConsoleRefused) + why);
+    };
+    if (!accepted)
+        return refuse(QStringLiteral("no controller connected"));
+    if (printing || transferBusy || otaInProgress)
+        return refuse(QStringLiteral("a job is running"));
+    if (text == QLatin1String("?") || text == QLatin1String("!") || text == QLatin1String("~")) {
+        grblInstructWrite(text.toLatin1(), false);
+        if (text == QLatin1String("?"))
+            consoleLine(QLatin1String("> ?"));
+        return;
+    }
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u >= 0x80 || u < 0x20 || c == QLatin1Char('?') || c == QLatin1Char('!') || c == QLatin1Char('~'))
+            return refuse(QStringLiteral("only plain G-code or '$' text can be sent as a line"));
+    }
+    if (standardGrbl && text.startsWith(QLatin1String("$@")))
+        return refuse(QLatin1String(DeviceLinkError::NotOnStandardGrbl) + text);
+    const QByteArray line = text.toLatin1() + '\n';
+    if (!counter.fits(line.size()))
+        return refuse(QStringLiteral("the controller's buffer is full"));
+    grblInstructWrite(line, true);
+}
+
+void LowerGrbl::consoleLine(const QString &line)
+{
+    sendStringToPanel(PanelConsoleLine, line);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/charactercounter.h"
+#include "device/jobqueue.h"
 #include "device/machinesettings.h"
 #include "device/panelmessage.h"
 #include "device/serial.h"
@@ -43,10 +44,17 @@ public:
     void setScanIntervalForTest(int milliseconds);
     void setPackageTimeoutForTest(int milliseconds);
     void setSilenceTimeoutsForTest(int quietMs, int answerMs);
+    // The longest a homing cycle may take (default four minutes) and the
+    // interval of the status poll while connected and idle (default 1000 ms).
+    void setHomingLimitForTest(int milliseconds);
+    void setStatusPollForTest(int milliseconds);
 
 public slots:
     void getPanelMessage(QStringList message);
     void grblGcodePrint(QList<GCodeBuffer> g);
+    // A G-code file's lines (each ending with "\n"), sent as written, with the
+    // file line each came from (for messages).
+    void grblSendLines(QList<QByteArray> lines, QList<int> sourceLines);
     void grblFrameLoc(QRectF bound);
 
     void serialAutoConnect();
@@ -63,6 +71,8 @@ private slots:
     void identificationTimedOut();
     void scanExhausted();
     void silenceTimedOut();
+    void homingTimedOut();
+    void statusPollTick();
 
 private:
     // Panel messages and settings.
@@ -91,9 +101,15 @@ private:
     void settingsLine(const QString &line);
     void statusReport(const QString &line);
     void controllerRestarted();
+    void answerReceived(bool ok, const QString &line);
+    void alarmReceived(const QString &line);
+    void consoleCommand(const QString &text);
+    void consoleLine(const QString &line);
 
     // Commands.
     qint64 writeToPort(const QByteArray &bytes);
+    void writeAndDrain(const QByteArray &bytes);
+    bool makerCommandAvailable(const char *what);
     bool grblInstructWrite(const QByteArray &bytes, bool counted);
     void grblRecoverOnceBytes();
     void grblInstructOpenLaser(double power);
@@ -123,7 +139,12 @@ private:
     void check_stop_status();
     void check_pause_status();
     void send_clear_buf();
+    void startJob();
     void endJobWithError(const QString &reason);
+    void finishJob();
+    void jobLineAnswered();
+    void stopJobAtRejectedLine(const QString &detail);
+    void reportJobSummary();
     bool writeUncountedLine(const QByteArray &line);
     bool silenceWatchApplies() const;
     void restartSilenceWatch();
@@ -142,7 +163,7 @@ private:
     QByteArray receiveBuffer;
     bool discardingLongLine = false;
     GrblMachineSettings machine;
-    QList<GCodeBuffer> jobList;
+    JobQueue jobList;
     QByteArray packageBuffer;
     int partNumber = 0;
     bool packageMode = false;
@@ -155,10 +176,23 @@ private:
     bool silenceQueried = false;
     bool stopPending = false;
     bool pausePending = false;
-    int totalRecords = 0;
+    ProgressSteps progress;
     int sentRecords = 0;
-    int lastReportedRecords = 0;
-    int reportStep = 0;
+    int partRecords = 0;
+    bool programEndSent = false;
+    bool awaitingIdle = false;
+    bool standardGrbl = false;
+    bool continueOnLineError = false;
+    int rejectedLines = 0;
+    bool homing = false;
+    QTimer *homingTimer = nullptr;
+    int homingLimitMs = 240000;
+    bool alarmSeen = false;
+    QTimer *pollTimer = nullptr;
+    int pollIntervalMs = 1000;
+    int pollQueries = 0;
+    int userStatusQueries = 0;
+    int consoleSummaryLines = 0;
     bool unlockPending = false;
     QVersionNumber softVersion;
     QVersionNumber hardVersion;
@@ -172,13 +206,14 @@ private:
     int linkState = 2;
     CharacterCounter counter;
     int rxBufferSize = 0;
-    int reserveBytes = 100;
+    StreamRules streamRules;
     QByteArray firmwareImage;
     double firmwareSize = 0;
     double firmwareWritten = 0;
     bool otaInProgress = false;
     bool accepted = false;
-    bool lineErrorReported = false;
+    QString lastLivePosition;
+    QString lastMachineState;
     bool disconnectReported = false;
     void (LowerGrbl::*readHandler)() = nullptr;
 };

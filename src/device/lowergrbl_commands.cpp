@@ -3,6 +3,7 @@
 #include "device/grblcommands.h"
 #include "device/lowergrbl.h"
 
+#include <QTimer>
 #include <QtDebug>
 
 qint64 LowerGrbl::writeToPort(const QByteArray &bytes)
@@ -10,6 +11,27 @@ qint64 LowerGrbl::writeToPort(const QByteArray &bytes)
     if (!serialPort->isOpen())
         return -1;
     return serialPort->write(bytes);
+}
+
+// For a reset that must reach the controller even when the port is closed or
+// the program ends right afterwards: written and waited for.
+void LowerGrbl::writeAndDrain(const QByteArray &bytes)
+{
+    if (!serialPort->isOpen())
+        return;
+    serialPort->write(bytes);
+    serialPort->flush();
+    for (int attempt = 0; attempt < 10 && serialPort->bytesToWrite() > 0; ++attempt)
+        serialPort->waitForBytesWritten(100);
+}
+
+bool LowerGrbl::makerCommandAvailable(const char *what)
+{
+    if (!standardGrbl)
+        return true;
+    qCDebug(lcDevice) << "not on a standard GRBL board:" << what;
+    sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::NotOnStandardGrbl) + QLatin1String(what));
+    return false;
 }
 
 bool LowerGrbl::grblInstructWrite(const QByteArray &bytes, bool counted)
@@ -20,12 +42,28 @@ bool LowerGrbl::grblInstructWrite(const QByteArray &bytes, bool counted)
     }
     // Real-time bytes are taken by the controller as they arrive and never
     // occupy its buffer, so a stop or a hold is never dropped for lack of room.
-    const bool fits = counted ? counter.take(bytes.size()) : true;
-    if (fits && linkState == 0 && accepted)
-        writeToPort(bytes);
+    const bool fits = counted ? counter.take(bytes) : true;
+    if (fits && linkState == 0 && accepted) {
+        if (bytes == GrblCommand::softReset()) {
+            // Out before anything else happens: a stop that stays in the
+            // port's buffer while the program exits leaves the machine burning.
+            writeAndDrain(bytes);
+        } else {
+            writeToPort(bytes);
+        }
+        if (counted && bytes == GrblCommand::home()) {
+            // Homing answers nothing until it is done, however long it takes.
+            homing = true;
+            homingTimer->start(homingLimitMs);
+            restartSilenceWatch();
+        }
+        if (bytes != GrblCommand::statusQuery())
+            consoleLine(QLatin1String("> ") + QString::fromLatin1(bytes).trimmed());
+    }
     if (!fits)
         qCDebug(lcDevice) << "no room for" << bytes;
-    qCDebug(lcDevice) << "fsend" << bytes;
+    if (!printing)
+        qCDebug(lcDevice) << "fsend" << bytes;
     return true;
 }
 
@@ -39,16 +77,23 @@ void LowerGrbl::grblInstructOpenLaser(double power)
 {
     if (laserOn == 0)
         return;
-    const QList<QByteArray> lines = GrblCommand::openLaser(power, maxLaserPowerValue);
-    for (const QByteArray &line : lines)
-        grblInstructWrite(line, true);
+    // A stock board's laser range is its own $30.
+    const double fullPower = standardGrbl ? machine.grbl_rpm_max : maxLaserPowerValue;
+    const QList<QByteArray> lines = GrblCommand::openLaser(power, fullPower);
+    for (const QByteArray &line : lines) {
+        if (!(standardGrbl && line.startsWith("M10")))
+            grblInstructWrite(line, true);
+    }
 }
 
 void LowerGrbl::grblInstructCloseLaser()
 {
     const QList<QByteArray> lines = GrblCommand::closeLaser();
-    for (const QByteArray &line : lines)
-        grblInstructWrite(line, true);
+    for (const QByteArray &line : lines) {
+        // Stock boards have no fan command (error:20).
+        if (!(standardGrbl && line.startsWith("M10")))
+            grblInstructWrite(line, true);
+    }
 }
 
 void LowerGrbl::grblInstructMove(double speed, double distance, int direction)
@@ -63,7 +108,11 @@ void LowerGrbl::grblInstructStop()
     if (grblInstructWrite(GrblCommand::softReset(), false)) {
         stopPending = false;
         printing = false;
+        awaitingIdle = false;
+        homing = false;
+        homingTimer->stop();
         send_clear_buf();
+        restartSilenceWatch();
     } else {
         stopPending = true;
     }
@@ -102,11 +151,15 @@ void LowerGrbl::grblInstructSetRunPara(const QString &text)
 
 void LowerGrbl::grblInstructSetLocTool(int n)
 {
+    if (!makerCommandAvailable("pointer tool"))
+        return;
     grblInstructWrite(GrblCommand::locTool(n), true);
 }
 
 void LowerGrbl::grblInstructStepEx(int n)
 {
+    if (!makerCommandAvailable("roller"))
+        return;
     grblInstructWrite(GrblCommand::stepEx(n), true);
 }
 

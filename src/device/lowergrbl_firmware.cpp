@@ -9,6 +9,8 @@
 
 void LowerGrbl::grblOTAInit()
 {
+    if (!makerCommandAvailable("firmware upgrade"))
+        return;
     if (otaInProgress)
         return;
     const HardwareLine *row = hardwareLineOf(hardVersion);
@@ -44,7 +46,7 @@ void LowerGrbl::grblOTAInit()
 
     const QByteArray command = "$@OTA=" + QByteArray::number(firmwareImage.size()) + '\n';
     qCDebug(lcDevice) << command;
-    if (counter.take(command.size())) {
+    if (counter.take(command)) {
         if (linkState == 0 && accepted)
             writeToPort(command);
     } else {

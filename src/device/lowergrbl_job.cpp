@@ -1,6 +1,8 @@
 // Job transfer: line streaming under character counting, or compressed
 // packages that the controller stores and asks for one by one.
 #include "device/devicelog.h"
+#include "device/gcodefile.h"
+#include "device/grblcommands.h"
 #include "device/jobpackage.h"
 #include "device/lowergrbl.h"
 
@@ -15,14 +17,44 @@ void LowerGrbl::grblGcodePrint(QList<GCodeBuffer> g)
         sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::LinkLost));
         return;
     }
-    if (transferBusy) {
-        qCDebug(lcDevice) << "job refused: a package is still in flight";
+    if (printing || transferBusy) {
+        qCDebug(lcDevice) << "job refused: another job runs";
+        sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobRunning));
+        return;
+    }
+    jobList.setRecords(std::move(g), standardGrbl, machine.grbl_rpm_max);
+    startJob();
+}
+
+void LowerGrbl::grblSendLines(QList<QByteArray> lines, QList<int> sourceLines)
+{
+    qCDebug(lcDevice) << "job of file lines" << lines.size();
+    if (!accepted) {
+        sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::LinkLost));
+        return;
+    }
+    if (printing || transferBusy) {
+        sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobRunning));
+        return;
+    }
+    jobList.setLines(std::move(lines), std::move(sourceLines), standardGrbl);
+    startJob();
+}
+
+void LowerGrbl::startJob()
+{
+    if (jobList.isEmpty()) {
+        sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::EmptyJob));
         return;
     }
     printing = true;
-    lineErrorReported = false;
-    jobList = std::move(g);
-    grblSetGcodeSize(jobList.size());
+    // A stop or pause held back during an earlier transfer belongs to that job.
+    stopPending = false;
+    pausePending = false;
+    rejectedLines = 0;
+    programEndSent = false;
+    awaitingIdle = false;
+    grblSetGcodeSize(jobList.total());
     if (packageMode) {
         gcode_send_set_storage();
     } else {
@@ -33,46 +65,69 @@ void LowerGrbl::grblGcodePrint(QList<GCodeBuffer> g)
 
 void LowerGrbl::grblSetGcodeSize(int size)
 {
-    totalRecords = size;
+    progress.start(size);
     sentRecords = 0;
-    lastReportedRecords = 0;
-    reportStep = size / 100;
-    qCDebug(lcDevice) << "grbl gcode size:" << totalRecords << sentRecords << lastReportedRecords << reportStep;
+    qCInfo(lcDevice) << "job of" << size << "lines started";
 }
 
+// `count` more lines of the job are done (acknowledged by the controller).
 void LowerGrbl::addSentRecords(int count)
 {
-    if (count <= 0)
-        return;
-    sentRecords += count;
-    // The last records always report, so progress reaches 100.
-    const bool finished = sentRecords >= totalRecords;
-    if ((sentRecords - lastReportedRecords >= reportStep || finished) && totalRecords > 0) {
-        lastReportedRecords = sentRecords;
-        sendNumberToPanel(PanelProgress, double(sentRecords) / double(totalRecords) * 100.0);
+    const int before = progress.doneLines();
+    double percent = 0;
+    if (progress.advance(count, &percent))
+        sendNumberToPanel(PanelProgress, percent);
+    // One summary per thousand lines instead of a line per reply.
+    const int done = progress.doneLines();
+    if (done / 1000 != before / 1000) {
+        qCInfo(lcDevice) << "job:" << done << "of" << progress.totalLines() << "lines acknowledged";
+        consoleLine(QStringLiteral("< %1 of %2 lines acknowledged").arg(done).arg(progress.totalLines()));
     }
 }
 
 void LowerGrbl::grblWriteGcodeBuf()
 {
-    if (packageMode || counter.available() < 300 || !printing)
+    if (packageMode || !printing || !streamRules.mayRefill(counter.available()))
         return;
     // One port write per refill: the lines of a refill leave together.
     QByteArray batch;
     int records = 0;
     while (!jobList.isEmpty()) {
-        const QByteArray line = JobPackage::recordLine(jobList.first());
-        if (counter.available() - reserveBytes < line.size())
+        const QByteArray line = jobList.front();
+        if (line.size() >= rxBufferSize - streamRules.reserve) {
+            // It could never be sent; what went before is stopped as for a
+            // rejected line rather than left to run without the rest.
+            if (!batch.isEmpty() && linkState == 0)
+                writeToPort(batch);
+            stopJobAtRejectedLine(QLatin1String(DeviceLinkError::LineTooLong)
+                                  + QStringLiteral("line %1").arg(jobList.frontNumber()));
+            return;
+        }
+        if (!streamRules.lineFits(counter.available(), line.size()))
             break;
-        if (!counter.take(line.size()))
-            break;
+        counter.take(line, jobList.frontNumber());
+        if (!programEndSent && line.contains('M') && GcodeFile::endsProgram(line))
+            programEndSent = true;
         batch += line;
-        jobList.removeFirst();
+        jobList.pop();
         ++records;
     }
     if (!batch.isEmpty() && linkState == 0)
         writeToPort(batch);
-    addSentRecords(records);
+    sentRecords += records;
+}
+
+// A job line was answered ("ok", or an error that does not stop the job).
+void LowerGrbl::jobLineAnswered()
+{
+    addSentRecords(1);
+    if (progress.doneLines() >= progress.totalLines() && jobList.isEmpty() && !programEndSent && !awaitingIdle) {
+        // No program end will be reported: the job is done when the
+        // controller has run every line and stands idle.
+        awaitingIdle = true;
+        statusPollTick();
+        pollTimer->start(pollIntervalMs);
+    }
 }
 
 bool LowerGrbl::writeUncountedLine(const QByteArray &line)
@@ -89,6 +144,8 @@ void LowerGrbl::gcode_send_set_storage()
 {
     partNumber = 0;
     writeUncountedLine(JobPackage::storageRequest());
+    // The controller asks for the first part; it must do so in time.
+    send_timer_start();
     qCDebug(lcDevice) << "set storage=psram";
 }
 
@@ -126,8 +183,8 @@ bool LowerGrbl::gcode_compress_package()
         return false;
     }
     packageBuffer = part.payload;
+    partRecords = part.records;
     ++partNumber;
-    addSentRecords(part.records);
     writeUncountedLine(JobPackage::announcement(partNumber, packageBuffer.size(), part.uncompressedSize));
     qCDebug(lcDevice) << "compress count " << partNumber << "compress done " << packageBuffer.size();
     return true;
@@ -145,24 +202,40 @@ void LowerGrbl::gcode_send_compress_end()
 {
     transferBusy = false;
     send_timer_stop();
+    // The controller holds the part: its lines count as done.
+    if (printing) {
+        addSentRecords(partRecords);
+        partRecords = 0;
+    }
     if (jobList.isEmpty() && printing) {
         writeUncountedLine(JobPackage::transferDone());
         qCDebug(lcDevice) << "one package finished";
+        // From here the controller runs the job; the silence watch follows it.
+        restartSilenceWatch();
+    } else if (printing) {
+        // The controller must ask for the next part in time.
+        send_timer_start();
     }
     sendNumberToPanel(PanelTransferDone, 1);
 }
 
 void LowerGrbl::reset_sending_status()
 {
-    qCDebug(lcDevice) << "sending out of time--------------";
+    qCWarning(lcDevice) << "sending out of time--------------";
     transferBusy = false;
-    check_stop_status();
-    check_pause_status();
     send_timer_stop();
-    const bool wasPrinting = printing;
+    // A stop held back for the transfer ends the job as the user asked.
+    const bool wasPrinting = printing && !stopPending;
     send_clear_buf();
-    // The rest of the job is gone; the user must know that it did not finish.
     printing = false;
+    // The reset leaves the controller ready for the next job whatever it
+    // was waiting for; it also carries out a stop held back for the transfer.
+    stopPending = false;
+    pausePending = false;
+    writeAndDrain(GrblCommand::softReset());
+    counter.reset(rxBufferSize);
+    restartSilenceWatch();
+    // The rest of the job is gone; the user must know that it did not finish.
     if (wasPrinting)
         sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::PackageTimeout));
 }
@@ -171,10 +244,49 @@ void LowerGrbl::endJobWithError(const QString &reason)
 {
     qCWarning(lcDevice) << "job ended:" << reason;
     printing = false;
+    awaitingIdle = false;
     transferBusy = false;
     send_timer_stop();
     send_clear_buf();
+    restartSilenceWatch();
     sendStringToPanel(PanelLinkError, reason);
+}
+
+void LowerGrbl::stopJobAtRejectedLine(const QString &detail)
+{
+    qCWarning(lcDevice) << "job stopped:" << detail;
+    // Hold first so nothing more moves, then reset so the buffered lines
+    // after the rejected one are never run.
+    writeToPort(GrblCommand::feedHold());
+    writeAndDrain(GrblCommand::softReset());
+    printing = false;
+    awaitingIdle = false;
+    send_clear_buf();
+    restartSilenceWatch();
+    sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobLineRejected) + detail);
+}
+
+void LowerGrbl::finishJob()
+{
+    const bool wasPrinting = printing;
+    grblInstructOpenLaser(idlePower);
+    grblInstructGetPos();
+    if (wasPrinting) {
+        // The controller ran the end of the program: every line is done.
+        if (progress.doneLines() < progress.totalLines())
+            addSentRecords(progress.totalLines() - progress.doneLines());
+        if (rejectedLines > 0)
+            sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::LinesRejected)
+                                                  + QString::number(rejectedLines));
+        qCInfo(lcDevice) << "job finished:" << progress.totalLines() << "lines," << rejectedLines << "rejected";
+    }
+    sendNumberToPanel(PanelPrintDone, 1);
+    printing = false;
+    awaitingIdle = false;
+    send_clear_buf();
+    restartSilenceWatch();
+    pollTimer->start(pollIntervalMs);
+    qCDebug(lcDevice) << "print done" << counter.available();
 }
 
 void LowerGrbl::send_timer_start()
@@ -205,15 +317,19 @@ void LowerGrbl::send_clear_buf()
     packageBuffer.clear();
 }
 
-// A line-mode job waits on "ok"s, and an "ok" may rightly take as long as the
-// slowest move in the planner, so its lateness proves nothing. A status query,
+// A job waits on "ok"s, and an "ok" may rightly take as long as the slowest
+// move in the planner, so its lateness proves nothing. A status query,
 // though, is answered at once even with a full planner: silence after it means
-// the controller is gone while the port stays open. Packages have their own
-// time-out, and an upgrade is paced by the controller.
+// the controller is gone while the port stays open. A package in flight has
+// its own time-out, an upgrade is paced by the controller, and a homing
+// controller answers nothing at all until it is done.
 bool LowerGrbl::silenceWatchApplies() const
 {
-    return accepted && printing && !packageMode && !otaInProgress
-        && (!jobList.isEmpty() || counter.pendingCount() > 0);
+    if (!accepted || !printing || otaInProgress || homing || transferBusy)
+        return false;
+    if (packageMode)
+        return jobList.isEmpty() && partNumber > 0;
+    return !jobList.isEmpty() || counter.pendingCount() > 0 || awaitingIdle;
 }
 
 void LowerGrbl::restartSilenceWatch()
@@ -245,6 +361,7 @@ void LowerGrbl::silenceTimedOut()
     grblInstructStop();
     counter.reset(rxBufferSize);
     printing = false;
+    awaitingIdle = false;
     send_clear_buf();
     sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::StoppedAnswering));
 }

@@ -36,6 +36,13 @@ enum SetLower {
     LowerRoller = 25,
     // A line typed into the controller console; sent only while no job runs.
     LowerConsoleCommand = 26,
+    // Device setting: 1 for a stock GRBL 1.1 board (128-byte buffer, no
+    // homing on connect, no packages, no "$@" commands, no fan lines), 0 for
+    // the maker's controllers. Takes effect at the next connection.
+    LowerStandardGrbl = 27,
+    // Device setting: 1 to report a line the controller rejects mid-job and
+    // go on; 0 (default) to stop the job at the first rejected line.
+    LowerContinueOnLineError = 28,
 };
 
 // Device link -> device panel.
@@ -101,6 +108,33 @@ inline constexpr const char ReplyTooLong[] = "overlong reply from the controller
 inline constexpr const char ControllerError[] = "controller rejected a line: ";
 inline constexpr const char LinkLost[] = "link lost during the job";
 inline constexpr const char StoppedAnswering[] = "the controller stopped answering; the job was stopped";
+// The job was stopped at a rejected line: followed by "line N: <text>: error:C <meaning>".
+inline constexpr const char JobLineRejected[] = "the job was stopped: the controller rejected ";
+// The job ran to its end with lines rejected along the way: followed by their count.
+inline constexpr const char LinesRejected[] = "lines rejected by the controller during the job: ";
+// A panel or console command was rejected: followed by "<text>: error:C <meaning>".
+inline constexpr const char CommandRejected[] = "the controller rejected the command ";
+// The controller raised an alarm during a job: followed by "ALARM:N <meaning>".
+inline constexpr const char JobAlarm[] = "the job was stopped by an alarm: ";
+// A message after which the controller takes nothing until the user acts:
+// followed by the message, e.g. "[MSG:Reset to continue]".
+inline constexpr const char ControllerBlocked[] = "the controller waits for the user: ";
+// Homing did not end within its time limit; the controller was reset.
+inline constexpr const char HomingTimeout[] = "homing did not finish in time; the controller was reset";
+// After a failed homing the machine stays locked until the user unlocks or homes it.
+inline constexpr const char StillLocked[] = "the machine is locked after an alarm: home it or unlock it";
+// A job was sent while another one runs.
+inline constexpr const char JobRunning[] = "a job is already running";
+// A job without a single line.
+inline constexpr const char EmptyJob[] = "the job has no lines";
+// A new connection ended the job that was running.
+inline constexpr const char JobEndedByRescan[] = "the job was ended by a new connection";
+// A line that can never fit the controller's receive buffer: followed by "line N".
+inline constexpr const char LineTooLong[] = "a line is too long for the controller's receive buffer: ";
+// The maker's "$@" commands (pointer tool, roller, firmware) on a stock board.
+inline constexpr const char NotOnStandardGrbl[] = "not available on a standard GRBL board: ";
+// A console line refused: followed by the reason.
+inline constexpr const char ConsoleRefused[] = "console command not sent: ";
 } // namespace DeviceLinkError
 
 // Splits a message into its number fields: every character other than a digit,

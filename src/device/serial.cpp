@@ -85,6 +85,11 @@ void Serial::scanStep()
         setPortName(name);
         if (open(QIODevice::ReadWrite)) {
             qCDebug(lcDevice) << "opened" << name << autoSendData.toHex();
+            // A banner the controller printed before the port was opened
+            // (at power-up) is not the answer to this reset; dropped, so the
+            // build-info request follows the banner that is.
+            clear(QSerialPort::Input);
+            readAll();
             write(autoSendData);
             return;
         }

@@ -230,10 +230,12 @@ private slots:
                                           << CommandLineExit::DesignUnreadable << "no such file";
         QTest::newRow("send unparsable design") << QStringList{"--send", "@garbage", "--port", "@dir"}
                                                 << CommandLineExit::DesignUnreadable << "not a readable SVG";
-        QTest::newRow("send foreign g-code") << QStringList{"--send", "@foreign", "--port", "@dir"}
-                                             << CommandLineExit::DesignUnreadable << "line 2: cannot be sent";
-        QTest::newRow("send job without end") << QStringList{"--send", "@noend", "--port", "@dir"}
-                                              << CommandLineExit::NoJob << "no program end";
+        QTest::newRow("send g-code with a feed hold") << QStringList{"--send", "@foreign", "--port", "@dir"}
+                                                      << CommandLineExit::DesignUnreadable << "line 2: '!'";
+        QTest::newRow("send only comments") << QStringList{"--send", "@noend", "--port", "@dir"}
+                                            << CommandLineExit::NoJob << "no G-code lines";
+        QTest::newRow("standard mode without send") << QStringList{"--gcode", good, "--standard-grbl"}
+                                                    << CommandLineExit::Usage << "go with --send";
     }
 
     void errorsExitWithAMessage()
@@ -257,9 +259,9 @@ private slots:
             else if (argument == QLatin1String("@html"))
                 argument = fixture("page.svg", "<html><body/></html>");
             else if (argument == QLatin1String("@foreign"))
-                argument = fixture("foreign.gc", "G0X1Y1\nG1 X2 ; cut\nM2\n");
+                argument = fixture("foreign.gc", "G0X1Y1\nG1 X2 ! ; cut\nM2\n");
             else if (argument == QLatin1String("@noend"))
-                argument = fixture("noend.gc", "G0X1.0000Y1.0000\nG1X2.0000Y1.0000\n");
+                argument = fixture("noend.gc", "; G0X1.0000Y1.0000\n(G1X2.0000Y1.0000)\n\n");
             else if (argument == QLatin1String("@dir"))
                 argument = dir.path();
             else if (argument == QLatin1String("@zerospacing"))
@@ -393,6 +395,119 @@ private slots:
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
         QVERIFY(!run.err.contains("job finished"));
+    }
+
+    // Files from other programs, stock boards and the controller's refusals,
+    // through the real program against the controller substitute.
+    void sendsGcodeFilesAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("file");   // empty: the job --gcode writes for vector.svg
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("controller_"); // "maker", "stock", "alarm"
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("executed"); // program text the controller ran; "-" not checked
+        QTest::addColumn<QString>("message");
+        const QByteArray foreign = "; made by another program\n"
+                                   "G21 G90 (millimetres, absolute)\n"
+                                   "M3 S0\n"
+                                   "G0 X10 Y10\n"
+                                   "G1 X20 Y10 S800 F1200 ; cut\n"
+                                   "G2 X30 Y20 I10 J0\n"
+                                   "G3 X20 Y30 R10.5\n"
+                                   "G4 P0.25\n"
+                                   "G0 Z1.\n"
+                                   "\n"
+                                   "M5\n";
+        QTest::newRow("foreign file without M2") << foreign << QStringList() << "maker" << 0
+                                                 << QByteArray("G21 G90\nM3 S0\nG0 X10 Y10\nG1 X20 Y10 S800 F1200\n"
+                                                               "G2 X30 Y20 I10 J0\nG3 X20 Y30 R10.5\nG4 P0.25\n"
+                                                               "G0 Z1.\nM5\n")
+                                                 << "job finished";
+        QTest::newRow("standard board, 128 bytes") << QByteArray() << QStringList{"--standard-grbl"} << "stock" << 0
+                                                   << QByteArray() << "job finished";
+        QTest::newRow("rejected line stops the job")
+            << QByteArray("G21\nG1 X1 F100\nG99999999999999999999\nG1 X2\nG1 X3\nM2\n") << QStringList() << "maker"
+            << CommandLineExit::LinesRejected << QByteArray("-")
+            << "line 3: G99999999999999999999: error:20 unsupported or invalid G-code command";
+        QTest::newRow("rejected lines counted")
+            << QByteArray("G21\nG1 X1 F100\nG99999999999999999999\nG1 X2\nG7\nM2\n")
+            << QStringList{"--continue-on-error"} << "maker" << CommandLineExit::LinesRejected << QByteArray("-")
+            << "job finished with 2 rejected lines";
+        QTest::newRow("alarm") << QByteArray("G21\nG1 X1 F100\nG1 X2\nG1 X3\nM2\n") << QStringList() << "alarm"
+                               << CommandLineExit::DeviceFailed << QByteArray("-")
+                               << "ALARM:2 soft limit: a motion target exceeds the machine's travel";
+    }
+
+    void sendsGcodeFilesAsWritten()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, options);
+        QFETCH(QString, controller_);
+        const QString controllerKind = controller_;
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, executed);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString jobFile = dir.filePath(QStringLiteral("job.gc"));
+        if (file.isEmpty()) {
+            const Run written = runScribo({QStringLiteral("--gcode"), ScriboTest::dataPath(QStringLiteral("jobs/vector.svg")),
+                                           QStringLiteral("-o"), jobFile});
+            QCOMPARE(written.exitCode, 0);
+            QFile job(jobFile);
+            QVERIFY(job.open(QIODevice::ReadOnly));
+            // What a stock board runs: the job without its fan lines.
+            for (const QByteArray &line : job.readAll().split('\n')) {
+                if (!line.isEmpty() && line != "M106" && line != "M107")
+                    executed += line + '\n';
+            }
+        } else {
+            QFile job(jobFile);
+            QVERIFY(job.open(QIODevice::WriteOnly));
+            job.write(file);
+        }
+
+        PtyPair pair;
+        QVERIFY(pair.open());
+        ControllerSubstitute::Profile profile;
+        profile.version = controllerKind == "stock" ? "1.1h" : "0.1.5";
+        profile.stockGrbl = controllerKind == "stock";
+        profile.bufferSize = controllerKind == "stock" ? 128 : 1024;
+        profile.replyDelayMs = 1;
+        ControllerSubstitute controller(profile);
+        QVERIFY(controller.open(pair));
+        if (exitCode == CommandLineExit::LinesRejected && options.isEmpty()) {
+            // The lines after the rejected one wait in the buffer, unrun.
+            connect(&controller, &ControllerSubstitute::lineReceived, &controller, [&controller](const QByteArray &line) {
+                if (line.startsWith("G9999"))
+                    controller.holdLines(true);
+            });
+        }
+        if (controllerKind == "alarm") {
+            connect(&controller, &ControllerSubstitute::lineReceived, &controller, [&controller](const QByteArray &line) {
+                if (line == "G1 X2")
+                    controller.raiseAlarm(2);
+            });
+        }
+
+        QProcess process;
+        startScribo(process, QStringList{QStringLiteral("--send"), jobFile, QStringLiteral("--port"), pair.hostPath()}
+                                 + options);
+        QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, SendWait);
+        const Run run = finishedRun(process);
+        QVERIFY(!run.crashed);
+        QVERIFY2(run.exitCode == exitCode, run.err.constData());
+        QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
+        if (executed != "-")
+            QCOMPARE(controller.programText(), executed);
+        QVERIFY(!controller.overrun());
+        if (controllerKind == "stock")
+            QVERIFY(!controller.rawReceived().contains("$H") && !controller.rawReceived().contains("$@"));
+        if (exitCode == CommandLineExit::LinesRejected && options.isEmpty()) {
+            // Held and reset before the program ended: the lines after the
+            // rejected one never ran.
+            QVERIFY(!controller.programText().contains("G1 X3"));
+            QCOMPARE(controller.realtimeCount('!'), 1);
+        }
     }
 };
 

@@ -60,11 +60,13 @@ ControllerSubstitute::ControllerSubstitute(const Profile &profile, QObject *pare
 {
     m_paceTimer.setSingleShot(true);
     connect(&m_paceTimer, &QTimer::timeout, this, [this] {
-        if (!m_pendingLines.isEmpty() && !m_held && !m_silent)
+        if (!m_pendingLines.isEmpty() && !m_held && !m_silent && !m_homing)
             processLine(m_pendingLines.takeFirst());
         scheduleProcessing();
     });
     connect(&m_port, &QSerialPort::readyRead, this, &ControllerSubstitute::readIncoming);
+    m_homingTimer.setSingleShot(true);
+    connect(&m_homingTimer, &QTimer::timeout, this, &ControllerSubstitute::finishHoming);
 }
 
 ControllerSubstitute::ControllerSubstitute(QObject *parent)
@@ -146,6 +148,12 @@ void ControllerSubstitute::holdLines(bool hold)
         scheduleProcessing();
 }
 
+void ControllerSubstitute::processOne()
+{
+    if (!m_pendingLines.isEmpty())
+        processLine(m_pendingLines.takeFirst());
+}
+
 void ControllerSubstitute::setReplyDelay(int ms)
 {
     m_replyDelayMs = std::max(0, ms);
@@ -159,6 +167,80 @@ void ControllerSubstitute::setAutoProgramEnd(bool on)
 void ControllerSubstitute::failLine(int countedLineNumber, int errorCode)
 {
     m_failures.insert(countedLineNumber, errorCode);
+}
+
+void ControllerSubstitute::alarmAtLine(int countedLineNumber, int alarmCode)
+{
+    m_alarms.insert(countedLineNumber, alarmCode);
+}
+
+void ControllerSubstitute::raiseAlarm(int alarmCode)
+{
+    // As GRBL: the alarm, and for a hard or soft limit during motion or a
+    // reset while moving, the demand for a reset; from then on lines wait
+    // unanswered until the reset.
+    m_locked = true;
+    m_state = "Alarm";
+    reply("ALARM:" + QByteArray::number(alarmCode));
+    if (alarmCode >= 1 && alarmCode <= 3) {
+        m_alarmBlocked = true;
+        reply("[MSG:Reset to continue]");
+    }
+}
+
+void ControllerSubstitute::finishHoming()
+{
+    m_homing = false;
+    if (m_failHoming) {
+        m_failHoming = false;
+        raiseAlarm(9);
+    } else {
+        m_locked = false;
+        m_state = "Idle";
+        reply("ok");
+    }
+    scheduleProcessing();
+}
+
+int ControllerSubstitute::gcodeErrorCode(const QByteArray &command) const
+{
+    // GRBL 1.1's line buffer holds 80 characters.
+    if (command.size() > 80)
+        return 11;
+    static const QByteArray letters = "GMXYZFSPIJKRNTL";
+    static const QList<double> gCodes = {0, 1, 2, 3, 4, 10, 17, 18, 19, 20, 21, 28, 28.1, 30, 30.1, 38.2, 38.3,
+                                         38.4, 38.5, 40, 43.1, 49, 53, 54, 55, 56, 57, 58, 59, 61, 80, 90, 90.1,
+                                         91, 91.1, 92, 92.1, 93, 94};
+    QList<int> mCodes = {0, 1, 2, 3, 4, 5, 7, 8, 9, 30};
+    if (!m_profile.stockGrbl)
+        mCodes << 106 << 107;
+    int i = 0;
+    while (i < command.size()) {
+        const char letter = char(toupper(command.at(i)));
+        if (letter == ' ') {
+            ++i;
+            continue;
+        }
+        if (!letters.contains(letter))
+            return 20;
+        int j = i + 1;
+        while (j < command.size() && (isdigit(uchar(command.at(j))) || command.at(j) == '.' || command.at(j) == '-'
+                                      || command.at(j) == '+' || command.at(j) == ' '))
+            ++j;
+        QByteArray number = command.mid(i + 1, j - i - 1);
+        number.replace(' ', QByteArray());
+        bool ok = false;
+        const double value = number.toDouble(&ok);
+        if (!ok)
+            return 2;
+        // Command numbers are small; anything else is no command GRBL knows.
+        if (letter == 'G' && (number.size() > 6 || !gCodes.contains(value)))
+            return 20;
+        if (letter == 'M' && (number.size() > 6 || value != int(value) || !mCodes.contains(int(value))))
+            return 20;
+        i = j;
+    }
+    return 0;
 }
 
 void ControllerSubstitute::setPackageFault(PackageFault fault, int part)
@@ -284,6 +366,8 @@ void ControllerSubstitute::takeRealtime(char byte)
     emit realtimeReceived(byte);
     switch (byte) {
     case '?':
+        if (m_homing)
+            break; // a homing controller answers nothing
         reply("<" + m_state + "|MPos:" + QByteArray::number(m_x, 'f', 3) + ","
               + QByteArray::number(m_y, 'f', 3) + ",0.000|FS:0,0>");
         break;
@@ -322,7 +406,7 @@ void ControllerSubstitute::noteInFlight()
 
 void ControllerSubstitute::scheduleProcessing()
 {
-    if (m_pendingLines.isEmpty() || m_held || m_silent || !m_port.isOpen())
+    if (m_pendingLines.isEmpty() || m_held || m_silent || m_homing || !m_port.isOpen())
         return;
     if (m_replyDelayMs > 0) {
         if (!m_paceTimer.isActive())
@@ -334,7 +418,7 @@ void ControllerSubstitute::scheduleProcessing()
 
 void ControllerSubstitute::processQueuedLines()
 {
-    while (!m_pendingLines.isEmpty() && !m_held && !m_silent && m_replyDelayMs <= 0)
+    while (!m_pendingLines.isEmpty() && !m_held && !m_silent && !m_homing && m_replyDelayMs <= 0)
         processLine(m_pendingLines.takeFirst());
 }
 
@@ -363,18 +447,27 @@ void ControllerSubstitute::processLine(const QByteArray &rawLine)
     m_countedLines.append(rawLine);
     const int number = m_countedLines.size();
     const bool gcode = !command.startsWith('$');
+    if (m_alarmBlocked)
+        return; // taken and ignored until the reset
     if (gcode && !command.isEmpty())
         m_programText += rawLine + '\n';
+    if (m_alarms.contains(number)) {
+        raiseAlarm(m_alarms.value(number));
+        return;
+    }
     if (m_failures.contains(number)) {
         reply("error:" + QByteArray::number(m_failures.value(number)));
         return;
     }
+    const int gcodeError = gcode ? gcodeErrorCode(command) : 0;
     if (command.isEmpty()) {
         reply("ok");
     } else if (!gcode) {
         answerSystemCommand(command);
     } else if (m_locked) {
         reply("error:" + QByteArray::number(ErrorLocked));
+    } else if (gcodeError != 0) {
+        reply("error:" + QByteArray::number(gcodeError));
     } else {
         reply("ok");
         if (m_autoProgramEnd && isProgramEnd(command))
@@ -389,7 +482,8 @@ void ControllerSubstitute::answerSystemCommand(const QByteArray &command)
 
     if (command == "$I") {
         reply("[VER:" + m_profile.version + ",Scribo test controller]");
-        reply("[HARDVER:" + m_profile.hardwareLine + "]");
+        if (!m_profile.stockGrbl)
+            reply("[HARDVER:" + m_profile.hardwareLine + "]");
         reply("[OPT:V,15," + QByteArray::number(m_profile.bufferSize) + "]");
         reply("ok");
     } else if (command == "$$") {
@@ -400,10 +494,22 @@ void ControllerSubstitute::answerSystemCommand(const QByteArray &command)
         if (m_locked)
             reply("[MSG:Caution: Unlocked]");
         m_locked = false;
+        if (m_state == "Alarm")
+            m_state = "Idle";
         reply("ok");
     } else if (command == "$H") {
-        m_locked = false; // a homed machine is no longer in alarm
-        reply("ok");
+        if (m_settings.value(22) == "0") {
+            reply("error:5"); // homing is not enabled
+        } else if (m_profile.homingMs > 0 || m_failHoming) {
+            // Homing: not a word until it ends, not even to '?'.
+            m_homing = true;
+            m_state = "Home";
+            m_homingTimer.start(std::max(1, m_profile.homingMs));
+        } else {
+            m_locked = false; // a homed machine is no longer in alarm
+            m_state = "Idle";
+            reply("ok");
+        }
     } else if (command == "$RST=*" || command == "$RST=$") {
         m_settings = defaultSettings();
         reply("ok");
@@ -572,8 +678,19 @@ void ControllerSubstitute::finishFirmwareBlock()
 
 void ControllerSubstitute::softReset()
 {
-    // A reset throws away what is waiting unanswered and any transfer.
+    // A reset throws away what is waiting unanswered and any transfer; after
+    // an alarm the controller starts locked.
     m_paceTimer.stop();
+    m_homingTimer.stop();
+    if (m_homing) {
+        m_homing = false;
+        m_locked = true;
+    }
+    m_alarmBlocked = false;
+    if (m_locked)
+        m_state = "Alarm";
+    else if (m_state == "Alarm" || m_state == "Home")
+        m_state = "Idle";
     m_partialLine.clear();
     m_pendingLines.clear();
     m_mode = InputMode::Lines;

@@ -18,7 +18,14 @@ class PtyPair;
 //    the lock message while locked);
 //  - "$I": [VER:], [HARDVER:] and [OPT:] lines, then "ok";
 //  - every counted line gets exactly one "ok" or "error:N"; the real-time
-//    bytes '?', '!', '~' and 0x18 get none;
+//    bytes '?', '!', '~' and 0x18 get none; as real GRBL 1.1, a line it
+//    cannot run gets an error: unknown word letter or G/M number error:20,
+//    a malformed number error:2, a line over 80 characters error:11;
+//  - alarms: "ALARM:N"; after a critical one (1, 2, 3) "[MSG:Reset to
+//    continue]" and nothing but status answers until a soft reset, after
+//    which it is locked; while locked G-code gets error:9;
+//  - "$H": no answer at all (not even to '?') while homing, then "ok", or
+//    ALARM:9 when told the switch is not found; with $22=0 error:5;
 //  - '?': "<state|MPos:x,y,0.000|FS:0,0>";
 //  - "$$": one "$N=value" line per setting in ascending order, then "ok";
 //    "$N=value" stores a setting, "$RST=*" restores the defaults;
@@ -53,6 +60,10 @@ public:
         int replyDelayMs = 0;               // time spent on each line; 0 answers at once
         bool autoProgramEnd = true;         // "[MSG:Pgm End]" after M2/M30 or "$@file@done"
         int firmwareBlockSize = 4096;       // bytes asked for with each "OTA OK"
+        // A stock GRBL 1.1 board: no "[HARDVER:" line, M106/M107 rejected
+        // with error:20 (set bufferSize to 128 to match it fully).
+        bool stockGrbl = false;
+        int homingMs = 0;                   // duration of a homing cycle
     };
 
     enum class PackageFault {
@@ -87,15 +98,32 @@ public:
     bool isSilent() const { return m_silent; }
     // While held, received lines wait unanswered in the receive buffer.
     void holdLines(bool hold);
+    // While held: works through the oldest waiting line only.
+    void processOne();
     void setReplyDelay(int ms);
     void setAutoProgramEnd(bool on);
     // Answers the n-th counted line (1-based, in countedLines() order) with
     // "error:<code>" instead of "ok".
     void failLine(int countedLineNumber, int errorCode);
+    // Raises "ALARM:<code>" when the n-th counted line is taken.
+    void alarmAtLine(int countedLineNumber, int alarmCode);
+    // Raises an alarm now, as GRBL does (see above).
+    void raiseAlarm(int alarmCode);
+    // The next homing cycle ends with ALARM:9 instead of "ok".
+    void failNextHoming(bool fail) { m_failHoming = fail; }
+    bool isHoming() const { return m_homing; }
+    bool isAlarmBlocked() const { return m_alarmBlocked; }
     // Misbehaves in the package dialogue from part number `part` on.
     void setPackageFault(PackageFault fault, int part = 1);
     // Sends an unsolicited line; "\r\n" is appended.
     void sendLine(const QByteArray &line);
+    // Writes bytes as they are, even while silent (a controller that babbles
+    // without ever ending a line).
+    void babble(const QByteArray &bytes)
+    {
+        if (m_port.isOpen())
+            m_port.write(bytes);
+    }
     void endProgram();                  // "[MSG:Pgm End]"
     void lock();                        // locks and says so
     void setStatus(double x, double y, const QByteArray &state = "Idle");
@@ -152,6 +180,8 @@ private:
     void writeRaw(const QByteArray &bytes);
     void reply(const QByteArray &line);
     void recordError(const QString &error);
+    int gcodeErrorCode(const QByteArray &command) const;
+    void finishHoming();
     void noteInFlight();
 
     Profile m_profile;
@@ -165,6 +195,11 @@ private:
     bool m_autoProgramEnd = true;
     int m_replyDelayMs = 0;
     QHash<int, int> m_failures; // counted line number -> error code
+    QHash<int, int> m_alarms;   // counted line number -> alarm code
+    bool m_alarmBlocked = false; // critical alarm: nothing answered until reset
+    bool m_homing = false;
+    bool m_failHoming = false;
+    QTimer m_homingTimer;
     PackageFault m_packageFault = PackageFault::None;
     int m_packageFaultPart = 1;
     double m_x = 0;

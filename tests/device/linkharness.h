@@ -22,6 +22,10 @@ public:
         int packageTimeoutMs = 50000;
         int silenceQuietMs = 10000;  // a line-mode job's silence before the status query
         int silenceAnswerMs = 10000; // and the wait for an answer after it
+        int homingLimitMs = 240000;
+        int statusPollMs = 3600000;  // the idle status poll; off unless a test wants it
+        bool standardGrbl = false;
+        bool continueOnLineError = false;
     };
 
     explicit LinkHarness(const Options &options)
@@ -33,15 +37,21 @@ public:
         link->setScanIntervalForTest(options.scanIntervalMs);
         link->setPackageTimeoutForTest(options.packageTimeoutMs);
         link->setSilenceTimeoutsForTest(options.silenceQuietMs, options.silenceAnswerMs);
+        link->setHomingLimitForTest(options.homingLimitMs);
+        link->setStatusPollForTest(options.statusPollMs);
         link->moveToThread(&thread);
         connect(&thread, &QThread::finished, link, &QObject::deleteLater);
         connect(this, &LinkHarness::lowerSetMessage, link, &LowerGrbl::getPanelMessage);
         connect(this, &LinkHarness::lowerSetGcode, link, &LowerGrbl::grblGcodePrint);
         connect(this, &LinkHarness::lowerSetFrame, link, &LowerGrbl::grblFrameLoc);
+        connect(this, &LinkHarness::lowerSetLines, link, &LowerGrbl::grblSendLines);
         connect(link, &LowerGrbl::sendPanelMessage, this, [this](const QStringList &message) {
             messages += message;
         });
         thread.start();
+        // The device settings of the run, whatever the stored ones say.
+        sendNumber(LowerStandardGrbl, options.standardGrbl ? 1 : 0);
+        sendNumber(LowerContinueOnLineError, options.continueOnLineError ? 1 : 0);
     }
 
     ~LinkHarness() override
@@ -88,5 +98,6 @@ public:
 signals:
     void lowerSetMessage(QStringList message);
     void lowerSetGcode(QList<GCodeBuffer> job);
+    void lowerSetLines(QList<QByteArray> lines, QList<int> sourceLines);
     void lowerSetFrame(QRectF bound);
 };

@@ -644,6 +644,97 @@ private slots:
         QVERIFY2(error == QSerialPort::ReadError || error == QSerialPort::ResourceError, name.data());
         host->port.close();
     }
+
+    // What real GRBL 1.1 does, which the link must cope with.
+    void answersAsRealGrbl_data()
+    {
+        QTest::addColumn<bool>("stock");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QList<QByteArray>>("answers");
+        const QList<QByteArray> none;
+        QTest::newRow("unknown G code") << false << QByteArray("G99999999999999999999\n")
+                                        << QList<QByteArray>{"error:20"};
+        QTest::newRow("unknown letter") << false << QByteArray("G1 W5\n") << QList<QByteArray>{"error:20"};
+        QTest::newRow("bad number") << false << QByteArray("G1 X1.2.3\n") << QList<QByteArray>{"error:2"};
+        QTest::newRow("line too long") << false << QByteArray("G1 X" + QByteArray(90, '1') + "\n")
+                                       << QList<QByteArray>{"error:11"};
+        QTest::newRow("arc, dwell, Z") << false << QByteArray("G2 X1 Y1 I1 J0 F100\nG4 P0.5\nG0 Z1\n")
+                                       << QList<QByteArray>{"ok", "ok", "ok"};
+        QTest::newRow("fan on the maker's board") << false << QByteArray("M106\nM107\n")
+                                                  << QList<QByteArray>{"ok", "ok"};
+        QTest::newRow("fan on a stock board") << true << QByteArray("M106\nM107\n")
+                                              << QList<QByteArray>{"error:20", "error:20"};
+        QTest::newRow("stock build info") << true << QByteArray("$I\n")
+                                          << QList<QByteArray>{"[VER:1.1h,Scribo test controller]",
+                                                               "[OPT:V,15,128]", "ok"};
+    }
+
+    void answersAsRealGrbl()
+    {
+        QFETCH(bool, stock);
+        QFETCH(QByteArray, sent);
+        QFETCH(QList<QByteArray>, answers);
+        ControllerSubstitute::Profile profile;
+        profile.stockGrbl = stock;
+        profile.bufferSize = stock ? 128 : 1024;
+        profile.version = stock ? "1.1h" : "0.1.5";
+        QVERIFY(connectPair(profile));
+        host->write(sent);
+        QTRY_COMPARE_WITH_TIMEOUT(host->lines().size(), answers.size(), WaitMs);
+        QCOMPARE(host->lines(), answers);
+    }
+
+    void alarmBlocksUntilReset()
+    {
+        QVERIFY(connectPair());
+        substitute->alarmAtLine(2, 1);
+        host->write("G1 X1 F100\nG1 X2\nG1 X3\n");
+        QTRY_COMPARE_WITH_TIMEOUT(host->lines(),
+                                  (QList<QByteArray>{"ok", "ALARM:1", "[MSG:Reset to continue]"}), WaitMs);
+        // Nothing but status answers until the reset.
+        host->write("G1 X4\n$X\n?");
+        QTRY_COMPARE_WITH_TIMEOUT(host->lines().size(), 4, WaitMs);
+        QVERIFY(host->lines().last().startsWith("<Alarm|"));
+        QTest::qWait(100);
+        QCOMPARE(host->lines().size(), 4);
+        host->write("\x18");
+        QTRY_VERIFY_WITH_TIMEOUT(host->lines().contains("[MSG:'$H'|'$X' to unlock]"), WaitMs);
+        // Locked after the reset: G-code refused until unlocked.
+        host->received.clear();
+        host->write("G1 X5\n$X\nG1 X5\n");
+        QTRY_COMPARE_WITH_TIMEOUT(host->lines(),
+                                  (QList<QByteArray>{"error:9", "[MSG:Caution: Unlocked]", "ok", "ok"}), WaitMs);
+    }
+
+    void homingIsSilent_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("homes") << "ok";
+        QTest::newRow("switch not found") << "ALARM:9";
+        QTest::newRow("homing disabled") << "error:5";
+    }
+
+    void homingIsSilent()
+    {
+        QFETCH(QString, outcome);
+        ControllerSubstitute::Profile profile;
+        profile.homingMs = 600;
+        QVERIFY(connectPair(profile));
+        if (outcome == "ALARM:9")
+            substitute->failNextHoming(true);
+        if (outcome == "error:5")
+            substitute->setSetting(22, "0");
+        host->write("$H\n");
+        if (outcome != "error:5") {
+            QTRY_VERIFY_WITH_TIMEOUT(substitute->isHoming(), WaitMs);
+            // Not even a status answer while homing.
+            host->write("?");
+            QTest::qWait(200);
+            QVERIFY(host->lines().isEmpty());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!host->lines().isEmpty(), WaitMs);
+        QCOMPARE(host->lines().first(), outcome.toLatin1());
+    }
 };
 
 SCRIBO_TEST_CORE_MAIN(TestControllerSubstitute)

@@ -4,9 +4,12 @@
 
 #include "device/charactercounter.h"
 #include "device/devicejobrunner.h"
+#include "device/gcodefile.h"
+#include "device/grblcodes.h"
 #include "device/grblcommands.h"
 #include "device/grblreply.h"
 #include "device/jobpackage.h"
+#include "device/jobqueue.h"
 #include "device/machinesettings.h"
 #include "device/panelmessage.h"
 
@@ -48,13 +51,20 @@ private slots:
 
     void counterKeepsBudget();
 
+    void packagesHoldWholeLinesAndDecompress_data();
     void packagesHoldWholeLinesAndDecompress();
+    void streamRulesKeepReserveAndThreshold_data();
+    void streamRulesKeepReserveAndThreshold();
+    void progressSteps_data();
+    void progressSteps();
     void announcementText();
 
-    void jobTextReadsBack_data();
-    void jobTextReadsBack();
-    void jobTextRejectsWhatRecordsCannotCarry_data();
-    void jobTextRejectsWhatRecordsCannotCarry();
+    void gcodeFileLinesGoAsWritten_data();
+    void gcodeFileLinesGoAsWritten();
+    void gcodeFileRefusesWhatCannotBeSent_data();
+    void gcodeFileRefusesWhatCannotBeSent();
+    void fanLinesAndCodes_data();
+    void fanLinesAndCodes();
 };
 
 void TestDeviceText::numbersFromText_data()
@@ -377,11 +387,11 @@ void TestDeviceText::storedSettingsRoundTrip()
 void TestDeviceText::counterKeepsBudget()
 {
     CharacterCounter counter;
-    QVERIFY(!counter.take(1)); // nothing known yet: nothing fits
+    QVERIFY(!counter.take("x")); // nothing known yet: nothing fits
     counter.reset(10);
-    QVERIFY(counter.take(4));
-    QVERIFY(counter.take(5));
-    QVERIFY(!counter.take(1)); // one byte must stay free
+    QVERIFY(counter.take("xxxx"));
+    QVERIFY(counter.take("xxxxx"));
+    QVERIFY(!counter.take("x")); // one byte must stay free
     QCOMPARE(counter.available(), 1);
     QVERIFY(counter.recoverOnce());
     QCOMPARE(counter.available(), 5);
@@ -390,47 +400,129 @@ void TestDeviceText::counterKeepsBudget()
     QCOMPARE(counter.available(), 10);
 }
 
+void TestDeviceText::packagesHoldWholeLinesAndDecompress_data()
+{
+    QTest::addColumn<int>("lineLength"); // with its line feed
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QList<int>>("partLines");
+    // 250 lines of 1600 characters, 400 000 in all: 96 lines reach 153 600
+    // exactly, so three parts of 96, 96 and 58 lines.
+    QTest::newRow("exact boundary") << 1600 << 250 << QList<int>{96, 96, 58};
+    // 95 lines of 1601 stay below the minimum, the 96th passes it.
+    QTest::newRow("past the boundary") << 1601 << 250 << QList<int>{96, 96, 58};
+    QTest::newRow("one short part") << 100 << 10 << QList<int>{10};
+    QTest::newRow("last part of one line") << 1600 << 97 << QList<int>{96, 1};
+}
+
 void TestDeviceText::packagesHoldWholeLinesAndDecompress()
 {
-    // 250 records of 1600 characters: 400 000 characters in three parts.
-    GCodeBuffer record;
-    record.g = 1;
-    record.x = 1;
-    record.y = 2;
-    QList<GCodeBuffer> job;
+    QFETCH(int, lineLength);
+    QFETCH(int, lines);
+    QFETCH(QList<int>, partLines);
+    QList<QByteArray> text;
     QByteArray expectedText;
-    const QByteArray plainLine = JobPackage::recordLine(record);
-    const int repeat = 1600 / plainLine.size() + 1;
-    for (int i = 0; i < 250; ++i) {
-        GCodeBuffer r = record;
-        r.x = i;
-        job.append(r);
-        expectedText += JobPackage::recordLine(r);
+    for (int i = 0; i < lines; ++i) {
+        QByteArray line = "G1X" + QByteArray::number(i);
+        line += QByteArray(lineLength - line.size() - 1, '0') + '\n';
+        text.append(line);
+        expectedText += line;
     }
-    Q_UNUSED(repeat);
+    JobQueue queue;
+    queue.setLines(text, {});
 
     QByteArray received;
-    int parts = 0;
+    QList<int> parts;
     JobPackage::Part part;
-    while (JobPackage::takePart(&job, &part)) {
-        ++parts;
-        QVERIFY(part.uncompressedSize >= JobPackage::PackageMinimumText || job.isEmpty());
-        QByteArray text(part.uncompressedSize, '\0');
-        uLongf length = uLongf(text.size());
-        QCOMPARE(uncompress(reinterpret_cast<Bytef *>(text.data()), &length,
+    while (JobPackage::takePart(&queue, &part)) {
+        parts.append(part.records);
+        // Whole lines, at least the minimum except the last part, and never
+        // a line more than needed.
+        QCOMPARE(part.uncompressedSize, part.records * lineLength);
+        if (!queue.isEmpty()) {
+            QVERIFY(part.uncompressedSize >= JobPackage::PackageMinimumText);
+            QVERIFY(part.uncompressedSize - lineLength < JobPackage::PackageMinimumText);
+        }
+        QByteArray unpacked(part.uncompressedSize, '\0');
+        uLongf length = uLongf(unpacked.size());
+        QCOMPARE(uncompress(reinterpret_cast<Bytef *>(unpacked.data()), &length,
                             reinterpret_cast<const Bytef *>(part.payload.constData()), uLong(part.payload.size())),
                  Z_OK);
         QCOMPARE(int(length), part.uncompressedSize);
-        QVERIFY(text.endsWith('\n'));
         // RFC 1950 header at the default level.
         QCOMPARE(quint8(part.payload.at(0)), quint8(0x78));
         QCOMPARE(quint8(part.payload.at(1)), quint8(0x9c));
-        received += text;
+        received += unpacked;
     }
-    QCOMPARE(received, expectedText);
-    QVERIFY(parts >= 1);
-    QVERIFY(job.isEmpty());
-    QVERIFY(!JobPackage::takePart(&job, &part));
+    QCOMPARE(parts, partLines);
+    QVERIFY(received == expectedText);
+    QVERIFY(queue.isEmpty());
+    QVERIFY(!JobPackage::takePart(&queue, &part));
+}
+
+void TestDeviceText::streamRulesKeepReserveAndThreshold_data()
+{
+    QTest::addColumn<int>("available");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("refill");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("299 free: no refill") << 299 << 20 << false << true;
+    QTest::newRow("300 free: refill") << 300 << 20 << true << true;
+    QTest::newRow("line leaves exactly the reserve") << 400 << 300 << true << true;
+    QTest::newRow("line would eat into the reserve") << 400 << 301 << true << false;
+    QTest::newRow("full buffer") << 1024 << 924 << true << true;
+    QTest::newRow("full buffer, one more") << 1024 << 925 << true << false;
+}
+
+void TestDeviceText::streamRulesKeepReserveAndThreshold()
+{
+    QFETCH(int, available);
+    QFETCH(int, length);
+    QFETCH(bool, refill);
+    QFETCH(bool, fits);
+    const StreamRules rules = StreamRules::forBuffer(1024, false);
+    QCOMPARE(rules.mayRefill(available), refill);
+    QCOMPARE(rules.lineFits(available, length), fits);
+    // A maker's board keeps the same rules in standard mode; a stock board
+    // streams into its whole buffer, always leaving one byte free.
+    QCOMPARE(StreamRules::forBuffer(2048, true).lineFits(available, length), fits);
+    const StreamRules stock = StreamRules::forBuffer(128, true);
+    QVERIFY(stock.mayRefill(1));
+    QVERIFY(stock.lineFits(128, 127));
+    QVERIFY(!stock.lineFits(128, 128));
+}
+
+void TestDeviceText::progressSteps_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QList<double>>("reports");
+    QTest::newRow("under a hundred: every line") << 4 << QList<double>{25, 50, 75, 100};
+    QTest::newRow("a hundredth per step") << 300 << QList<double>{};
+    QTest::newRow("uneven: last line reported") << 250 << QList<double>{};
+}
+
+void TestDeviceText::progressSteps()
+{
+    QFETCH(int, total);
+    QFETCH(QList<double>, reports);
+    ProgressSteps steps;
+    steps.start(total);
+    QList<double> seen;
+    for (int i = 0; i < total; ++i) {
+        double percent = -1;
+        if (steps.advance(1, &percent))
+            seen.append(percent);
+    }
+    if (!reports.isEmpty()) {
+        QCOMPARE(seen, reports);
+        return;
+    }
+    // total / 100 lines per step (truncated), and the last line always.
+    const int step = total / 100;
+    QCOMPARE(seen.size(), total / step + (total % step ? 1 : 0));
+    QCOMPARE(seen.first(), double(step) / total * 100.0);
+    QCOMPARE(seen.last(), 100.0);
+    double dummy = 0;
+    QVERIFY(!steps.advance(0, &dummy));
 }
 
 void TestDeviceText::announcementText()
@@ -439,48 +531,95 @@ void TestDeviceText::announcementText()
              QByteArray("$@file@name=part1.gzip@size=21034@uncompress_size=153650\n"));
 }
 
-void TestDeviceText::jobTextReadsBack_data()
+void TestDeviceText::gcodeFileLinesGoAsWritten_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::newRow("header") << "G00\nG17\nG40\nG21\nG54\nM106\n";
-    QTest::newRow("moves") << "G0X10.0000Y20.0000\nG1X11.5000S500.0000F3000.0000\nM5\n";
-    QTest::newRow("end marker") << "G1X1.0000\n\nM2\n";
-    QTest::newRow("negative one") << "G1X-1.0000Y5.0000\n";
-    QTest::newRow("crlf") << "G1X1.0000\r\nM2\r\n";
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("sent");   // the lines sent, joined
+    QTest::addColumn<QList<int>>("sources"); // their line numbers in the file
+    QTest::addColumn<bool>("programEnd");
+    QTest::newRow("program's own job") << QByteArray("G00\nG1X10.0000Y20.0000S500.0000F3000.0000\nM2\n")
+                                       << QByteArray("G00\nG1X10.0000Y20.0000S500.0000F3000.0000\nM2\n")
+                                       << QList<int>{1, 2, 3} << true;
+    QTest::newRow("comments and blanks") << QByteArray("; header\n\nG21 (mm)\n  G90 ; absolute  \n(only)\r\n%\nM30\n")
+                                         << QByteArray("G21\nG90\nM30\n") << QList<int>{3, 4, 7} << true;
+    QTest::newRow("arcs, dwell, Z, number formats")
+        << QByteArray("G2 X10 Y.5 I-5 J+0.25 F600\r\nG4 P0.5\nG0 Z-1.\ng1x1y2\n")
+        << QByteArray("G2 X10 Y.5 I-5 J+0.25 F600\nG4 P0.5\nG0 Z-1.\ng1x1y2\n") << QList<int>{1, 2, 3, 4} << false;
+    QTest::newRow("unclosed comment runs to the end") << QByteArray("G1 X1 (note\nG1 X2\n")
+                                                      << QByteArray("G1 X1\nG1 X2\n") << QList<int>{1, 2} << false;
+    QTest::newRow("no final line feed") << QByteArray("G1 X1\nM02") << QByteArray("G1 X1\nM02\n")
+                                        << QList<int>{1, 2} << true;
+    // Goes as written: the controller answers an unknown command itself.
+    QTest::newRow("huge G number") << QByteArray("G99999999999999999999\nM99999999999999999999\n")
+                                   << QByteArray("G99999999999999999999\nM99999999999999999999\n")
+                                   << QList<int>{1, 2} << false;
+    QTest::newRow("M20 and M300 end nothing") << QByteArray("M20\nM300\nM3.0\n") << QByteArray("M20\nM300\nM3.0\n")
+                                              << QList<int>{1, 2, 3} << false;
+    QTest::newRow("end among other words") << QByteArray("M5 M30\n") << QByteArray("M5 M30\n") << QList<int>{1}
+                                           << true;
 }
 
-void TestDeviceText::jobTextReadsBack()
+void TestDeviceText::gcodeFileLinesGoAsWritten()
 {
-    QFETCH(QString, text);
-    QList<GCodeBuffer> job;
-    QString error;
-    QVERIFY2(DeviceJobRunner::parseJobText(text, &job, &error), qPrintable(error));
-    QString sent;
-    for (const GCodeBuffer &record : qAsConst(job))
-        sent += gcodeBuffer2Str(record);
-    QString expected = text;
-    expected.remove('\r');
-    QCOMPARE(sent, expected);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, sent);
+    QFETCH(QList<int>, sources);
+    QFETCH(bool, programEnd);
+    const GcodeFile::Content content = GcodeFile::read(file);
+    QVERIFY2(content.usable, qPrintable(content.diagnostics.join('\n')));
+    QCOMPARE(content.lines.join(), sent);
+    QCOMPARE(content.sourceLines, sources);
+    QCOMPARE(content.hasProgramEnd, programEnd);
 }
 
-void TestDeviceText::jobTextRejectsWhatRecordsCannotCarry_data()
+void TestDeviceText::gcodeFileRefusesWhatCannotBeSent_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::newRow("comment") << "G1X1 (move)\n";
-    QTest::newRow("two G words") << "G00G17G40\n";
-    QTest::newRow("other word") << "G1Z5\n";
-    QTest::newRow("repeated word") << "G1G90X1\n";
-    QTest::newRow("power -1") << "G1S-1\n";
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("diagnostic");
+    QTest::newRow("feed hold outside a comment") << QByteArray("G1 X1\nG1 X2 !\n") << "line 2: '!'";
+    QTest::newRow("status query") << QByteArray("G1 X1?\n") << "line 1: '?'";
+    QTest::newRow("resume") << QByteArray("~\n") << "line 1: '~'";
+    QTest::newRow("soft reset byte") << QByteArray("G1\x18X1\n") << "line 1: byte 0x18";
+    QTest::newRow("binary") << QByteArray("G1 X1\n\x89PNG\n") << "line 2: byte 0x89";
+    QTest::newRow("overlong line") << QByteArray("G1 X" + QByteArray(300, '1') + "\n") << "line 1: 304 characters";
+    QTest::newRow("only comments") << QByteArray("; nothing\n(at all)\n\n") << "no G-code lines";
+    QTest::newRow("empty") << QByteArray() << "no G-code lines";
 }
 
-void TestDeviceText::jobTextRejectsWhatRecordsCannotCarry()
+void TestDeviceText::gcodeFileRefusesWhatCannotBeSent()
 {
-    QFETCH(QString, text);
-    QList<GCodeBuffer> job;
-    QString error;
-    QVERIFY(!DeviceJobRunner::parseJobText(text, &job, &error));
-    QVERIFY(error.startsWith("line 1:"));
-    QVERIFY(job.isEmpty());
+    QFETCH(QByteArray, file);
+    QFETCH(QString, diagnostic);
+    const GcodeFile::Content content = GcodeFile::read(file);
+    QVERIFY(!content.usable);
+    QVERIFY(content.lines.isEmpty());
+    QVERIFY(!content.diagnostics.isEmpty());
+    QVERIFY2(content.diagnostics.first().startsWith(diagnostic), qPrintable(content.diagnostics.first()));
+}
+
+void TestDeviceText::fanLinesAndCodes_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("fan");
+    QTest::newRow("M106") << QByteArray("M106\n") << true;
+    QTest::newRow("m107 spaced") << QByteArray(" m 107 \n") << true;
+    QTest::newRow("pointer line keeps its move") << QByteArray("M106 G1F100 S0\n") << false;
+    QTest::newRow("M1060") << QByteArray("M1060\n") << false;
+    QTest::newRow("huge") << QByteArray("M99999999999999999106\n") << false;
+}
+
+void TestDeviceText::fanLinesAndCodes()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, fan);
+    QCOMPARE(GcodeFile::isFanLine(line), fan);
+    QCOMPARE(GrblCodes::replyCode("error:20\r\n"), 20);
+    QCOMPARE(GrblCodes::replyCode("ALARM:9"), 9);
+    QCOMPARE(GrblCodes::replyCode("error:99999999999999999999"), -1);
+    QCOMPARE(GrblCodes::replyCode("error:"), -1);
+    QCOMPARE(GrblCodes::errorMeaning(5), QString("homing is not enabled in the settings"));
+    QCOMPARE(GrblCodes::alarmMeaning(9), QString("homing failed: limit switch not found within the search distance"));
+    QCOMPARE(GrblCodes::errorMeaning(-1), QString("unknown error"));
 }
 
 SCRIBO_TEST_CORE_MAIN(TestDeviceText)

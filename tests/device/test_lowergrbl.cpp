@@ -6,6 +6,8 @@
 #include "ptypair.h"
 
 #include "device/devicejobrunner.h"
+#include "device/gcodefile.h"
+#include "device/jobpackage.h"
 #include "device/lowergrbl.h"
 #include "device/panelmessage.h"
 
@@ -122,16 +124,21 @@ struct Connection
     bool open(const ControllerSubstitute::Profile &profile, int packageTimeoutMs = 50000,
               int silenceQuietMs = 10000, int silenceAnswerMs = 10000)
     {
+        LinkHarness::Options options;
+        options.packageTimeoutMs = packageTimeoutMs;
+        options.silenceQuietMs = silenceQuietMs;
+        options.silenceAnswerMs = silenceAnswerMs;
+        return openWith(profile, options);
+    }
+
+    bool openWith(const ControllerSubstitute::Profile &profile, LinkHarness::Options options)
+    {
         if (!pair.open())
             return false;
         controller.reset(new ControllerSubstitute(profile));
         if (!controller->open(pair))
             return false;
-        LinkHarness::Options options;
         options.candidates = QStringList{pair.hostPath()};
-        options.packageTimeoutMs = packageTimeoutMs;
-        options.silenceQuietMs = silenceQuietMs;
-        options.silenceAnswerMs = silenceAnswerMs;
         link.reset(new LinkHarness(options));
         link->send(LowerAutoConnect);
         return true;
@@ -186,7 +193,23 @@ private slots:
     void disconnectIsReportedOnce();
     void survivesBadReplies_data();
     void survivesBadReplies();
-    void rejectedLineIsReportedAndJobGoesOn();
+    void rejectedLineStopsTheJob_data();
+    void rejectedLineStopsTheJob();
+    void alarmEndsTheJob();
+    void homingIsWaitedFor_data();
+    void homingIsWaitedFor();
+    void stopReachesTheControllerBeforeTheRunEnds();
+    void progressCountsAcknowledgedLines();
+    void streamingKeepsReserveAndRefillsFromThreshold();
+    void jobsAreRefusedWhileOneRuns();
+    void endlessReplyWithoutLineFeedEndsTheJob();
+    void staleBannerIsNotAnswered();
+    void panelCommandsReachTheControllerByteForByte_data();
+    void panelCommandsReachTheControllerByteForByte();
+    void consoleAndLivePosition();
+    void standardGrblBoard();
+    void standardGrblPowerFollowsTheBoard();
+    void rescanEndingAJobIsReported();
     void repliesSplitAtEveryByte();
     void settingsAreWrittenWhenTheLinkEnds();
 
@@ -194,8 +217,7 @@ private slots:
     void runnerSendsAJob();
     void runnerReportsFailures_data();
     void runnerReportsFailures();
-    void sendsAJobFile_data();
-    void sendsAJobFile();
+
 };
 
 void TestLowerGrbl::initTestCase()
@@ -391,7 +413,9 @@ void TestLowerGrbl::stopAndPauseWaitForThePackage()
     if (confirmLate)
         c.controller->sendLine("msg@printing receive package");
     WAIT_COMPARE(c.controller->realtimeCount('\x18'), resets + 1, Wait);
-    WAIT_COMPARE(c.controller->realtimeCount('!'), 1, Wait);
+    // At "receive package" the pause follows the stop; at the time-out the
+    // reset leaves nothing to pause.
+    WAIT_COMPARE(c.controller->realtimeCount('!'), confirmLate ? 1 : 0, Wait);
     QCOMPARE(c.controller->realtimeCount('~'), 0);
     // The rest of the job was dropped: no second part.
     QTest::qWait(300);
@@ -419,10 +443,16 @@ void TestLowerGrbl::stalledPackageTransferEndsTheJob()
         silencing = connect(c.controller.get(), &ControllerSubstitute::packageReceived, c.controller.get(),
                             [&c]() { c.controller->setSilent(true); });
 
+    const int resetsBefore = c.controller->realtimeCount('\x18');
     emit c.link->lowerSetGcode(makeJob(40000));
     WAIT_COMPARE(c.link->values(PanelLinkError), QStringList{DeviceLinkError::PackageTimeout}, Wait);
     QCOMPARE(c.link->count(PanelPrintDone), 0);
     QVERIFY(!c.controller->overrun());
+    // The time-out leaves the controller reset (a silent one hears it too).
+    if (fault >= 0)
+        WAIT_COMPARE(c.controller->realtimeCount('\x18'), resetsBefore + 1, Wait);
+    else
+        WAIT_VERIFY(c.controller->rawReceived().endsWith('\x18'), Wait);
 
     // The link still works: a new job after the controller recovers.
     disconnect(silencing);
@@ -712,19 +742,487 @@ void TestLowerGrbl::survivesBadReplies()
     QCOMPARE(c.link->count(PanelDisconnected), 0);
 }
 
-void TestLowerGrbl::rejectedLineIsReportedAndJobGoesOn()
+void TestLowerGrbl::rejectedLineStopsTheJob_data()
 {
+    QTest::addColumn<bool>("continueOnError");
+    QTest::newRow("stop at the first (default)") << false;
+    QTest::newRow("report and continue") << true;
+}
+
+void TestLowerGrbl::rejectedLineStopsTheJob()
+{
+    QFETCH(bool, continueOnError);
+    ControllerSubstitute::Profile profile = profileFor("2.0.0", "0.1.6");
+    // Answers come a little late, so that lines after the rejected one are
+    // already in the controller's buffer, as on a real machine.
+    profile.replyDelayMs = 1;
+    LinkHarness::Options options;
+    options.continueOnLineError = continueOnError;
     Connection c;
-    CONNECT_OR_FAIL(c, profileFor("2.0.0", "0.1.6"));
+    QVERIFY(c.openWith(profile, options));
+    WAIT_COMPARE(c.link->count(PanelConnected), 1, Wait);
     WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
     const int before = c.controller->countedLines().size();
-    c.controller->failLine(before + 500, 20);
-    c.controller->failLine(before + 900, 21); // only the first of a job is reported
-    emit c.link->lowerSetGcode(makeJob(2000));
-    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
-    QCOMPARE(c.link->values(PanelLinkError),
-             QStringList{QString(DeviceLinkError::ControllerError) + "error:20"});
+    QList<GCodeBuffer> job = makeJob(2000);
+    GCodeBuffer fan;
+    fan.m = 106;
+    job.insert(1, fan);
+    // The header's fan line is rejected as on stock boards: expected, not counted.
+    c.controller->failLine(before + 2, 20);
+    c.controller->failLine(before + 500, 22);
+    c.controller->failLine(before + 900, 33);
+    const int resets = c.controller->realtimeCount('\x18');
+    emit c.link->lowerSetGcode(job);
+    if (!continueOnError) {
+        WAIT_COMPARE(c.link->values(PanelLinkError).size(), 1, Wait);
+        const QString expected = QString(DeviceLinkError::JobLineRejected) + "line 500: "
+            + QString::fromLatin1(JobPackage::recordLine(job.at(499))).trimmed()
+            + ": error:22 feed rate not set";
+        QCOMPARE(c.link->values(PanelLinkError).first(), expected);
+        // Held, then reset: nothing buffered after the rejected line runs.
+        WAIT_COMPARE(c.controller->realtimeCount('\x18'), resets + 1, Wait);
+        QCOMPARE(c.controller->realtimeCount('!'), 1);
+        QVERIFY(c.controller->rawReceived().lastIndexOf('!') < c.controller->rawReceived().lastIndexOf('\x18'));
+        QTest::qWait(300);
+        QCOMPARE(c.link->count(PanelPrintDone), 0);
+        QVERIFY(c.controller->countedLines().size() < before + 1000);
+        // The link is ready for the next job.
+        emit c.link->lowerSetGcode(makeJob(300));
+        WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+    } else {
+        WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+        const QStringList errors = c.link->values(PanelLinkError);
+        QCOMPARE(errors.size(), 3);
+        QVERIFY(errors.at(0).startsWith(QString(DeviceLinkError::ControllerError) + "line 500: "));
+        QVERIFY(errors.at(1).startsWith(QString(DeviceLinkError::ControllerError) + "line 900: "));
+        QVERIFY(errors.at(1).endsWith("error:33 invalid motion target"));
+        QCOMPARE(errors.at(2), QString(DeviceLinkError::LinesRejected) + "2");
+        QCOMPARE(c.controller->realtimeCount('\x18'), resets);
+        QCOMPARE(c.link->last(PanelProgress), QString("100"));
+    }
     QVERIFY(!c.controller->overrun());
+}
+
+void TestLowerGrbl::alarmEndsTheJob()
+{
+    Connection c;
+    ControllerSubstitute::Profile profile = profileFor("1.0.0", "0.1.5");
+    profile.replyDelayMs = 1;
+    CONNECT_OR_FAIL(c, profile, 50000, 300, 1000);
+    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
+    const int before = c.controller->countedLines().size();
+    c.controller->alarmAtLine(before + 300, 1);
+    emit c.link->lowerSetGcode(makeJob(5000));
+    WAIT_COMPARE(c.link->values(PanelAlarm),
+                 QStringList{"1 hard limit switch triggered; position likely lost, home again"}, Wait);
+    WAIT_COMPARE(c.link->values(PanelLinkError).size(), 2, Wait);
+    QCOMPARE(c.link->values(PanelLinkError).at(0),
+             QString(DeviceLinkError::JobAlarm) + "ALARM:1 hard limit switch triggered; position likely lost, home again");
+    QCOMPARE(c.link->values(PanelLinkError).at(1),
+             QString(DeviceLinkError::ControllerBlocked) + "[MSG:Reset to continue]");
+    // Ended at once, not by the silence watch long after.
+    QTest::qWait(1500);
+    QCOMPARE(c.link->values(PanelLinkError).size(), 2);
+    QCOMPARE(c.link->count(PanelPrintDone), 0);
+    // The reset is the user's: after it the controller is locked and the
+    // link does not unlock a machine that raised an alarm.
+    c.link->send(LowerStopPrint);
+    WAIT_VERIFY(c.link->values(PanelLinkError).contains(DeviceLinkError::StillLocked), Wait);
+    QTest::qWait(300);
+    QVERIFY(!c.controller->countedLines().contains("$X"));
+    QVERIFY(c.controller->isLocked());
+}
+
+void TestLowerGrbl::homingIsWaitedFor_data()
+{
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("homes") << "ok";
+    QTest::newRow("switch not found") << "alarm";
+    QTest::newRow("homing disabled") << "disabled";
+    QTest::newRow("never ends") << "timeout";
+}
+
+void TestLowerGrbl::homingIsWaitedFor()
+{
+    QFETCH(QString, outcome);
+    ControllerSubstitute::Profile profile = profileFor("1.0.0", "0.1.5");
+    // Homing outlasts the silence watch several times over.
+    profile.homingMs = outcome == "timeout" ? 600000 : 2500;
+    LinkHarness::Options options;
+    options.silenceQuietMs = 200;
+    options.silenceAnswerMs = 300;
+    options.homingLimitMs = outcome == "timeout" ? 2000 : 60000;
+    options.statusPollMs = 100;
+    PtyPair pairForSettings;
+    Connection c;
+    QVERIFY(c.pair.open());
+    c.controller.reset(new ControllerSubstitute(profile));
+    if (outcome == "alarm")
+        c.controller->failNextHoming(true);
+    if (outcome == "disabled")
+        c.controller->setSetting(22, "0");
+    QVERIFY(c.controller->open(c.pair));
+    options.candidates = QStringList{c.pair.hostPath()};
+    c.link.reset(new LinkHarness(options));
+    c.link->send(LowerAutoConnect);
+    WAIT_COMPARE(c.link->count(PanelConnected), 1, Wait);
+
+    // A job sent at once waits behind the homing cycle.
+    const QList<GCodeBuffer> job = makeJob(400);
+    emit c.link->lowerSetGcode(job);
+    if (outcome == "ok" || outcome == "disabled") {
+        WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+        QVERIFY(c.link->values(PanelLinkError).isEmpty());
+        QCOMPARE(c.controller->realtimeCount('\x18'), 1); // the scan's only
+    } else if (outcome == "alarm") {
+        WAIT_COMPARE(c.link->values(PanelAlarm),
+                     QStringList{"9 homing failed: limit switch not found within the search distance"}, Wait);
+        QVERIFY(c.link->values(PanelLinkError).first().startsWith(DeviceLinkError::JobAlarm));
+        QTest::qWait(500);
+        QVERIFY(!c.controller->countedLines().contains("$X"));
+        QCOMPARE(c.link->count(PanelPrintDone), 0);
+    } else {
+        WAIT_COMPARE(c.link->values(PanelLinkError), QStringList{DeviceLinkError::HomingTimeout}, Wait);
+        WAIT_COMPARE(c.controller->realtimeCount('\x18'), 2, Wait);
+    }
+    QVERIFY(!c.link->values(PanelLinkError).contains(DeviceLinkError::StoppedAnswering));
+}
+
+void TestLowerGrbl::stopReachesTheControllerBeforeTheRunEnds()
+{
+    // The controller goes quiet mid-job; the runner gives up and ends the
+    // link at once. The reset must be on the wire by then.
+    PtyPair pair;
+    QVERIFY(pair.open());
+    ControllerSubstitute controller(profileFor("1.0.0", "0.1.5"));
+    QVERIFY(controller.open(pair));
+    connect(&controller, &ControllerSubstitute::lineReceived, &controller, [&controller]() {
+        if (controller.countedLines().size() >= 100)
+            controller.holdLines(true);
+    });
+    DeviceJobRunner runner;
+    DeviceJobRunner::Options options;
+    options.scanIntervalMs = 2000;
+    options.silenceQuietMs = 200;
+    options.silenceAnswerMs = 200;
+    runner.setOptions(options);
+    bool finished = false;
+    int outcome = -1;
+    connect(&runner, &DeviceJobRunner::finished, this, [&](int result, const QString &) {
+        finished = true;
+        outcome = result;
+    });
+    // Status answers still come while lines are held: make it fully silent.
+    connect(&controller, &ControllerSubstitute::lineReceived, &controller, [&controller]() {
+        if (controller.countedLines().size() >= 100)
+            controller.setSilent(true);
+    });
+    runner.start(pair.hostPath(), makeJob(20000));
+    WAIT_VERIFY(finished, Wait);
+    QCOMPARE(outcome, int(DeviceJobRunner::DeviceFailed));
+    // The link's thread is gone; whatever it wrote is in the pty now.
+    WAIT_VERIFY(controller.rawReceived().count('\x18') >= 2, 3000);
+}
+
+void TestLowerGrbl::progressCountsAcknowledgedLines()
+{
+    Connection c;
+    CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"));
+    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
+    c.controller->holdLines(true);
+    // Fits the controller's buffer whole: every line is written at once.
+    QList<GCodeBuffer> job;
+    for (int i = 0; i < 20; ++i) {
+        GCodeBuffer r;
+        r.g = 1;
+        r.x = i;
+        job.append(r);
+    }
+    emit c.link->lowerSetGcode(job);
+    WAIT_COMPARE(c.controller->rawReceived().count("G1X19.0000"), 1, Wait);
+    QTest::qWait(300);
+    QVERIFY2(c.link->values(PanelProgress).isEmpty(), qPrintable(c.link->values(PanelProgress).join(' ')));
+    c.controller->holdLines(false);
+    // No program end in the job: done when every line is answered and the
+    // controller reports Idle.
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+    QCOMPARE(c.link->last(PanelProgress), QString("100"));
+    QCOMPARE(c.link->values(PanelProgress).size(), 20);
+}
+
+void TestLowerGrbl::streamingKeepsReserveAndRefillsFromThreshold()
+{
+    Connection c;
+    CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"));
+    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
+    QTest::qWait(200);
+    c.controller->holdLines(true);
+    c.controller->clearRecords();
+    const QList<GCodeBuffer> job = makeJob(3000);
+    int longest = 0;
+    for (const GCodeBuffer &record : job)
+        longest = std::max(longest, int(JobPackage::recordLine(record).size()));
+    emit c.link->lowerSetGcode(job);
+    // Filled up to the 100-byte reserve, not beyond and not far short of it.
+    auto settled = [&c]() {
+        const int size = c.controller->rawReceived().size();
+        QTest::qWait(150);
+        return size > 0 && size == c.controller->rawReceived().size();
+    };
+    WAIT_VERIFY(settled(), Wait);
+    const int filled = c.controller->bytesInFlight();
+    QVERIFY2(filled <= 1024 - 100 && filled > 1024 - 100 - longest, qPrintable(QString::number(filled)));
+
+    // Answers free room line by line; nothing more is sent until 300 bytes are free.
+    int answeredWithoutRefill = 0;
+    for (;;) {
+        const int before = c.controller->rawReceived().size();
+        const int inFlight = c.controller->bytesInFlight();
+        c.controller->processOne();
+        QTest::qWait(60);
+        if (c.controller->rawReceived().size() > before) {
+            // The refill came with the answer that made 300 bytes free.
+            const int freeAfterAnswer = 1024 - (inFlight - int(c.controller->countedLines().last().size()) - 1);
+            QVERIFY2(freeAfterAnswer >= 300, qPrintable(QString::number(freeAfterAnswer)));
+            QVERIFY2(freeAfterAnswer < 300 + longest + 1, qPrintable(QString::number(freeAfterAnswer)));
+            break;
+        }
+        QVERIFY(++answeredWithoutRefill < 100);
+    }
+    QVERIFY(answeredWithoutRefill >= 5);
+    c.controller->holdLines(false);
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+    QVERIFY(c.controller->programText() == jobText(job));
+}
+
+void TestLowerGrbl::jobsAreRefusedWhileOneRuns()
+{
+    Connection c;
+    CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"));
+    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
+    emit c.link->lowerSetGcode(QList<GCodeBuffer>());
+    WAIT_COMPARE(c.link->values(PanelLinkError), QStringList{DeviceLinkError::EmptyJob}, Wait);
+    c.controller->holdLines(true);
+    const QList<GCodeBuffer> job = makeJob(3000);
+    emit c.link->lowerSetGcode(job);
+    emit c.link->lowerSetGcode(makeJob(50));
+    WAIT_COMPARE(c.link->values(PanelLinkError),
+                 (QStringList{DeviceLinkError::EmptyJob, DeviceLinkError::JobRunning}), Wait);
+    c.controller->clearRecords();
+    c.controller->holdLines(false);
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+    QVERIFY(c.controller->programText() == jobText(job));
+}
+
+void TestLowerGrbl::endlessReplyWithoutLineFeedEndsTheJob()
+{
+    Connection c;
+    CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"), 50000, 300, 600);
+    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
+    QTimer noise;
+    connect(&noise, &QTimer::timeout, c.controller.get(), [&c]() {
+        // Bytes keep coming, but never a line.
+        c.controller->babble(QByteArray(200, 'x'));
+    });
+    connect(c.controller.get(), &ControllerSubstitute::lineReceived, c.controller.get(), [&c, &noise]() {
+        if (c.controller->countedLines().size() >= 50 && !noise.isActive()) {
+            c.controller->setSilent(true);
+            noise.start(20);
+        }
+    });
+    emit c.link->lowerSetGcode(makeJob(20000));
+    WAIT_VERIFY(c.link->values(PanelLinkError).contains(DeviceLinkError::StoppedAnswering), Wait);
+    noise.stop();
+    QCOMPARE(c.link->count(PanelPrintDone), 0);
+}
+
+void TestLowerGrbl::staleBannerIsNotAnswered()
+{
+    ControllerSubstitute::Profile profile = profileFor("1.0.0", "0.1.5");
+    profile.bannerOnOpen = true; // the power-up banner waits in the port
+    Connection c;
+    CONNECT_OR_FAIL(c, profile);
+    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
+    const QByteArray raw = c.controller->rawReceived();
+    QCOMPARE(raw.count("$I\n"), 1);
+    QVERIFY(raw.indexOf('\x18') < raw.indexOf("$I\n"));
+}
+
+void TestLowerGrbl::panelCommandsReachTheControllerByteForByte_data()
+{
+    QTest::addColumn<QStringList>("messages"); // "code value" pairs
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("home") << QStringList{"4 0"} << QByteArray("$H\n");
+    QTest::newRow("restore defaults") << QStringList{"23 0"} << QByteArray("$RST=*\n");
+    QTest::newRow("positioning tool on") << QStringList{"24 1"} << QByteArray("$@LOC=1\n");
+    QTest::newRow("roller 2") << QStringList{"25 2"} << QByteArray("$@STEX=2\n");
+    QTest::newRow("roller off") << QStringList{"25 10"} << QByteArray("$@STEX=10\n");
+    QTest::newRow("set position") << QStringList{"6 100", "21 value:x10,y20"}
+                                  << QByteArray("$J=G21G90X10Y20F8000\n");
+    QTest::newRow("laser gate off: idle power writes the off lines")
+        << QStringList{"3 50"} << QByteArray("S0 G0 M5\nM107\n");
+    QTest::newRow("laser on at idle power") << QStringList{"3 50", "2 1"}
+                                            << QByteArray("S0 G0 M5\nM107\nM106 G1F100 S0\nM3 G1F100 S500\n");
+    QTest::newRow("laser on, low power") << QStringList{"3 5", "2 1"}
+                                         << QByteArray("S0 G0 M5\nM107\nM107\nM3 G1F100 S50\n");
+    QTest::newRow("pause and resume") << QStringList{"14 1", "14 0"} << QByteArray("!~");
+    QTest::newRow("status") << QStringList{"20 0"} << QByteArray("?");
+}
+
+void TestLowerGrbl::panelCommandsReachTheControllerByteForByte()
+{
+    QFETCH(QStringList, messages);
+    QFETCH(QByteArray, bytes);
+    Connection c;
+    CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"));
+    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
+    QTest::qWait(100);
+    c.controller->clearRecords();
+    for (const QString &message : messages) {
+        const int space = message.indexOf(' ');
+        c.link->sendAndWait(SetLower(message.left(space).toInt()), message.mid(space + 1));
+    }
+    WAIT_COMPARE(c.controller->rawReceived().size(), bytes.size(), Wait);
+    QTest::qWait(200);
+    QCOMPARE(c.controller->rawReceived(), bytes);
+}
+
+void TestLowerGrbl::consoleAndLivePosition()
+{
+    LinkHarness::Options options;
+    options.statusPollMs = 50;
+    Connection c;
+    QVERIFY(c.openWith(profileFor("1.0.0", "0.1.5"), options));
+    WAIT_COMPARE(c.link->count(PanelConnected), 1, Wait);
+    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
+    c.controller->setStatus(12.5, 7.25, "Idle");
+    WAIT_VERIFY(c.link->values(PanelLivePosition).contains("12.500,7.250"), Wait);
+    QCOMPARE(c.link->last(PanelMachineState), QString("Idle"));
+    // The poll feeds the live position only, not the position boxes.
+    QCOMPARE(c.link->count(PanelPosition), 0);
+
+    c.link->send(LowerConsoleCommand, "G0 X5");
+    WAIT_VERIFY(c.link->values(PanelConsoleLine).contains("> G0 X5"), Wait);
+    WAIT_VERIFY(c.controller->countedLines().contains("G0 X5"), Wait);
+    c.link->send(LowerConsoleCommand, "G0 X5 !");
+    WAIT_VERIFY(c.link->values(PanelLinkError).size() == 1, Wait);
+    QVERIFY(c.link->values(PanelLinkError).first().startsWith(DeviceLinkError::ConsoleRefused));
+    // A rejected console line is shown with its meaning.
+    c.link->send(LowerConsoleCommand, "G5");
+    WAIT_VERIFY(c.link->values(PanelConsoleLine).contains("< error:20"), Wait);
+    WAIT_VERIFY(c.link->values(PanelLinkError).contains(QString(DeviceLinkError::CommandRejected)
+                                                        + "G5: error:20 unsupported or invalid G-code command"),
+                Wait);
+
+    // During a job typed lines are refused, and the console gets summaries.
+    c.controller->holdLines(true);
+    emit c.link->lowerSetGcode(makeJob(3000));
+    WAIT_VERIFY(c.controller->rawReceived().contains("G00\n"), Wait);
+    c.link->send(LowerConsoleCommand, "$$");
+    WAIT_VERIFY(c.link->values(PanelLinkError).contains(QString(DeviceLinkError::ConsoleRefused) + "a job is running"),
+                Wait);
+    const int consoleBefore = c.link->count(PanelConsoleLine);
+    c.controller->holdLines(false);
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+    const int duringJob = c.link->count(PanelConsoleLine) - consoleBefore;
+    QVERIFY2(duringJob <= 10, qPrintable(QString::number(duringJob)));
+    QVERIFY(c.link->values(PanelConsoleLine).contains("< 3000 of 3000 lines acknowledged"));
+}
+
+void TestLowerGrbl::standardGrblBoard()
+{
+    ControllerSubstitute::Profile profile = profileFor("", "1.1h", 128);
+    profile.stockGrbl = true;
+    profile.replyDelayMs = 1;
+    LinkHarness::Options options;
+    options.standardGrbl = true;
+    Connection c;
+    QVERIFY(c.openWith(profile, options));
+    WAIT_COMPARE(c.link->count(PanelConnected), 1, Wait);
+    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
+    QVERIFY(!c.controller->countedLines().contains("$H")); // no homing on connect
+    c.controller->clearRecords();
+    QList<GCodeBuffer> job = makeJob(3000);
+    GCodeBuffer fan;
+    fan.m = 106;
+    job.insert(1, fan);
+    fan.m = 107;
+    job.insert(job.size() - 1, fan);
+    emit c.link->lowerSetGcode(job);
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+    job.removeAt(1);
+    job.removeAt(job.size() - 2);
+    QVERIFY(c.controller->programText() == jobText(job));
+    QVERIFY(!c.controller->overrun());
+    // The buffer was kept full, not trickled.
+    QVERIFY(c.controller->maxBytesInFlight() > 100);
+    QVERIFY(c.link->values(PanelLinkError).isEmpty());
+    // The maker's commands are refused with a reason.
+    c.link->send(LowerLocTool, "1");
+    c.link->send(LowerOtaUpgrade);
+    WAIT_COMPARE(c.link->values(PanelLinkError).size(), 2, Wait);
+    QCOMPARE(c.link->values(PanelLinkError).at(0), QString(DeviceLinkError::NotOnStandardGrbl) + "pointer tool");
+    QCOMPARE(c.link->values(PanelLinkError).at(1), QString(DeviceLinkError::NotOnStandardGrbl) + "firmware upgrade");
+    QVERIFY(!c.controller->rawReceived().contains("$@"));
+}
+
+void TestLowerGrbl::standardGrblPowerFollowsTheBoard()
+{
+    ControllerSubstitute::Profile profile = profileFor("", "1.1h", 128);
+    profile.stockGrbl = true;
+    LinkHarness::Options options;
+    options.standardGrbl = true;
+    Connection c;
+    QVERIFY(c.pair.open());
+    c.controller.reset(new ControllerSubstitute(profile));
+    c.controller->setSetting(30, "255");
+    QVERIFY(c.controller->open(c.pair));
+    options.candidates = QStringList{c.pair.hostPath()};
+    c.link.reset(new LinkHarness(options));
+    c.link->send(LowerAutoConnect);
+    WAIT_COMPARE(c.link->count(PanelConnected), 1, Wait);
+    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
+    QTest::qWait(200);
+    c.controller->clearRecords();
+    QList<GCodeBuffer> job;
+    GCodeBuffer full;
+    full.g = 1;
+    full.x = 5;
+    full.s = 1000;
+    job.append(full);
+    full.s = 500;
+    job.append(full);
+    GCodeBuffer end;
+    end.m = 2;
+    job.append(end);
+    emit c.link->lowerSetGcode(job);
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+    QCOMPARE(c.controller->programText(), QByteArray("G1X5.0000S255.0000\nG1X5.0000S127.5000\nM2\n"));
+    // The pointer laser too: half power is S127.5 on this board.
+    c.link->sendAndWait(LowerIdlePower, "50");
+    c.link->sendAndWait(LowerLaserOpen, "1");
+    WAIT_VERIFY(c.controller->countedLines().contains("M3 G1F100 S127.5"), Wait);
+    QVERIFY(!c.controller->rawReceived().contains("M10"));
+}
+
+void TestLowerGrbl::rescanEndingAJobIsReported()
+{
+    Connection c;
+    CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"));
+    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
+    c.controller->holdLines(true);
+    emit c.link->lowerSetGcode(makeJob(3000));
+    WAIT_VERIFY(c.controller->rawReceived().contains("G00\n"), Wait);
+    c.link->send(LowerAutoConnect);
+    WAIT_COMPARE(c.link->values(PanelLinkError), QStringList{DeviceLinkError::JobEndedByRescan}, Wait);
+    // Connected again, a new job is taken.
+    c.controller->holdLines(false);
+    WAIT_COMPARE(c.link->count(PanelConnected), 2, Wait);
+    c.controller->clearRecords();
+    const QList<GCodeBuffer> job = makeJob(500);
+    emit c.link->lowerSetGcode(job);
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+    QVERIFY(c.controller->programText() == jobText(job));
 }
 
 void TestLowerGrbl::repliesSplitAtEveryByte()
@@ -796,10 +1294,9 @@ void TestLowerGrbl::runnerSendsAJob()
     ControllerSubstitute controller(profileFor(hardware, "0.2.2"));
     QVERIFY(controller.open(pair));
 
-    QList<GCodeBuffer> job;
-    QString error;
     const QList<GCodeBuffer> generated = makeJob(20000);
-    QVERIFY(DeviceJobRunner::parseJobText(QString::fromLatin1(jobText(generated)), &job, &error));
+    const GcodeFile::Content file = GcodeFile::read(jobText(generated));
+    QVERIFY(file.usable);
 
     DeviceJobRunner runner;
     QList<double> progress;
@@ -807,12 +1304,12 @@ void TestLowerGrbl::runnerSendsAJob()
     bool success = false;
     QString message;
     connect(&runner, &DeviceJobRunner::progress, this, [&](double p) { progress.append(p); });
-    connect(&runner, &DeviceJobRunner::finished, this, [&](bool ok, const QString &text) {
+    connect(&runner, &DeviceJobRunner::finished, this, [&](int outcome, const QString &text) {
         finished = true;
-        success = ok;
+        success = outcome == DeviceJobRunner::Done;
         message = text;
     });
-    runner.start(pair.hostPath(), job);
+    runner.startLines(pair.hostPath(), file.lines, file.sourceLines);
     WAIT_VERIFY(finished, 60000);
     QVERIFY2(success, qPrintable(message));
     QVERIFY(!progress.isEmpty());
@@ -845,13 +1342,15 @@ void TestLowerGrbl::runnerReportsFailures()
     controller.setSilent(failure == "silent");
 
     DeviceJobRunner runner;
-    runner.setScanInterval(1500);
+    DeviceJobRunner::Options options;
+    options.scanIntervalMs = 1500;
+    runner.setOptions(options);
     bool finished = false;
     bool success = true;
     QString message;
-    connect(&runner, &DeviceJobRunner::finished, this, [&](bool ok, const QString &text) {
+    connect(&runner, &DeviceJobRunner::finished, this, [&](int outcome, const QString &text) {
         finished = true;
-        success = ok;
+        success = outcome == DeviceJobRunner::Done;
         message = text;
     });
     if (failure == "unplugged") {
@@ -864,44 +1363,6 @@ void TestLowerGrbl::runnerReportsFailures()
     WAIT_VERIFY(finished, Wait);
     QVERIFY(!success);
     QVERIFY2(message.startsWith(messageStart), qPrintable(message));
-}
-
-void TestLowerGrbl::sendsAJobFile_data()
-{
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("lastReport");
-    QTest::newRow("job") << jobText(makeJob(500)) << 0 << "job finished";
-    QTest::newRow("foreign g-code") << QByteArray("G1 X1 ; comment\n") << 1 << "";
-}
-
-void TestLowerGrbl::sendsAJobFile()
-{
-    QFETCH(QByteArray, content);
-    QFETCH(int, exitCode);
-    QFETCH(QString, lastReport);
-    PtyPair pair;
-    QVERIFY(pair.open());
-    ControllerSubstitute controller(profileFor("2.0.0", "0.1.6"));
-    QVERIFY(controller.open(pair));
-    QTemporaryDir folder;
-    QFile file(folder.filePath("job.gc"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
-
-    QStringList reports;
-    const int code = sendJobFile(file.fileName(), pair.hostPath(), [&](const QString &line) { reports << line; });
-    QCOMPARE(code, exitCode);
-    QVERIFY(!reports.isEmpty());
-    if (!lastReport.isEmpty()) {
-        QCOMPARE(reports.last(), lastReport);
-        QVERIFY(reports.contains("progress 100 %"));
-        QVERIFY(controller.programText() == content);
-    } else {
-        QVERIFY(reports.last().contains("line 1:"));
-    }
-    QVERIFY(sendJobFile(folder.filePath("missing.gc"), pair.hostPath(), [&](const QString &) {}) == 1);
 }
 
 SCRIBO_TEST_CORE_MAIN(TestLowerGrbl)
