@@ -33,6 +33,24 @@
     </message>
 </context>
 <context>
+    <name>DesignNotice</name>
+    <message>
+        <source>设计提示</source>
+        <translation>デザインのお知らせ</translation>
+    </message>
+</context>
+<context>
+    <name>DesignReport</name>
+    <message>
+        <source>设计中有些内容无法按原样显示和加工：</source>
+        <translation>デザインの一部はそのまま表示・加工できません：</translation>
+    </message>
+    <message>
+        <source>设计超出工作区域：左 %1 mm，上 %2 mm，右 %3 mm，下 %4 mm。</source>
+        <translation>デザインが作業領域からはみ出しています：左 %1 mm、上 %2 mm、右 %3 mm、下 %4 mm。</translation>
+    </message>
+</context>
+<context>
     <name>DesignView</name>
     <message>
         <source>Delete</source>

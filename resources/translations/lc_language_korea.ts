@@ -33,6 +33,24 @@
     </message>
 </context>
 <context>
+    <name>DesignNotice</name>
+    <message>
+        <source>设计提示</source>
+        <translation>디자인 알림</translation>
+    </message>
+</context>
+<context>
+    <name>DesignReport</name>
+    <message>
+        <source>设计中有些内容无法按原样显示和加工：</source>
+        <translation>디자인의 일부 내용은 그대로 표시하거나 가공할 수 없습니다:</translation>
+    </message>
+    <message>
+        <source>设计超出工作区域：左 %1 mm，上 %2 mm，右 %3 mm，下 %4 mm。</source>
+        <translation>디자인이 작업 영역을 벗어납니다: 왼쪽 %1 mm, 위 %2 mm, 오른쪽 %3 mm, 아래 %4 mm.</translation>
+    </message>
+</context>
+<context>
     <name>DesignView</name>
     <message>
         <source>Delete</source>

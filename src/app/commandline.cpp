@@ -186,7 +186,9 @@ int sendJob(const CommandLineRequest &request)
 
 bool isDesignFile(const QString &file)
 {
-    return QFileInfo(file).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
+    const QString suffix = QFileInfo(file).suffix();
+    return suffix.compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0
+        || suffix.compare(QLatin1String("svgz"), Qt::CaseInsensitive) == 0;
 }
 
 QString commandLineUsage()
@@ -350,6 +352,9 @@ bool generateDesignJob(const QString &design, double areaWidthMm, double areaHei
     }
     job = view.mGcode;
     view.mGcode.clear();
+    // Whatever the job could not honour, one line per kind.
+    for (const QString &line : view.jobReport.lines())
+        printError(QStringLiteral("%1: %2").arg(design, line));
     exitCode = CommandLineExit::Ok;
     return true;
 }

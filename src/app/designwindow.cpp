@@ -1,5 +1,6 @@
 #include "app/designwindow.h"
 
+#include "app/designnotice.h"
 #include "app/itemdefaults.h"
 
 #include "canvas/designview.h"
@@ -61,6 +62,7 @@ bool DesignWindow::openDesign(const QString &path)
 {
     if (view->load(path)) {
         walkDocument();
+        showDesignReport(this, view->openingReport());
         return true;
     }
     QMessageBox::warning(this, QCoreApplication::translate("MainWindow", "错误"),

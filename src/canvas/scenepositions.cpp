@@ -75,6 +75,7 @@ void placeItemFromElement(Node *node)
     case NodeType::Line:
     case NodeType::Polyline:
     case NodeType::Polygon:
+    case NodeType::A:
         item->setPos(elementAnchor(node, item));
         item->setTransform(getTransform(node->domElem()));
         node->setPraentRect();
@@ -122,7 +123,8 @@ AttributeOperating *Scene::setItemPos(Node *node)
     case NodeType::Path:
     case NodeType::Line:
     case NodeType::Polyline:
-    case NodeType::Polygon: {
+    case NodeType::Polygon:
+    case NodeType::A: {
         // Their geometry has no anchor: moves gather in a leading translate.
         QString t = element.attribute(QStringLiteral("transform"));
         if (!hasTranslate(t))

@@ -7,10 +7,14 @@
 #include "canvas/graphicsrectitem.h"
 #include "canvas/itemhost.h"
 #include "canvas/itemtypes.h"
+#include "designrules.h"
 #include "svgvalues.h"
 #include "textelement.h"
 
+#include <algorithm>
+
 #include <QBuffer>
+
 #include <QDebug>
 #include <QImageReader>
 #include <QPen>
@@ -77,15 +81,6 @@ void applyInheritedStyle(Node &node, ShapeItem *item)
     item->setBrush(node.getFill(&ok, -1));
     ok = false;
     item->setPen(node.getStroke(&ok, -1, -1));
-    item->noFill = hasNoFill(node);
-}
-
-// Circles and ellipses take their own fill and stroke only.
-void applyOwnStyle(Node &node, GraphicsEllipseItem *item)
-{
-    fillStyleCaches(node, true);
-    item->setBrush(node.getFill());
-    item->setPen(node.getStroke());
     item->noFill = hasNoFill(node);
 }
 
@@ -169,10 +164,10 @@ QPixmap decodeImageHref(const QString &href)
 RectElement::RectElement(const QDomElement &element, int row, SVGView *view, Node *parent)
     : Node(element, row, view, NodeType::Rect, parent)
 {
-    x = readLength(element, "x");
-    y = readLength(element, "y");
-    width = nonNegative(readLength(element, "width"), element, "width");
-    height = nonNegative(readLength(element, "height"), element, "height");
+    const double x = readLength(element, "x");
+    const double y = readLength(element, "y");
+    const double width = nonNegative(readLength(element, "width"), element, "width");
+    const double height = nonNegative(readLength(element, "height"), element, "height");
     readPrintParameters(ItemHost::defaultParameters(view));
 
     rectItem = new GraphicsRectItem(view, nullptr, 0, 0, width, height);
@@ -189,6 +184,15 @@ RectElement::RectElement(const QDomElement &element, int row, SVGView *view, Nod
 
 RectElement::~RectElement() = default;
 
+QRectF RectElement::geometry() const
+{
+    // Read from the element, which every move and edit writes: a copy kept
+    // from the build would go stale.
+    const QDomElement element = domElem();
+    return QRectF(readLength(element, "x"), readLength(element, "y"), std::max(0.0, readLength(element, "width")),
+                  std::max(0.0, readLength(element, "height")));
+}
+
 CircleElement::CircleElement(const QDomElement &element, int row, SVGView *view, Node *parent)
     : Node(element, row, view, NodeType::Circle, parent)
 {
@@ -200,7 +204,7 @@ CircleElement::CircleElement(const QDomElement &element, int row, SVGView *view,
     ellipseItem = new GraphicsEllipseItem(view, nullptr, 0, 0, 2 * r, 2 * r);
     ellipseItem->setPos(cx - r, cy - r);
     decorate(this, ellipseItem);
-    applyOwnStyle(*this, ellipseItem);
+    applyInheritedStyle(*this, ellipseItem);
 }
 
 CircleElement::~CircleElement() = default;
@@ -208,8 +212,8 @@ CircleElement::~CircleElement() = default;
 EllipseElement::EllipseElement(const QDomElement &element, int row, SVGView *view, Node *parent)
     : Node(element, row, view, NodeType::Ellipse, parent)
 {
-    cx = readLength(element, "cx");
-    cy = readLength(element, "cy");
+    const double cx = readLength(element, "cx");
+    const double cy = readLength(element, "cy");
     const double rx = nonNegative(readLength(element, "rx"), element, "rx");
     const double ry = nonNegative(readLength(element, "ry"), element, "ry");
     readPrintParameters(ItemHost::defaultParameters(view));
@@ -217,7 +221,7 @@ EllipseElement::EllipseElement(const QDomElement &element, int row, SVGView *vie
     ellipseItem = new GraphicsEllipseItem(view, nullptr, 0, 0, 2 * rx, 2 * ry);
     ellipseItem->setPos(cx - rx, cy - ry);
     decorate(this, ellipseItem);
-    applyOwnStyle(*this, ellipseItem);
+    applyInheritedStyle(*this, ellipseItem);
 }
 
 EllipseElement::~EllipseElement() = default;
@@ -278,7 +282,6 @@ PathElement::PathElement(const QDomElement &element, int row, SVGView *view, Nod
     const QPainterPath path = getPathTrait(element, QStringLiteral("d"));
     readPrintParameters(ItemHost::defaultParameters(view));
     pathItem = buildPathItem(*this, view, path);
-    initialBoundingRect = pathItem->boundingRect();
 }
 
 PathElement::~PathElement() = default;
@@ -331,8 +334,11 @@ GElement::GElement(const QDomElement &element, int row, SVGView *view, Node *par
     placeholder->setFlag(QGraphicsItem::ItemIsMovable, false);
     placeholder->setFlag(QGraphicsItem::ItemIsSelectable, false);
     placeholder->layerPlaceholder = true;
-    // The first group built (normally the template's layer) receives new items.
-    if (ItemHost::claimDrawingLayer(view, this))
+    // The first top-level group (normally the template's layer) receives new
+    // items; never one inside definitions, nor a hidden one.
+    const bool topLevel = parent && parent->nodeType() == NodeType::Svg && parent->parent()
+        && parent->parent()->domElem().isNull();
+    if (topLevel && !hidesItself(element, &styleMap()) && ItemHost::claimDrawingLayer(view, this))
         qDebug() << "add g item";
 }
 

@@ -29,7 +29,8 @@ public:
     ~RectElement() override;
 
     GraphicsRectItem *rectItem = nullptr;
-    double x = 0, y = 0, width = 0, height = 0;
+    // x, y, width and height as the element says now (sizes below 0 read as 0).
+    QRectF geometry() const;
 };
 
 class CircleElement : public Node
@@ -48,7 +49,6 @@ public:
     ~EllipseElement() override;
 
     GraphicsEllipseItem *ellipseItem = nullptr;
-    double cx = 0, cy = 0;
 };
 
 class LineElement : public Node
@@ -85,8 +85,6 @@ public:
     ~PathElement() override;
 
     GraphicsPathItem *pathItem = nullptr;
-    // The item's bounding rectangle right after it was built.
-    QRectF initialBoundingRect;
 };
 
 class ImageElement : public Node

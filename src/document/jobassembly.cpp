@@ -1,6 +1,7 @@
 #include "document/jobassembly.h"
 
 #include "canvas/scene.h"
+#include "document/designrules.h"
 #include "document/nativeattributes.h"
 #include "document/svgdocument.h"
 #include "document/svgdomparse.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 
@@ -104,10 +106,7 @@ bool isDrawable(const QDomElement &element)
 // Content that is never drawn where it stands (definitions, clip paths...).
 bool isNeverRendered(const QDomElement &element)
 {
-    static const QStringList tags = {QStringLiteral("defs"),    QStringLiteral("clipPath"),
-                                     QStringLiteral("mask"),    QStringLiteral("pattern"),
-                                     QStringLiteral("symbol"),  QStringLiteral("marker")};
-    return tags.contains(element.tagName());
+    return isNeverRenderedTag(element.tagName());
 }
 
 // The fill that decides how an element is made: its own, else for a shape the
@@ -231,6 +230,230 @@ private:
     int last = 0;
 };
 
+// Takes out what is never drawn (hidden content, flowed text, foreign
+// objects) after counting what cannot be honoured. Definitions stay: fills
+// and clip paths refer to them.
+void dropNeverDrawn(QDomElement element, DesignReport &report)
+{
+    countDrawnWithout(element, &report);
+    std::vector<QDomElement> pending{element};
+    while (!pending.empty()) {
+        QDomElement current = pending.back();
+        pending.pop_back();
+        QDomElement child = current.firstChildElement();
+        while (!child.isNull()) {
+            QDomElement next = child.nextSiblingElement();
+            const QString tag = child.tagName();
+            if (hidesItself(child) || tag == QLatin1String("flowRoot") || tag == QLatin1String("foreignObject"))
+                current.removeChild(child);
+            else if (!isNeverRenderedTag(tag))
+                pending.push_back(child);
+            child = next;
+        }
+    }
+}
+
+// The transform an element gives its content (its own "transform").
+QTransform ownTransform(const QDomElement &element)
+{
+    const QString text = element.attribute(QStringLiteral("transform"));
+    return text.isEmpty() ? QTransform() : getTransformValueHelp(text);
+}
+
+bool hasClipPath(const QDomElement &element)
+{
+    const QString value = presentationValue(element, QStringLiteral("clip-path"));
+    return !value.isEmpty() && value != QLatin1String("none");
+}
+
+// What a burned element covers, in design units.
+QRectF engravedExtent(const QDomElement &element, const QTransform &ancestors)
+{
+    if (element.tagName() == QLatin1String("image")) {
+        const QRectF rect(getFloatTrait(element, QStringLiteral("x")), getFloatTrait(element, QStringLiteral("y")),
+                          getFloatTrait(element, QStringLiteral("width")),
+                          getFloatTrait(element, QStringLiteral("height")));
+        return (ownTransform(element) * ancestors).mapRect(rect);
+    }
+    const QPainterPath outline = item2Path(element);
+    return outline.isEmpty() ? QRectF() : ancestors.map(outline).boundingRect();
+}
+
+// Engraving burns every painted pixel that is not white, whatever its colour
+// or opacity, as the canvas shows it; white still knocks out what lies below.
+QString engravingPaint(const QString &value)
+{
+    const QString v = value.trimmed();
+    if (v.isEmpty() || v == QLatin1String("none") || v == QLatin1String("inherit"))
+        return v;
+    bool ok = false;
+    const QBrush brush = getRGBColorTrait(v, &ok);
+    if (ok && brush.style() != Qt::NoBrush) {
+        const QColor c = brush.color();
+        if (c.alpha() == 0)
+            return QStringLiteral("none");
+        if (c.red() == 255 && c.green() == 255 && c.blue() == 255)
+            return QStringLiteral("#ffffff");
+    }
+    return QStringLiteral("#000000");
+}
+
+QString engravingOpacity(const QString &value)
+{
+    bool ok = false;
+    const double v = value.trimmed().toDouble(&ok);
+    return ok && v <= 0 ? value : QStringLiteral("1");
+}
+
+void setEngravingPaint(QDomElement root)
+{
+    static const QStringList paints = {QStringLiteral("fill"), QStringLiteral("stroke")};
+    static const QStringList opacities = {QStringLiteral("opacity"), QStringLiteral("fill-opacity"),
+                                          QStringLiteral("stroke-opacity")};
+    std::vector<QDomElement> pending{root};
+    while (!pending.empty()) {
+        QDomElement element = pending.back();
+        pending.pop_back();
+        if (isNeverRenderedTag(element.tagName()))
+            continue;
+        for (const QString &name : paints) {
+            if (element.hasAttribute(name))
+                element.setAttribute(name, engravingPaint(element.attribute(name)));
+        }
+        for (const QString &name : opacities) {
+            if (element.hasAttribute(name))
+                element.setAttribute(name, engravingOpacity(element.attribute(name)));
+        }
+        const QString style = element.attribute(QStringLiteral("style"));
+        if (!style.isEmpty()) {
+            QStringList parts = style.split(QLatin1Char(';'));
+            for (QString &part : parts) {
+                const int colon = part.indexOf(QLatin1Char(':'));
+                if (colon <= 0)
+                    continue;
+                const QString name = part.left(colon).trimmed();
+                const QString value = part.mid(colon + 1);
+                if (paints.contains(name))
+                    part = name + QLatin1Char(':') + engravingPaint(value);
+                else if (opacities.contains(name))
+                    part = name + QLatin1Char(':') + engravingOpacity(value);
+            }
+            element.setAttribute(QStringLiteral("style"), parts.join(QLatin1Char(';')));
+        }
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            pending.push_back(child);
+    }
+}
+
+// The outline of a shape once (whatever its passes), with its own transform.
+QPainterPath outlineOnce(const QDomElement &element)
+{
+    QDomElement copy = element.cloneNode(false).toElement();
+    copy.removeAttribute(QString::fromLatin1(NativeAttribute::ScanTimes));
+    return item2Path(copy);
+}
+
+QString clipReference(const QDomElement &element)
+{
+    static const QRegularExpression reference(QStringLiteral("^url\\(\\s*#([^)\\s]+)\\s*\\)$"));
+    const QRegularExpressionMatch match = reference.match(presentationValue(element, QStringLiteral("clip-path")));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// The area a clip path lets through, in the user space of the element using it.
+bool clipRegion(const QDomElement &clipPath, QPainterPath *region)
+{
+    if (clipPath.tagName() != QLatin1String("clipPath")
+        || clipPath.attribute(QStringLiteral("clipPathUnits")) == QLatin1String("objectBoundingBox"))
+        return false;
+    QPainterPath area;
+    for (QDomElement child = clipPath.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (hidesItself(child))
+            continue;
+        QPainterPath shape = outlineOnce(child);
+        shape.closeSubpath();
+        area = area.united(shape);
+    }
+    *region = ownTransform(clipPath).map(area);
+    return true;
+}
+
+// Clip paths are applied to engraved shapes: each becomes a path of what the
+// clip lets through (the renderer used for engraving knows no clip paths).
+// `clips` are the regions of the ancestors, in the parent space of `element`.
+void clipEngraved(QDomElement element, QList<QPainterPath> clips, const QHash<QString, QDomElement> &ids,
+                  DesignReport &report)
+{
+    if (isNeverRenderedTag(element.tagName()))
+        return;
+    const QTransform own = ownTransform(element);
+    const QString id = clipReference(element);
+    if (!id.isEmpty()) {
+        QPainterPath region;
+        if (clipRegion(ids.value(id), &region))
+            clips.append(own.map(region));
+        else
+            report.count(QStringLiteral("clip-path (not found or not supported)"));
+    }
+    if (clips.isEmpty())
+        return;
+    const QString tag = element.tagName();
+    if (isContainer(element)) {
+        bool invertible = false;
+        const QTransform inward = own.inverted(&invertible);
+        if (!invertible)
+            return;
+        QList<QPainterPath> inner;
+        for (const QPainterPath &clip : qAsConst(clips))
+            inner.append(inward.map(clip));
+        QList<QDomElement> children;
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            children.append(child);
+        for (QDomElement &child : children)
+            clipEngraved(child, inner, ids, report);
+        return;
+    }
+    if (tag == QLatin1String("image") || !isDrawable(element))
+        return; // pictures are counted where they are engraved
+    if (inheritedPresentationValue(element, QStringLiteral("fill"), InitialFill) == QLatin1String("none"))
+        return; // cut outlines are cut whole (and counted there)
+    QPainterPath outline = outlineOnce(element);
+    if (element.attribute(QStringLiteral("fill-rule")) == QLatin1String("evenodd")
+        || presentationValue(element, QStringLiteral("fill-rule")) == QLatin1String("evenodd"))
+        outline.setFillRule(Qt::OddEvenFill);
+    for (const QPainterPath &clip : qAsConst(clips))
+        outline = outline.intersected(clip);
+    element.removeAttribute(QStringLiteral("clip-path"));
+    element.setTagName(QStringLiteral("path"));
+    for (const char *name : {"x", "y", "width", "height", "rx", "ry", "cx", "cy", "r", "x1", "y1", "x2", "y2",
+                             "points", "transform"})
+        element.removeAttribute(QString::fromLatin1(name));
+    element.setAttribute(QStringLiteral("d"), painterPathToD(outline));
+    element.setAttribute(QStringLiteral("fill-rule"), outline.fillRule() == Qt::OddEvenFill
+                                                          ? QStringLiteral("evenodd")
+                                                          : QStringLiteral("nonzero"));
+}
+
+void applyClipPaths(QDomElement root, DesignReport &report)
+{
+    QHash<QString, QDomElement> ids;
+    std::vector<QDomElement> pending{root};
+    while (!pending.empty()) {
+        const QDomElement element = pending.back();
+        pending.pop_back();
+        const QString id = element.attribute(QStringLiteral("id"));
+        if (!id.isEmpty() && !ids.contains(id))
+            ids.insert(id, element);
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            pending.push_back(child);
+    }
+    QList<QDomElement> children;
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        children.append(child);
+    for (QDomElement &child : children)
+        clipEngraved(child, {}, ids, report);
+}
+
 } // namespace
 
 SortItemList::~SortItemList()
@@ -305,13 +528,21 @@ QPainterPath item2Path(const QDomElement &element)
         const double y = getFloatTrait(element, QStringLiteral("y"));
         const double w = getFloatTrait(element, QStringLiteral("width"));
         const double h = getFloatTrait(element, QStringLiteral("height"));
-        double rx = getFloatTrait(element, QStringLiteral("rx"));
-        double ry = getFloatTrait(element, QStringLiteral("ry"));
+        bool hasRx = false, hasRy = false;
+        double rx = getFloatTrait(element, QStringLiteral("rx"), &hasRx);
+        double ry = getFloatTrait(element, QStringLiteral("ry"), &hasRy);
+        // One radius given stands for both; a radius of 0 squares the corners.
+        if (hasRx && !hasRy)
+            ry = rx;
+        else if (hasRy && !hasRx)
+            rx = ry;
         rx = 2 * rx <= w ? rx : w / 2;
         ry = 2 * ry <= h ? ry : h / 2;
         // Square corners need no arcs: a zero-sized arc would only add
         // zero-length cuts.
         const bool rounded = rx > 0 && ry > 0;
+        if (!rounded)
+            rx = ry = 0;
         once.moveTo(x, y + ry);
         once.lineTo(x, y + h - ry);
         if (rounded)
@@ -325,6 +556,7 @@ QPainterPath item2Path(const QDomElement &element)
         once.lineTo(x + rx, y);
         if (rounded)
             once.arcTo(x, y, 2 * rx, 2 * ry, 90, 90);
+        once.closeSubpath();
     } else if (tag == QLatin1String("ellipse") || tag == QLatin1String("circle")) {
         const double cx = getFloatTrait(element, QStringLiteral("cx"));
         const double cy = getFloatTrait(element, QStringLiteral("cy"));
@@ -377,30 +609,54 @@ PaintParameter SVGView::paintParameterOf(const QDomElement &element) const
 
 bool SVGView::recursionSvgDocRemoveStroke(QDomElement element, QDomElement *parent, QList<QPainterPath> &paths,
                                           QList<double> &power, QList<double> &speed, QList<double> &xError,
-                                          QList<double> &yError, const QString &inheritedFill)
+                                          QList<double> &yError, const QString &inheritedFill,
+                                          const QTransform &ancestors, bool clipped)
 {
-    if (element.isNull())
+    if (element.isNull() || isNeverRendered(element))
         return false;
-    if (element.tagName() == QLatin1String("image"))
+    // Pictures are engraved whatever fill they inherit.
+    if (element.tagName() == QLatin1String("image")) {
         addParameterOnce(paintParameterList, paintParameterOf(element));
+        jobReport.burns(engravedExtent(element, ancestors));
+        if (clipped || hasClipPath(element))
+            jobReport.count(QStringLiteral("clip-path on a picture (engraved whole)"));
+        return false;
+    }
+    clipped = clipped || hasClipPath(element);
 
     bool hasFill = false;
     const QString fill = effectiveFill(element, inheritedFill, &hasFill);
     if (hasFill && fill == QLatin1String("none") && !isContainer(element)) {
+        // Neither filled nor stroked: drawn nowhere, burned nowhere.
+        const QString stroke = inheritedPresentationValue(element, QStringLiteral("stroke"), QStringLiteral("none"));
+        if (stroke == QLatin1String("none") || stroke.isEmpty()) {
+            if (removeFrom(element, parent))
+                return true;
+            return false;
+        }
         power.append(numberOr(element, NativeAttribute::ScanPower, 100));
         speed.append(numberOr(element, NativeAttribute::ScanSpeed, 100));
         xError.append(numberOr(element, NativeAttribute::XMotorMovementError, 0.1));
         yError.append(numberOr(element, NativeAttribute::YMotorMovementError, 0.1));
-        paths.append(pathSwitch(item2Path(element), CurveSegmentLength));
+        // Placed by every transform above it, as the canvas places it.
+        const QPainterPath outline = ancestors.map(item2Path(element));
+        paths.append(pathSwitch(outline, CurveSegmentLength));
+        if (!outline.isEmpty())
+            jobReport.burns(outline.boundingRect());
+        if (clipped)
+            jobReport.count(QStringLiteral("clip-path on a cut outline (cut whole)"));
         if (removeFrom(element, parent))
             return true;
         // The root is kept: its children are still looked at.
     } else if (hasFill && fill != QLatin1String("none") && !isContainer(element)) {
         addParameterOnce(paintParameterList, paintParameterOf(element));
+        jobReport.burns(engravedExtent(element, ancestors));
     }
     const QString passedOn = fillPassedOn(element, inheritedFill);
+    const QTransform inner = ownTransform(element) * ancestors;
     visitChildren(element, [&](QDomElement &child) {
-        return recursionSvgDocRemoveStroke(child, &element, paths, power, speed, xError, yError, passedOn);
+        return recursionSvgDocRemoveStroke(child, &element, paths, power, speed, xError, yError, passedOn, inner,
+                                           clipped);
     });
     return false;
 }
@@ -410,6 +666,14 @@ bool SVGView::recursionSvgDocRemovemParameter(QDomElement element, QDomElement *
 {
     if (element.isNull() || !parameter)
         return false;
+    if (isNeverRendered(element)) {
+        // The engraving renderer draws the content of clip paths, masks,
+        // patterns, markers and symbols as if they were groups.
+        static const QStringList drawnByRenderer = {QStringLiteral("clipPath"), QStringLiteral("mask"),
+                                                    QStringLiteral("pattern"), QStringLiteral("marker"),
+                                                    QStringLiteral("symbol"), QStringLiteral("flowRegion")};
+        return drawnByRenderer.contains(element.tagName()) && removeFrom(element, parent);
+    }
     bool hasFill = false;
     const QString fill = effectiveFill(element, inheritedFill, &hasFill);
     const bool engraved = element.tagName() == QLatin1String("image")
@@ -499,6 +763,20 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
     if (!parseSvgDocument(svgText, &parsed, &parseError))
         return abandon(tr("The design cannot be read: %1").arg(parseError));
     QDomDocument document = parsed.cloneNode(true).toDocument();
+    // What the loaded design reported, and what this job finds.
+    jobReport = report;
+    {
+        // A design that was loaded is in the program's terms already; text
+        // handed in directly is brought there the same way.
+        DesignReport normalising;
+        normaliseDesign(document, &normalising);
+        jobReport.merge(normalising);
+        const QDomElement root = document.documentElement();
+        jobReport.workArea =
+            QRectF(0, 0, findNum(root.attribute(QStringLiteral("width"), QStringLiteral("0"))).toDouble(),
+                   findNum(root.attribute(QStringLiteral("height"), QStringLiteral("0"))).toDouble());
+        dropNeverDrawn(root, jobReport);
+    }
 
     // Text becomes outlines before anything else looks at the elements.
     {
@@ -506,8 +784,11 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
         QList<QDomElement> textElements;
         for (int i = 0; i < texts.count(); ++i)
             textElements.append(texts.at(i).toElement());
-        for (QDomElement &text : textElements)
-            text2Path(text);
+        for (QDomElement &text : textElements) {
+            // Text inside definitions is drawn only where it is used.
+            if (!isNeverDrawn(text))
+                text2Path(text);
+        }
         for (QDomElement &text : textElements) {
             QDomNode parent = text.parentNode();
             if (!parent.isNull())
@@ -554,6 +835,8 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
     job.append(record(-1, 8));
 
     QDomElement root = document.elementsByTagName(QStringLiteral("svg")).at(0).toElement();
+    if (!root.isNull())
+        applyClipPaths(root, jobReport);
     QList<QPainterPath> outlines;
     QList<double> power, speed, xError, yError;
     if (!root.isNull())
@@ -605,6 +888,7 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
         QDomDocument copy = document.cloneNode(true).toDocument();
         QDomElement copyRoot = copy.elementsByTagName(QStringLiteral("svg")).at(0).toElement();
         recursionSvgDocRemovemParameter(copyRoot, nullptr, &parameter, InitialFill);
+        setEngravingPaint(copyRoot);
         const QString groupText = copy.toString(2);
         // Kept for inspection only: the picture is drawn from the text in
         // memory, so a stale file can never slip into the job.

@@ -1,5 +1,6 @@
 #include "node.h"
 
+#include "designrules.h"
 #include "elementbuilders.h"
 #include "svgdocument.h"
 #include "svgelement.h"
@@ -318,6 +319,9 @@ void Node::finishDecorating(QGraphicsItem *item)
     item->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable);
     item->setTransform(getTransform(m_element));
     item->setData(0, QVariant::fromValue(this));
+    // Hidden content is neither shown nor burned (its children hide with it).
+    if (hidesItself(m_element, &m_styleMap))
+        item->setVisible(false);
     m_item = item;
     if (m_parentNode && m_parentNode->m_item) {
         item->setParentItem(m_parentNode->m_item);

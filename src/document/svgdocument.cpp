@@ -6,7 +6,9 @@
 #include "svgdomparse.h"
 #include "svgelement.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QTextStream>
 #include <QDebug>
 #include <QGraphicsScene>
 
@@ -104,6 +106,18 @@ QString SVGDocument::toText() const
     return m_document.toString(2);
 }
 
+QByteArray SVGDocument::toBytes() const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QTextStream stream(&buffer);
+    stream.setCodec("UTF-8");
+    m_document.save(stream, 2, QDomNode::EncodingFromDocument);
+    stream.flush();
+    return bytes;
+}
+
 void SVGDocument::buildAllNodes()
 {
     // Iterative: a walk must not depend on the nesting depth for its stack.
@@ -111,12 +125,17 @@ void SVGDocument::buildAllNodes()
     while (!pending.empty()) {
         const QModelIndex parentIndex = pending.back();
         pending.pop_back();
+        // Siblings are built in document order (the first top-level group
+        // becomes the drawing layer), then visited first to last.
         const int rows = rowCount(parentIndex);
-        for (int row = rows - 1; row >= 0; --row) {
+        std::vector<QModelIndex> children;
+        children.reserve(size_t(rows));
+        for (int row = 0; row < rows; ++row) {
             const QModelIndex child = index(row, 0, parentIndex);
             if (child.isValid())
-                pending.push_back(child);
+                children.push_back(child);
         }
+        pending.insert(pending.end(), children.rbegin(), children.rend());
     }
 }
 

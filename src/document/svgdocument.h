@@ -38,6 +38,9 @@ public:
     QDomDocument domDocument() const { return m_document; }
     // The design as saved: the DOM with an indentation of two.
     QString toText() const;
+    // The bytes of the saved file, encoded as the document's XML declaration
+    // says (UTF-8 without one): a Latin-1 design stays Latin-1.
+    QByteArray toBytes() const;
     Node *rootNode() const { return m_root; }
     SVGView *view() const { return m_view; }
     QGraphicsScene *scene() const { return m_scene; }

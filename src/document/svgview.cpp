@@ -5,6 +5,7 @@
 #include "canvas/undo.h"
 #include "document/node.h"
 #include "document/svgdocument.h"
+#include "document/designrules.h"
 #include "document/svgdomparse.h"
 #include "document/svgelement.h"
 #include "document/textoutline.h"
@@ -83,6 +84,8 @@ void SVGView::forgetDocument()
 bool SVGView::newFile()
 {
     forgetDocument();
+    report = DesignReport();
+    opening = DesignReport();
     svgModel->setContent(newDocumentContent());
     setSvgSceneBound(sceneWidth, sceneHeight);
     return true;
@@ -91,20 +94,24 @@ bool SVGView::newFile()
 bool SVGView::load(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "load file err!" << path;
         return false;
     }
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    const QString content = stream.readAll();
+    // The bytes decide the encoding (declaration, byte-order mark, gzip).
+    const QByteArray bytes = file.readAll();
     file.close();
+    QString content;
+    QString error;
+    if (!decodeSvgBytes(bytes, &content, &error)) {
+        qWarning().noquote() << "load file err!" << path << error;
+        return false;
+    }
 
     WaitCursor wait;
     // Refuse what would leave an empty, unusable document behind. The text is
     // parsed once: the model takes the document checked here.
     QDomDocument document;
-    QString error;
     if (!parseSvgDocument(content, &document, &error)) {
         qWarning().noquote() << "load file err!" << path << error;
         return false;
@@ -115,6 +122,12 @@ bool SVGView::load(const QString &path)
     }
     filePath = path;
     forgetDocument();
+    report = DesignReport();
+    normaliseDesign(document, &report);
+    opening = report;
+    countDrawnWithout(document.documentElement(), &opening);
+    for (const QString &line : opening.lines())
+        qWarning().noquote() << path << line;
     svgModel->setDocument(document);
     setSvgSceneBound(sceneWidth, sceneHeight);
     return true;
@@ -221,6 +234,11 @@ Node *SVGView::addUnder(Node *parent, const QString &tag, const QStringList &nam
 Node *SVGView::addItem(const QString &tag, const QStringList &names, const QStringList &values)
 {
     scene->clearSelectionQuietly();
+    if (!layer) {
+        // A design without a usable group gets one at its top level.
+        if (SVGElement *svg = svgModel->svgElem())
+            svg->addNewChildNode(QStringLiteral("g"), this, {}, {});
+    }
     return addUnder(layer, tag, names, values, nullptr);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/doodletool.h"
+#include "document/designreport.h"
 #include "document/jobassembly.h"
 #include "gcode/gcodebuffer.h"
 
@@ -11,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 
 class CamdList;
 class DesignView;
@@ -60,6 +62,14 @@ public:
     double getSceneWidth() const { return sceneWidth; }
     double getSceneHeight() const { return sceneHeight; }
     QString getFilePath() const { return filePath; }
+    // What the loaded design asks for that the program cannot honour; the
+    // last job generation adds its own findings (see jobReport).
+    const DesignReport &loadReport() const { return report; }
+    // Everything the opened design asks for that cannot be honoured, as the
+    // window tells it once after opening.
+    const DesignReport &openingReport() const { return opening; }
+    // The load report merged with what the last job generation found.
+    DesignReport jobReport;
 
     // The node new elements are added under (the first "g" built), or null.
     Node *drawingLayer() const { return layer; }
@@ -117,7 +127,8 @@ public:
     // takes ("black" at the root, as in SVG; empty: none).
     bool recursionSvgDocRemoveStroke(QDomElement element, QDomElement *parent, QList<QPainterPath> &paths,
                                      QList<double> &power, QList<double> &speed, QList<double> &xError,
-                                     QList<double> &yError, const QString &inheritedFill = QString());
+                                     QList<double> &yError, const QString &inheritedFill = QString(),
+                                     const QTransform &ancestors = QTransform(), bool clipped = false);
     // Removes every image and filled element whose print parameters differ
     // from `parameter`; true when `element` itself was removed.
     bool recursionSvgDocRemovemParameter(QDomElement element, QDomElement *parent, const PaintParameter *parameter,
@@ -148,6 +159,8 @@ private:
     Node *layer = nullptr;
     CamdList *commandList = nullptr;
     QString filePath;
+    DesignReport report;
+    DesignReport opening;
     MainWindow *mainWindow = nullptr;
     class CompoundUndo *openCompound = nullptr;
     int compoundDepth = 0;

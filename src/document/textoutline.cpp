@@ -29,12 +29,12 @@ bool isUnset(const QString &value)
     return value.isEmpty() || value == QLatin1String("inherit");
 }
 
-// Font properties the text itself does not set come from its own
+// Font properties and the fill the text itself does not set come from its own
 // presentation attributes, then from its ancestors' style and attributes,
 // exactly where the canvas looks for them.
 void completeInheritedFont(QMap<QString, QString> &style, const QDomElement &text)
 {
-    const QString keys[] = {FontFamilyKey, FontSizeKey, FontStyleKey, FontWeightKey};
+    const QString keys[] = {FontFamilyKey, FontSizeKey, FontStyleKey, FontWeightKey, FillKey};
     for (const QString &key : keys) {
         if (!isUnset(style.value(key)))
             continue;

@@ -193,6 +193,34 @@ private slots:
         QVERIFY(small.out.size() < large.out.size());
     }
 
+    void whatCannotBeHonouredIsCountedOnStandardError()
+    {
+        QTemporaryDir dir;
+        const QString design = dir.filePath(QStringLiteral("filtered.svg"));
+        QFile file(design);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<svg xmlns='http://www.w3.org/2000/svg' width='100mm' height='100mm' viewBox='0 0 100 100'>"
+                   "<g><rect x='-5' y='10' width='20' height='20' style='fill:none;stroke:#000;filter:url(#f)'/>"
+                   "<rect x='30' y='10' width='20' height='20' fill='none' stroke='#000' filter='url(#f)'/>"
+                   "<rect x='60' y='10' width='20' height='20' fill='none' stroke='#000' mask='url(#m)'/></g></svg>");
+        file.close();
+        const Run run = runScribo({QStringLiteral("--gcode"), design, QStringLiteral("--area"),
+                                   QStringLiteral("150x150")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.endsWith("M2\n"));
+        const QString err = QString::fromUtf8(run.err);
+        QVERIFY2(err.contains(QStringLiteral("not honoured: 2 x filter")), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("not honoured: 1 x mask")), qPrintable(err));
+        // The first square starts 5 mm left of the machine's zero.
+        QVERIFY2(err.contains(QStringLiteral("reaches outside")) && err.contains(QStringLiteral("by 5.00 mm left")),
+                 qPrintable(err));
+
+        // A design that is honoured in full says nothing.
+        const Run clean = runScribo({QStringLiteral("--gcode"), ScriboTest::dataPath(QStringLiteral("jobs/vector.svg"))});
+        QCOMPARE(clean.exitCode, 0);
+        QVERIFY2(!clean.err.contains("not honoured") && !clean.err.contains("outside"), clean.err.constData());
+    }
+
     void errorsExitWithAMessage_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -259,10 +259,13 @@ private slots:
         QTest::newRow("rect inherits none from its group")
             << "<g style='fill:none'><rect id='t' width='5' height='5' stroke='red'/></g>" << none
             << QColor(Qt::red) << 1;
-        QTest::newRow("circle without fill anywhere is unfilled")
-            << "<circle id='t' r='5'/>" << none << none << 0;
-        QTest::newRow("circle ignores its group's fill and stroke")
-            << "<g fill='blue' stroke='red'><circle id='t' r='5'/></g>" << none << none << 0;
+        // Shown as they are burned: filled black like any shape.
+        QTest::newRow("circle without fill anywhere is black")
+            << "<circle id='t' r='5'/>" << QColor(Qt::black) << none << 0;
+        QTest::newRow("circle inherits its group's fill and stroke")
+            << "<g fill='blue' stroke='red'><circle id='t' r='5'/></g>" << QColor(Qt::blue) << QColor(Qt::red) << 0;
+        QTest::newRow("ellipse inherits none from its group")
+            << "<g style='fill:none'><ellipse id='t' rx='5' ry='3' stroke='red'/></g>" << none << QColor(Qt::red) << 1;
         QTest::newRow("circle with its own fill") << "<circle id='t' r='5' fill='blue' stroke='red'/>"
                                                   << QColor(Qt::blue) << QColor(Qt::red) << 0;
         QTest::newRow("ellipse fill none is unfilled for hits")
@@ -382,13 +385,6 @@ private slots:
         design.render();
     }
 
-    void pathKeepsItsFirstBounds()
-    {
-        BuiltDesign design("<path id='t' d='M 10,10 L 40,30' stroke='red' stroke-width='2'/>");
-        auto *node = dynamic_cast<PathElement *>(design.node(QStringLiteral("t")));
-        QVERIFY(node);
-        QCOMPARE(node->initialBoundingRect, node->pathItem->boundingRect());
-    }
 
     void rectCornerRadii_data()
     {
@@ -412,7 +408,7 @@ private slots:
         QVERIFY(node);
         QCOMPARE(node->rectItem->rx, rx);
         QCOMPARE(node->rectItem->ry, ry);
-        QCOMPARE(node->width, 20.0);
+        QCOMPARE(node->geometry().width(), 20.0);
     }
 
     void printParameters_data()

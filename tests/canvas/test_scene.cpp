@@ -3,6 +3,7 @@
 #include "canvas/graphicspathitem.h"
 #include "canvas/selectitem.h"
 #include "canvas/undo.h"
+#include "document/elementbuilders.h"
 #include "common/testenvironment.h"
 #include "document/svgvalues.h"
 
@@ -64,6 +65,28 @@ private slots:
         QVERIFY(canvas.scene()->selectedItems().isEmpty());
         QCOMPARE(none.count(), 1);
         QVERIFY(!canvas.scene()->selectionFrame() || !canvas.scene()->selectionFrame()->scene());
+    }
+
+    void clearingALargeSelectionReportsOnce()
+    {
+        QString body;
+        for (int i = 0; i < 200; ++i)
+            body += QStringLiteral("<rect id='r%1' x='%2' y='%3' width='10' height='10' fill='#000'/>")
+                        .arg(i)
+                        .arg(100 + (i % 20) * 20)
+                        .arg(100 + (i / 20) * 20);
+        CanvasFixture canvas(body);
+        canvas.drag(QPointF(90, 90), QPointF(520, 520));
+        QCOMPARE(canvas.scene()->selectedItems().size(), 200);
+        QSignalSpy none(canvas.scene(), &Scene::selectNoneNode);
+        QSignalSpy one(canvas.scene(), &Scene::selectOneNode);
+        QSignalSpy plural(canvas.scene(), &Scene::selectPluralNode);
+        // A right press on an item clears the selection for its menu.
+        canvas.press(QPointF(105, 105), Qt::RightButton);
+        canvas.release(QPointF(105, 105), Qt::RightButton);
+        QVERIFY(canvas.scene()->selectedItems().isEmpty());
+        QCOMPARE(none.count(), 1);
+        QCOMPARE(one.count() + plural.count(), 0);
     }
 
     void controlClickAddsToTheSelection()
@@ -132,6 +155,8 @@ private slots:
 
         QCOMPARE(canvas.attribute("a", "x"), QString("130.000000"));
         QCOMPARE(canvas.attribute("a", "y"), QString("140.000000"));
+        // The builder's geometry follows the move.
+        QCOMPARE(dynamic_cast<RectElement *>(canvas.node("a"))->geometry(), QRectF(130, 140, 100, 100));
         QCOMPARE(canvas.attribute("a", "transform"),
                  QString("matrix(1.000000,0.000000,0.000000,1.000000,0.000000,0.000000)"));
         QCOMPARE(canvas.attribute("c", "cx"), QString("780.000000"));
@@ -159,6 +184,25 @@ private slots:
         canvas.view()->redo();
         QCOMPARE(canvas.attribute("a", "x"), QString("130.000000"));
         QCOMPARE(canvas.item("c")->sceneBoundingRect(), QRectF(730, 140, 100, 100));
+    }
+
+    void dragOfALinkWritesItBack()
+    {
+        CanvasFixture canvas(QStringLiteral("<a id='k'><rect id='in' x='100' y='100' width='100' height='100' "
+                                            "fill='#000'/></a>"));
+        canvas.drag(QPointF(80, 80), QPointF(220, 220));
+        QCOMPARE(selectedIds(canvas.scene()), (QStringList{"in", "k"}));
+        const int before = canvas.view()->commands()->count();
+        canvas.drag(QPointF(150, 150), QPointF(180, 190));
+        // The link carries the move; its content stays where it is inside it.
+        QCOMPARE(canvas.attribute("k", "transform"), QString("translate(30.000000,40.000000)"));
+        QCOMPARE(getFloatTrait(canvas.node("in")->domElem(), "x"), 100.0);
+        QCOMPARE(canvas.item("in")->sceneTransform().map(QPointF(0, 0)), QPointF(130, 140));
+        QCOMPARE(canvas.view()->commands()->count(), before + 1);
+        canvas.view()->undo();
+        QVERIFY(canvas.attribute("k", "transform").isEmpty()
+                || canvas.attribute("k", "transform") == QString("translate(0,0)"));
+        QCOMPARE(canvas.item("in")->sceneTransform().map(QPointF(0, 0)), QPointF(100, 100));
     }
 
     void pressWithoutMovingRecordsNothing()

@@ -165,7 +165,7 @@ private slots:
     {
         SVGView view(nullptr);
         view.svg2Gcode(design(QStringLiteral("<rect x=\"10\" y=\"10\" width=\"100\" height=\"50\" "
-                                             "style=\"fill:none\" %1/>\n")
+                                             "style=\"fill:none;stroke:#000\" %1/>\n")
                                   .arg(parameters())));
         const QStringList text = lines(view.mGcode);
         const QStringList start = Header + QStringList{"M4", "M8", "M4", "M8"};
@@ -180,7 +180,7 @@ private slots:
         view.svg2Gcode(design(QStringLiteral("<rect x=\"125\" y=\"125\" width=\"250\" height=\"125\" "
                                              "style=\"fill:#000\" %1/>\n"
                                              "<rect x=\"10\" y=\"10\" width=\"100\" height=\"50\" "
-                                             "style=\"fill:none\" %1/>\n")
+                                             "style=\"fill:none;stroke:#000\" %1/>\n")
                                   .arg(parameters())));
         const QList<GCodeBuffer> &job = view.mGcode;
         int lastRelative = -1;
@@ -215,7 +215,7 @@ private slots:
         QFETCH(int, cutsOnce);
         for (int times : {1, 3}) {
             SVGView view(nullptr);
-            view.svg2Gcode(design(shape + QStringLiteral("style=\"fill:none\" %1/>\n")
+            view.svg2Gcode(design(shape + QStringLiteral("style=\"fill:none;stroke:#000\" %1/>\n")
                                               .arg(parameters(0.5, 100, times))));
             int cuts = 0;
             for (const GCodeBuffer &record : view.mGcode)
@@ -297,7 +297,7 @@ private slots:
         QString text = design(QStringLiteral("<rect x=\"125\" y=\"125\" width=\"125\" height=\"125\" "
                                              "style=\"fill:#000\" %1/>\n"
                                              "<rect x=\"10\" y=\"10\" width=\"100\" height=\"50\" "
-                                             "style=\"fill:none\" %1/>\n")
+                                             "style=\"fill:none;stroke:#000\" %1/>\n")
                                   .arg(parameters()));
         text.replace(QLatin1String("height=\"1875\">"),
                      QStringLiteral("height=\"1875\" style=\"%1\">").arg(rootStyle));
@@ -313,12 +313,19 @@ private slots:
         QTest::addColumn<bool>("engraved");
         const QString p = parameters();
         QTest::newRow("group fill none")
-            << QStringLiteral("<g style=\"fill:none\"><rect x=\"10\" y=\"10\" width=\"100\" height=\"50\" %1/></g>")
+            << QStringLiteral("<g style=\"fill:none;stroke:#000\"><rect x=\"10\" y=\"10\" width=\"100\" height=\"50\" %1/></g>")
                    .arg(p)
             << true << false;
         QTest::newRow("fill attribute none")
-            << QStringLiteral("<rect x=\"10\" y=\"10\" width=\"100\" height=\"50\" fill=\"none\" %1/>").arg(p)
+            << QStringLiteral("<rect x=\"10\" y=\"10\" width=\"100\" height=\"50\" fill=\"none\" stroke=\"#000\" %1/>").arg(p)
             << true << false;
+        QTest::newRow("neither fill nor stroke")
+            << QStringLiteral("<rect x=\"10\" y=\"10\" width=\"100\" height=\"50\" fill=\"none\" %1/>").arg(p)
+            << false << false;
+        QTest::newRow("stroke none guide")
+            << QStringLiteral("<g stroke=\"#000\"><path d=\"M 10 10 L 100 10\" style=\"fill:none;stroke:none\" %1/></g>")
+                   .arg(p)
+            << false << false;
         QTest::newRow("no fill at all is black")
             << QStringLiteral("<rect x=\"125\" y=\"125\" width=\"100\" height=\"50\" %1/>").arg(p) << false << true;
         QTest::newRow("definitions are not drawn")

@@ -350,6 +350,31 @@ private slots:
         QVERIFY(drawnItemCount(window.svgView()->getScene()) > 0);
     }
 
+    void windowTellsOnceWhatTheDesignCannotHonour()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("filtered.svg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                   "width='100' height='100'><g>"
+                   "<rect width='10' height='10' filter='url(#f)'/><rect width='10' height='10' filter='url(#f)'/>"
+                   "<use xlink:href='#nowhere'/></g></svg>");
+        file.close();
+        DesignWindow window;
+        QVERIFY(window.openDesign(path));
+        const QList<QMessageBox *> notices = window.findChildren<QMessageBox *>(QStringLiteral("designNotice"));
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.first()->text().contains(QStringLiteral("2 × filter")), qPrintable(notices.first()->text()));
+        QVERIFY(notices.first()->text().contains(QStringLiteral("1 × use")));
+        notices.first()->close();
+
+        // A design honoured in full opens without one.
+        DesignWindow quiet;
+        QVERIFY(quiet.openDesign(ScriboTest::dataPath("jobs/vector.svg")));
+        QVERIFY(quiet.findChildren<QMessageBox *>(QStringLiteral("designNotice")).isEmpty());
+    }
+
     void windowGivesElementsTheStoredItemDefaults()
     {
         QSettings settings(QString::fromLatin1(SettingsIndex::Organisation),

@@ -1,0 +1,522 @@
+#include "designrules.h"
+
+#include "svgvalues.h"
+
+#include <QDebug>
+#include <QDomNamedNodeMap>
+#include <QDomNodeList>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTextCodec>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Millimetres per unit of an absolute length; 0 for none (a plain number).
+double millimetresPerUnit(const QString &unit)
+{
+    if (unit == QLatin1String("mm"))
+        return 1;
+    if (unit == QLatin1String("cm"))
+        return 10;
+    if (unit == QLatin1String("in"))
+        return 25.4;
+    if (unit == QLatin1String("pt"))
+        return 25.4 / 72;
+    if (unit == QLatin1String("pc"))
+        return 25.4 / 6;
+    if (unit == QLatin1String("px"))
+        return 25.4 / 96;
+    return 0;
+}
+
+struct Length
+{
+    bool present = false;
+    double value = 0;
+    double mmPerUnit = 0; // 0: no absolute unit
+};
+
+Length readLength(const QDomElement &element, const QString &name)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*([-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?)\\s*([a-zA-Z%]*)\\s*$"));
+    Length length;
+    if (!element.hasAttribute(name))
+        return length;
+    const QRegularExpressionMatch match = form.match(element.attribute(name));
+    if (!match.hasMatch())
+        return length;
+    bool ok = false;
+    length.value = match.captured(1).toDouble(&ok);
+    const QString unit = match.captured(2).toLower();
+    if (!ok || unit == QLatin1String("%") || !(length.value > 0) || !std::isfinite(length.value))
+        return length;
+    length.mmPerUnit = millimetresPerUnit(unit);
+    length.present = unit.isEmpty() || length.mmPerUnit > 0;
+    return length;
+}
+
+bool readViewBox(const QDomElement &element, QRectF *box)
+{
+    const QStringList parts = element.attribute(QStringLiteral("viewBox"))
+                                  .trimmed()
+                                  .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    if (parts.size() != 4)
+        return false;
+    double v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts.at(i).toDouble(&ok);
+        if (!ok || !std::isfinite(v[i]))
+            return false;
+    }
+    if (!(v[2] > 0 && v[3] > 0))
+        return false;
+    *box = QRectF(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+QString transformText(const QTransform &t)
+{
+    return QStringLiteral("matrix(%1,%2,%3,%4,%5,%6)")
+        .arg(t.m11(), 0, 'g', 12)
+        .arg(t.m12(), 0, 'g', 12)
+        .arg(t.m21(), 0, 'g', 12)
+        .arg(t.m22(), 0, 'g', 12)
+        .arg(t.dx(), 0, 'g', 12)
+        .arg(t.dy(), 0, 'g', 12);
+}
+
+// Puts `outer` before the element's own transform (applied after it).
+void prependTransform(QDomElement &element, const QTransform &outer)
+{
+    if (outer.isIdentity())
+        return;
+    const QString own = element.attribute(QStringLiteral("transform")).trimmed();
+    element.setAttribute(QStringLiteral("transform"),
+                         own.isEmpty() ? transformText(outer) : transformText(outer) + QLatin1Char(' ') + own);
+}
+
+QList<QDomElement> elementsNamed(const QDomElement &root, const QString &tag)
+{
+    QList<QDomElement> found;
+    const QDomNodeList list = root.elementsByTagName(tag);
+    for (int i = 0; i < list.count(); ++i)
+        found.append(list.at(i).toElement());
+    return found;
+}
+
+QString referenceOf(const QDomElement &use)
+{
+    QString href = use.attribute(QStringLiteral("xlink:href"));
+    if (href.isEmpty())
+        href = use.attribute(QStringLiteral("href"));
+    href = href.trimmed();
+    return href.startsWith(QLatin1Char('#')) ? href.mid(1) : QString();
+}
+
+void indexIds(const QDomElement &root, QHash<QString, QDomElement> &ids)
+{
+    std::vector<QDomElement> pending{root};
+    while (!pending.empty()) {
+        const QDomElement element = pending.back();
+        pending.pop_back();
+        const QString id = element.attribute(QStringLiteral("id"));
+        if (!id.isEmpty() && !ids.contains(id))
+            ids.insert(id, element);
+        for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+            pending.push_back(child);
+    }
+}
+
+bool isAncestorOrSelf(const QDomElement &candidate, const QDomElement &element)
+{
+    for (QDomNode n = element; !n.isNull(); n = n.parentNode()) {
+        if (n == candidate)
+            return true;
+    }
+    return false;
+}
+
+void removeIds(QDomElement element)
+{
+    std::vector<QDomElement> pending{element};
+    while (!pending.empty()) {
+        QDomElement e = pending.back();
+        pending.pop_back();
+        e.removeAttribute(QStringLiteral("id"));
+        for (QDomElement child = e.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            pending.push_back(child);
+    }
+}
+
+// One round of clone expansion; how many clones were expanded.
+int expandUses(QDomDocument &document, DesignReport *report, bool lastRound)
+{
+    QDomElement root = document.documentElement();
+    const QList<QDomElement> uses = elementsNamed(root, QStringLiteral("use"));
+    if (uses.isEmpty())
+        return 0;
+    QHash<QString, QDomElement> ids;
+    indexIds(root, ids);
+    int expanded = 0;
+    for (QDomElement use : uses) {
+        const QString id = referenceOf(use);
+        const QDomElement target = ids.value(id);
+        if (target.isNull()) {
+            if (report)
+                report->count(QStringLiteral("use (reference not found)"));
+            use.setTagName(QStringLiteral("unresolved-use"));
+            continue;
+        }
+        if (isAncestorOrSelf(target, use) || lastRound) {
+            if (report)
+                report->count(lastRound ? QStringLiteral("use (clones nested too deeply)")
+                                        : QStringLiteral("use (refers to itself)"));
+            use.setTagName(QStringLiteral("unresolved-use"));
+            continue;
+        }
+        QDomElement group = document.createElement(QStringLiteral("g"));
+        const QDomNamedNodeMap attributes = use.attributes();
+        static const QStringList placement = {QStringLiteral("x"),      QStringLiteral("y"),
+                                              QStringLiteral("width"),  QStringLiteral("height"),
+                                              QStringLiteral("href"),   QStringLiteral("xlink:href"),
+                                              QStringLiteral("transform")};
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            if (!placement.contains(attribute.name()))
+                group.setAttribute(attribute.name(), attribute.value());
+        }
+        const double x = getFloatTrait(use, QStringLiteral("x"));
+        const double y = getFloatTrait(use, QStringLiteral("y"));
+        QString transform = use.attribute(QStringLiteral("transform")).trimmed();
+        if (x != 0 || y != 0) {
+            const QString shift = QStringLiteral("translate(%1,%2)").arg(x, 0, 'g', 12).arg(y, 0, 'g', 12);
+            transform = transform.isEmpty() ? shift : transform + QLatin1Char(' ') + shift;
+        }
+        if (!transform.isEmpty())
+            group.setAttribute(QStringLiteral("transform"), transform);
+        QDomElement copy = target.cloneNode(true).toElement();
+        removeIds(copy);
+        if (copy.tagName() == QLatin1String("symbol")) {
+            // A symbol is drawn as a group; its own viewport only when it has one.
+            QRectF box;
+            if (readViewBox(copy, &box)) {
+                bool okW = false, okH = false;
+                const double w = getFloatTrait(use, QStringLiteral("width"), &okW);
+                const double h = getFloatTrait(use, QStringLiteral("height"), &okH);
+                prependTransform(copy, viewBoxTransform(copy, okW ? w : box.width(), okH ? h : box.height()));
+            }
+            copy.setTagName(QStringLiteral("g"));
+            copy.removeAttribute(QStringLiteral("viewBox"));
+            copy.removeAttribute(QStringLiteral("preserveAspectRatio"));
+        }
+        group.appendChild(copy);
+        use.parentNode().replaceChild(group, use);
+        ++expanded;
+    }
+    return expanded;
+}
+
+// Nested "svg" elements become groups placed where their viewport is.
+void flattenNestedSvgs(QDomDocument &document, DesignReport *report)
+{
+    QDomElement root = document.documentElement();
+    QList<QDomElement> nested = elementsNamed(root, QStringLiteral("svg"));
+    nested.removeAll(root);
+    QRectF rootBox;
+    const bool rootHasBox = readViewBox(root, &rootBox);
+    for (QDomElement svg : nested) {
+        QRectF box;
+        const bool hasBox = readViewBox(svg, &box);
+        auto side = [&](const QString &name, double fallback) {
+            const QString text = svg.attribute(name).trimmed();
+            if (text.isEmpty() || text.endsWith(QLatin1Char('%')))
+                return fallback;
+            bool ok = false;
+            const double v = unitConversion(text, &ok);
+            return ok && v > 0 ? v : fallback;
+        };
+        const double width = side(QStringLiteral("width"), hasBox ? box.width() : (rootHasBox ? rootBox.width() : 0));
+        const double height =
+            side(QStringLiteral("height"), hasBox ? box.height() : (rootHasBox ? rootBox.height() : 0));
+        QTransform placement;
+        placement.translate(getFloatTrait(svg, QStringLiteral("x")), getFloatTrait(svg, QStringLiteral("y")));
+        if (hasBox && width > 0 && height > 0)
+            placement = viewBoxTransform(svg, width, height) * placement;
+        const QString own = svg.attribute(QStringLiteral("transform")).trimmed();
+        svg.setTagName(QStringLiteral("g"));
+        for (const char *name : {"x", "y", "width", "height", "viewBox", "preserveAspectRatio", "transform"})
+            svg.removeAttribute(QString::fromLatin1(name));
+        if (!own.isEmpty())
+            svg.setAttribute(QStringLiteral("transform"), own);
+        if (!placement.isIdentity()) {
+            const QString text = transformText(placement);
+            svg.setAttribute(QStringLiteral("transform"), own.isEmpty() ? text : own + QLatin1Char(' ') + text);
+        }
+        if (report && svg.attribute(QStringLiteral("overflow")) != QLatin1String("visible")
+            && presentationValue(svg, QStringLiteral("overflow")) != QLatin1String("visible"))
+            report->count(QStringLiteral("svg inside svg (not clipped to its viewport)"));
+    }
+}
+
+} // namespace
+
+QTransform viewBoxTransform(const QDomElement &element, double viewportWidth, double viewportHeight)
+{
+    QRectF box;
+    if (!readViewBox(element, &box) || !(viewportWidth > 0) || !(viewportHeight > 0))
+        return {};
+    const QString aspect = element.attribute(QStringLiteral("preserveAspectRatio")).simplified();
+    double sx = viewportWidth / box.width();
+    double sy = viewportHeight / box.height();
+    double tx = 0, ty = 0;
+    if (!aspect.startsWith(QLatin1String("none"))) {
+        const bool slice = aspect.contains(QLatin1String("slice"));
+        const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
+        sx = sy = s;
+        const double freeX = viewportWidth - box.width() * s;
+        const double freeY = viewportHeight - box.height() * s;
+        const QString align = aspect.isEmpty() ? QStringLiteral("xMidYMid") : aspect.section(QLatin1Char(' '), 0, 0);
+        if (align.contains(QLatin1String("xMid")))
+            tx = freeX / 2;
+        else if (align.contains(QLatin1String("xMax")))
+            tx = freeX;
+        if (align.contains(QLatin1String("YMid")))
+            ty = freeY / 2;
+        else if (align.contains(QLatin1String("YMax")))
+            ty = freeY;
+    }
+    return QTransform(sx, 0, 0, sy, tx - box.x() * sx, ty - box.y() * sy);
+}
+
+QTransform physicalSizeTransform(const QDomElement &svgRoot, bool *isPhysical)
+{
+    if (isPhysical)
+        *isPhysical = false;
+    const Length width = readLength(svgRoot, QStringLiteral("width"));
+    const Length height = readLength(svgRoot, QStringLiteral("height"));
+    if (!(width.present && width.mmPerUnit > 0) && !(height.present && height.mmPerUnit > 0))
+        return {};
+    if (isPhysical)
+        *isPhysical = true;
+    // A plain number beside an absolute length is in CSS pixels.
+    const double pxMm = 25.4 / 96;
+    QRectF box;
+    const bool hasBox = readViewBox(svgRoot, &box);
+    double widthMm = width.present ? width.value * (width.mmPerUnit > 0 ? width.mmPerUnit : pxMm) : 0;
+    double heightMm = height.present ? height.value * (height.mmPerUnit > 0 ? height.mmPerUnit : pxMm) : 0;
+    if (!hasBox) {
+        // User units are CSS pixels.
+        const double s = pxMm * DesignUnitsPerMillimetre;
+        return QTransform::fromScale(s, s);
+    }
+    if (widthMm <= 0)
+        widthMm = heightMm * box.width() / box.height();
+    if (heightMm <= 0)
+        heightMm = widthMm * box.height() / box.width();
+    return viewBoxTransform(svgRoot, widthMm * DesignUnitsPerMillimetre, heightMm * DesignUnitsPerMillimetre);
+}
+
+bool isNeverRenderedTag(const QString &tag)
+{
+    static const QStringList tags = {
+        QStringLiteral("defs"),   QStringLiteral("clipPath"),       QStringLiteral("mask"),
+        QStringLiteral("pattern"), QStringLiteral("marker"),        QStringLiteral("symbol"),
+        QStringLiteral("flowRegion"), QStringLiteral("metadata"),   QStringLiteral("title"),
+        QStringLiteral("desc"),   QStringLiteral("linearGradient"), QStringLiteral("radialGradient"),
+        QStringLiteral("filter"), QStringLiteral("style"),          QStringLiteral("script"),
+        QStringLiteral("unresolved-use")};
+    return tags.contains(tag) || tag.startsWith(QLatin1String("sodipodi:"))
+        || tag.startsWith(QLatin1String("inkscape:"));
+}
+
+namespace {
+QString styleOrAttribute(const QDomElement &element, const QMap<QString, QString> *style, const QString &name)
+{
+    if (style) {
+        const auto found = style->constFind(name);
+        if (found != style->constEnd())
+            return found.value().trimmed();
+    } else {
+        const QString text = element.attribute(QStringLiteral("style"));
+        if (text.contains(name))
+            return presentationValue(element, name);
+    }
+    return element.attribute(name).trimmed();
+}
+} // namespace
+
+bool hidesItself(const QDomElement &element, const QMap<QString, QString> *style)
+{
+    if (styleOrAttribute(element, style, QStringLiteral("display")) == QLatin1String("none"))
+        return true;
+    const QString visibility = styleOrAttribute(element, style, QStringLiteral("visibility"));
+    if (visibility == QLatin1String("hidden") || visibility == QLatin1String("collapse"))
+        return true;
+    const QString opacity = styleOrAttribute(element, style, QStringLiteral("opacity"));
+    if (!opacity.isEmpty()) {
+        bool ok = false;
+        const double value = opacity.endsWith(QLatin1Char('%')) ? opacity.chopped(1).toDouble(&ok) / 100
+                                                                : opacity.toDouble(&ok);
+        if (ok && value <= 0)
+            return true;
+    }
+    return false;
+}
+
+bool isNeverDrawn(const QDomElement &element)
+{
+    for (QDomNode n = element; !n.isNull() && n.isElement(); n = n.parentNode()) {
+        const QDomElement e = n.toElement();
+        if (isNeverRenderedTag(e.tagName()) || hidesItself(e))
+            return true;
+    }
+    return false;
+}
+
+QString presentationValue(const QDomElement &element, const QString &name)
+{
+    const QString style = element.attribute(QStringLiteral("style"));
+    if (!style.isEmpty()) {
+        const QStringList parts = style.split(QLatin1Char(';'));
+        for (const QString &part : parts) {
+            const int colon = part.indexOf(QLatin1Char(':'));
+            if (colon > 0 && part.leftRef(colon).trimmed() == name)
+                return part.mid(colon + 1).trimmed();
+        }
+    }
+    return element.attribute(name).trimmed();
+}
+
+QString inheritedPresentationValue(const QDomElement &element, const QString &name, const QString &initial)
+{
+    for (QDomNode n = element; !n.isNull() && n.isElement(); n = n.parentNode()) {
+        const QString value = presentationValue(n.toElement(), name);
+        if (!value.isEmpty() && value != QLatin1String("inherit"))
+            return value;
+    }
+    return initial;
+}
+
+void normaliseDesign(QDomDocument &document, DesignReport *report)
+{
+    QDomElement root = document.documentElement();
+    if (root.isNull())
+        return;
+    // Clones of clones: one level per round, a bounded number of rounds.
+    constexpr int MaxCloneDepth = 16;
+    for (int round = 0; round <= MaxCloneDepth; ++round) {
+        if (expandUses(document, report, round == MaxCloneDepth) == 0)
+            break;
+    }
+    flattenNestedSvgs(document, report);
+
+    bool physical = false;
+    const QTransform toDesign = physicalSizeTransform(root, &physical);
+    if (!physical)
+        return;
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (!isNeverRenderedTag(child.tagName()))
+            prependTransform(child, toDesign);
+    }
+    // From now on a user unit of the root is a design unit.
+    root.removeAttribute(QStringLiteral("viewBox"));
+    root.removeAttribute(QStringLiteral("preserveAspectRatio"));
+}
+
+void countDrawnWithout(const QDomElement &root, DesignReport *report)
+{
+    if (!report || root.isNull())
+        return;
+    auto given = [](const QDomElement &element, const char *name) {
+        const QString value = presentationValue(element, QString::fromLatin1(name));
+        return !value.isEmpty() && value != QLatin1String("none");
+    };
+    std::vector<QDomElement> pending{root};
+    while (!pending.empty()) {
+        const QDomElement element = pending.back();
+        pending.pop_back();
+        const QString tag = element.tagName();
+        if (isNeverRenderedTag(tag) || hidesItself(element))
+            continue;
+        if (tag == QLatin1String("flowRoot")) {
+            report->count(QStringLiteral("flowRoot (flowed text)"));
+            continue;
+        }
+        if (tag == QLatin1String("foreignObject")) {
+            report->count(QStringLiteral("foreignObject"));
+            continue;
+        }
+        if (given(element, "filter"))
+            report->count(QStringLiteral("filter (drawn without it)"));
+        if (given(element, "mask"))
+            report->count(QStringLiteral("mask (drawn without it)"));
+        if (given(element, "marker-start") || given(element, "marker-mid") || given(element, "marker-end")
+            || given(element, "marker"))
+            report->count(QStringLiteral("marker (not drawn)"));
+        for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+            pending.push_back(child);
+    }
+}
+
+bool decodeSvgBytes(const QByteArray &bytes, QString *text, QString *error)
+{
+    QByteArray data = bytes;
+    if (data.size() >= 2 && uchar(data[0]) == 0x1f && uchar(data[1]) == 0x8b) {
+        // Compressed design: unpacked, with a bound on what it may grow to.
+        constexpr qint64 MaxUnpacked = 512LL * 1024 * 1024;
+        z_stream stream{};
+        if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) {
+            *error = QStringLiteral("cannot unpack the compressed design");
+            return false;
+        }
+        QByteArray out;
+        char buffer[65536];
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+        stream.avail_in = uInt(bytes.size());
+        int status = Z_OK;
+        while (status == Z_OK) {
+            stream.next_out = reinterpret_cast<Bytef *>(buffer);
+            stream.avail_out = sizeof buffer;
+            status = inflate(&stream, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END)
+                break;
+            out.append(buffer, int(sizeof buffer - stream.avail_out));
+            if (out.size() > MaxUnpacked) {
+                status = Z_MEM_ERROR;
+                break;
+            }
+        }
+        inflateEnd(&stream);
+        if (status != Z_STREAM_END) {
+            *error = QStringLiteral("the compressed design is damaged or too large");
+            return false;
+        }
+        data = out;
+    }
+    QTextCodec *codec = QTextCodec::codecForUtfText(data, nullptr);
+    if (!codec) {
+        // The XML declaration names the encoding; UTF-8 without one.
+        codec = QTextCodec::codecForName("UTF-8");
+        static const QRegularExpression declaration(
+            QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
+        const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(data.left(256)));
+        if (match.hasMatch()) {
+            QTextCodec *named = QTextCodec::codecForName(match.captured(1).toLatin1());
+            if (!named) {
+                *error = QStringLiteral("unknown text encoding %1").arg(match.captured(1));
+                return false;
+            }
+            codec = named;
+        }
+    }
+    *text = codec->toUnicode(data);
+    return true;
+}

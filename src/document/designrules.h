@@ -1,0 +1,64 @@
+#pragma once
+
+#include "designreport.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QMap>
+#include <QString>
+#include <QTransform>
+
+// Rules shared by the canvas, job generation and import, so that what is
+// shown is what is burned. Widget-free.
+
+// Design units per millimetre.
+constexpr double DesignUnitsPerMillimetre = 12.5;
+
+// The transform from the user units of an "svg" element to design units.
+// When its width and height are given in absolute units (mm, cm, in, pt, pc,
+// or px at 96 per inch) the viewBox (or, without one, CSS pixels) is mapped
+// onto that physical size, honouring preserveAspectRatio, and *isPhysical is
+// true. A root without units keeps a user unit as a design unit: identity,
+// *isPhysical false.
+QTransform physicalSizeTransform(const QDomElement &svgRoot, bool *isPhysical = nullptr);
+
+// The transform a viewBox with preserveAspectRatio gives inside a viewport
+// of the given size (in the parent's user units). Identity without a usable viewBox.
+QTransform viewBoxTransform(const QDomElement &element, double viewportWidth, double viewportHeight);
+
+// Tags whose content is never drawn where it stands (definitions, clip paths,
+// masks, patterns, markers, symbols, flowed-text regions, metadata).
+bool isNeverRenderedTag(const QString &tag);
+
+// The element hides itself: display:none, visibility:hidden or opacity 0,
+// given as a "style" property or an attribute. `style` is the element's
+// parsed "style" attribute when the caller has it (else it is read).
+bool hidesItself(const QDomElement &element, const QMap<QString, QString> *style = nullptr);
+
+// The element is never drawn: it, or an ancestor, hides itself or is never rendered.
+bool isNeverDrawn(const QDomElement &element);
+
+// A presentation property: the "style" declaration first, then the attribute;
+// empty when neither is given.
+QString presentationValue(const QDomElement &element, const QString &name);
+
+// A presentation property as it applies to the element, inherited from its
+// ancestors when not given ("inherit" inherits too); `initial` at the root.
+QString inheritedPresentationValue(const QDomElement &element, const QString &name, const QString &initial);
+
+// Turns a design from another editor into the program's terms, in place:
+// "use" clones are expanded into groups holding a copy of what they reference,
+// nested "svg" elements become groups placed by their x, y, width, height and
+// viewBox, and a root with a physical size gets its transform on every
+// top-level element (the root then has no viewBox: a user unit is a design
+// unit). What cannot be honoured is counted in `report`.
+void normaliseDesign(QDomDocument &document, DesignReport *report);
+
+// Counts, in the content that is drawn, what is drawn without what it asks
+// for: filters, masks, markers, flowed text and foreign objects.
+void countDrawnWithout(const QDomElement &root, DesignReport *report);
+
+// Decodes the bytes of an SVG file: gzip-compressed (.svgz) files are
+// unpacked, the text is decoded by its byte-order mark or XML declaration
+// (UTF-8 by default). False, with the reason, when the bytes cannot be read.
+bool decodeSvgBytes(const QByteArray &bytes, QString *text, QString *error);

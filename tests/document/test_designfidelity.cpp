@@ -1,0 +1,668 @@
+// What the canvas shows is what the job burns: sizes, placement, what is
+// drawn at all, and what is reported when it cannot be honoured.
+#include "canvas/domtreeview.h"
+#include "canvas/itemtypes.h"
+#include "canvas/scene.h"
+#include "common/testenvironment.h"
+#include "document/designrules.h"
+#include "document/jobassembly.h"
+#include "document/node.h"
+#include "document/svgdocument.h"
+#include "document/svgview.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QGraphicsRectItem>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <zlib.h>
+
+#include <cmath>
+
+namespace {
+
+const double Mm = 12.5; // design units per millimetre
+
+struct Document
+{
+    SVGView view{nullptr};
+    DomTreeView tree{nullptr, QSize(256, 256)};
+    QTemporaryDir dir;
+
+    Document()
+    {
+        tree.setView(&view);
+        tree.expandAll();
+    }
+    bool loadBytes(const QByteArray &bytes, const QString &name = QStringLiteral("design.svg"))
+    {
+        const QString path = dir.path() + QLatin1Char('/') + name;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+        file.close();
+        const bool ok = view.load(path);
+        tree.setView(&view);
+        tree.expandAll();
+        return ok;
+    }
+    bool load(const QString &rootAttributes, const QString &body)
+    {
+        return loadBytes(("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                          + rootAttributes + ">" + body + "</svg>")
+                             .toUtf8());
+    }
+    QString generate() { return view.generateJob(); }
+
+    // The canvas rectangle of the element with this id, in scene (design) units.
+    QRectF canvasRect(const QString &id) const
+    {
+        const QList<QGraphicsItem *> items = view.getScene()->items();
+        for (QGraphicsItem *item : items) {
+            const Node *node = itemNode(item);
+            if (!node || node->domElem().attribute(QStringLiteral("id")) != id)
+                continue;
+            if (auto *rect = dynamic_cast<QGraphicsRectItem *>(item))
+                return item->sceneTransform().mapRect(rect->rect());
+            return item->sceneBoundingRect();
+        }
+        return {};
+    }
+    // Items of the drawing a user can see (canvas rectangles and groups aside).
+    int visibleDrawnItems() const
+    {
+        int count = 0;
+        const QList<QGraphicsItem *> items = view.getScene()->items();
+        for (QGraphicsItem *item : items) {
+            const Node *node = itemNode(item);
+            if (!node || node->nodeType() == NodeType::Svg || node->nodeType() == NodeType::G
+                || node->nodeType() == NodeType::A || !item->isVisible() || !item->scene())
+                continue;
+            // A shape with neither pen nor brush paints nothing.
+            if (auto *shape = dynamic_cast<QAbstractGraphicsShapeItem *>(item)) {
+                const QPen pen = shape->pen();
+                const bool outlined = pen.style() != Qt::NoPen && pen.brush().style() != Qt::NoBrush
+                    && pen.color().alpha() > 0;
+                const bool filled = shape->brush().style() != Qt::NoBrush && shape->brush().color().alpha() > 0;
+                if (!outlined && !filled)
+                    continue;
+            }
+            ++count;
+        }
+        return count;
+    }
+};
+
+// Where the job burns, in millimetres: follows the G-code text as the
+// controller does (modal G, S, absolute or relative coordinates).
+struct Burn
+{
+    QRectF extent;
+    int moves = 0;
+    double minX = 1e9, minY = 1e9;
+};
+
+Burn burnOf(const QList<GCodeBuffer> &job)
+{
+    Burn burn;
+    double x = 0, y = 0, s = 0;
+    int g = 0;
+    bool relative = false;
+    static const QRegularExpression word(QStringLiteral("([GXYSM])(-?[0-9.]+)"));
+    for (const GCodeBuffer &record : job) {
+        const QString line = gcodeBuffer2Str(record).trimmed();
+        double nx = x, ny = y;
+        bool move = false;
+        QRegularExpressionMatchIterator it = word.globalMatch(line);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            const QChar letter = m.captured(1).at(0);
+            const double value = m.captured(2).toDouble();
+            if (letter == QLatin1Char('G')) {
+                if (value == 0 || value == 1)
+                    g = int(value);
+                else if (value == 90)
+                    relative = false;
+                else if (value == 91)
+                    relative = true;
+            } else if (letter == QLatin1Char('X')) {
+                nx = relative ? x + value : value;
+                move = true;
+            } else if (letter == QLatin1Char('Y')) {
+                ny = relative ? y + value : value;
+                move = true;
+            } else if (letter == QLatin1Char('S')) {
+                s = value;
+            }
+        }
+        if (move && g == 1 && s > 0 && (nx != x || ny != y)) {
+            const QRectF segment = QRectF(QPointF(x, y), QPointF(nx, ny)).normalized();
+            burn.extent = burn.moves == 0 ? segment : burn.extent.united(segment);
+            if (segment.width() == 0 || segment.height() == 0) {
+                // united() ignores empty rectangles: extend by corners.
+                burn.extent.setLeft(std::min(burn.extent.left(), segment.left()));
+                burn.extent.setRight(std::max(burn.extent.right(), segment.right()));
+                burn.extent.setTop(std::min(burn.extent.top(), segment.top()));
+                burn.extent.setBottom(std::max(burn.extent.bottom(), segment.bottom()));
+            }
+            ++burn.moves;
+        }
+        x = nx;
+        y = ny;
+    }
+    return burn;
+}
+
+const char Params[] = "lumacraft:scanAccuracy='0.5' lumacraft:scanPower='100' lumacraft:scanSpeed='100' "
+                      "lumacraft:scanTimes='1' lumacraft:scanAngle='0' lumacraft:scanBuffer='0' "
+                      "lumacraft:scanError='0' lumacraft:XMotorMovementError='0' lumacraft:YMotorMovementError='0'";
+
+QString cutRect(const QString &id, const QString &geometry)
+{
+    return QStringLiteral("<rect id='%1' %2 style='fill:none;stroke:#000;stroke-width:0.01' %3/>")
+        .arg(id, geometry, QLatin1String(Params));
+}
+
+void compareRect(const QRectF &actual, const QRectF &expected, double tolerance)
+{
+    const bool close = std::abs(actual.left() - expected.left()) <= tolerance
+        && std::abs(actual.top() - expected.top()) <= tolerance
+        && std::abs(actual.right() - expected.right()) <= tolerance
+        && std::abs(actual.bottom() - expected.bottom()) <= tolerance;
+    QVERIFY2(close, qPrintable(QStringLiteral("got (%1,%2)-(%3,%4), expected (%5,%6)-(%7,%8)")
+                                   .arg(actual.left())
+                                   .arg(actual.top())
+                                   .arg(actual.right())
+                                   .arg(actual.bottom())
+                                   .arg(expected.left())
+                                   .arg(expected.top())
+                                   .arg(expected.right())
+                                   .arg(expected.bottom())));
+}
+
+QByteArray gzip(const QByteArray &data)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QMarginsF)
+
+class TestDesignFidelity : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void drawingLayerIsTheFirstTopLevelGroup_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("layerId");
+        QTest::newRow("first of two") << "<g id='a'/><g id='b'/>" << "a";
+        QTest::newRow("nested group is not the layer") << "<g id='a'><g id='inner'/></g><g id='b'/>" << "a";
+        QTest::newRow("group inside defs") << "<defs><g id='d'/></defs><g id='a'/>" << "a";
+        QTest::newRow("group inside a clip path") << "<clipPath id='c'><g id='d'/></clipPath><g id='a'/>" << "a";
+        QTest::newRow("group inside a symbol") << "<symbol id='s'><g id='d'/></symbol><g id='a'/>" << "a";
+        QTest::newRow("hidden layer") << "<g id='h' style='display:none'/><g id='a'/>" << "a";
+    }
+
+    void drawingLayerIsTheFirstTopLevelGroup()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, layerId);
+        Document doc;
+        QVERIFY(doc.load("width='100' height='100'", body));
+        QVERIFY(doc.view.drawingLayer());
+        QCOMPARE(doc.view.drawingLayer()->domElem().attribute("id"), layerId);
+    }
+
+    void designWithoutGroupGetsOneWhenDrawing()
+    {
+        Document doc;
+        QVERIFY(doc.load("width='100' height='100'", "<defs><g id='d'/></defs><rect width='5' height='5'/>"));
+        QVERIFY(!doc.view.drawingLayer());
+        Node *node = doc.view.addItem("rect", {"x", "y", "width", "height"}, {"1", "1", "10", "10"});
+        QVERIFY(node);
+        QVERIFY(doc.view.drawingLayer());
+        const QDomElement layer = doc.view.drawingLayer()->domElem();
+        QCOMPARE(layer.tagName(), QStringLiteral("g"));
+        QCOMPARE(layer.parentNode().toElement().tagName(), QStringLiteral("svg"));
+        QVERIFY(layer.parentNode() == layer.ownerDocument().documentElement());
+        QVERIFY(node->domElem().parentNode() == layer);
+    }
+
+    void physicalSize_data()
+    {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QString>("geometry");
+        QTest::addColumn<QRectF>("expectedMm");
+        QTest::newRow("mm with viewBox") << "width='100mm' height='100mm' viewBox='0 0 100 100'"
+                                         << "x='10' y='10' width='80' height='80'" << QRectF(10, 10, 80, 80);
+        QTest::newRow("cm") << "width='10cm' height='10cm' viewBox='0 0 10 10'"
+                            << "x='1' y='1' width='8' height='8'" << QRectF(10, 10, 80, 80);
+        QTest::newRow("inches") << "width='4in' height='4in' viewBox='0 0 400 400'"
+                                << "x='0' y='0' width='100' height='100'" << QRectF(0, 0, 25.4, 25.4);
+        QTest::newRow("points") << "width='72pt' height='72pt' viewBox='0 0 72 72'"
+                                << "x='0' y='0' width='72' height='72'" << QRectF(0, 0, 25.4, 25.4);
+        QTest::newRow("picas") << "width='6pc' height='6pc' viewBox='0 0 6 6'"
+                               << "x='0' y='0' width='6' height='6'" << QRectF(0, 0, 25.4, 25.4);
+        QTest::newRow("px without viewBox") << "width='192px' height='192px'"
+                                            << "x='96' y='0' width='96' height='96'"
+                                            << QRectF(25.4, 0, 25.4, 25.4);
+        QTest::newRow("aspect kept, centred") << "width='200mm' height='100mm' viewBox='0 0 100 100'"
+                                              << "x='0' y='0' width='100' height='100'" << QRectF(50, 0, 100, 100);
+        QTest::newRow("aspect ignored") << "width='200mm' height='100mm' viewBox='0 0 100 100' "
+                                           "preserveAspectRatio='none'"
+                                        << "x='0' y='0' width='100' height='100'" << QRectF(0, 0, 200, 100);
+        QTest::newRow("viewBox offset") << "width='100mm' height='100mm' viewBox='50 50 100 100'"
+                                        << "x='60' y='70' width='10' height='10'" << QRectF(10, 20, 10, 10);
+        QTest::newRow("unitless root keeps design units") << "width='1875' height='1875' viewBox='0 0 150 150'"
+                                                          << "x='125' y='125' width='250' height='125'"
+                                                          << QRectF(10, 10, 20, 10);
+    }
+
+    void physicalSize()
+    {
+        QFETCH(QString, root);
+        QFETCH(QString, geometry);
+        QFETCH(QRectF, expectedMm);
+        Document doc;
+        QVERIFY(doc.load(root, "<g>" + cutRect("r", geometry) + "</g>"));
+        const QRectF expected(expectedMm.x() * Mm, expectedMm.y() * Mm, expectedMm.width() * Mm,
+                              expectedMm.height() * Mm);
+        compareRect(doc.canvasRect("r"), expected, 0.01);
+        QCOMPARE(doc.generate(), QString());
+        compareRect(burnOf(doc.view.mGcode).extent, expectedMm, 0.01);
+    }
+
+    void physicalSizeTransformIsWidgetFree()
+    {
+        QDomDocument document;
+        QVERIFY(document.setContent(QStringLiteral("<svg width='100mm' height='50mm' viewBox='0 0 200 100'/>")));
+        bool physical = false;
+        const QTransform t = physicalSizeTransform(document.documentElement(), &physical);
+        QVERIFY(physical);
+        QCOMPARE(t.map(QPointF(200, 100)), QPointF(1250, 625));
+        QVERIFY(document.setContent(QStringLiteral("<svg width='100' height='50' viewBox='0 0 200 100'/>")));
+        QVERIFY(physicalSizeTransform(document.documentElement(), &physical).isIdentity());
+        QVERIFY(!physical);
+    }
+
+    void placementFollowsEveryAncestor_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QRectF>("expectedMm");
+        QTest::newRow("translated group")
+            << "<g id='l'/><g transform='translate(100,50)'>" + cutRect("r", "x='0' y='0' width='125' height='125'")
+                   + "</g>"
+            << QRectF(8, 4, 10, 10);
+        QTest::newRow("two groups, scaled and moved")
+            << "<g transform='translate(125,0)'><g transform='scale(2)'>"
+                   + cutRect("r", "x='0' y='25' width='62.5' height='62.5'") + "</g></g>"
+            << QRectF(10, 4, 10, 10);
+        QTest::newRow("nested svg placed by its viewport")
+            << "<svg x='125' y='250' width='250' height='250' viewBox='0 0 10 10'>"
+                   + cutRect("r", "x='0' y='0' width='10' height='10'") + "</svg>"
+            << QRectF(10, 20, 20, 20);
+        QTest::newRow("clone of a definition")
+            << "<defs>" + cutRect("src", "x='0' y='0' width='125' height='125'")
+                   + "</defs><use id='r' xlink:href='#src' x='250' y='125'/>"
+            << QRectF(20, 10, 10, 10);
+        QTest::newRow("clone of a symbol, transformed")
+            << "<symbol id='s'>" + cutRect("in", "x='0' y='0' width='125' height='125'")
+                   + "</symbol><use id='r' xlink:href='#s' transform='translate(125,0)' y='125'/>"
+            << QRectF(10, 10, 10, 10);
+    }
+
+    void placementFollowsEveryAncestor()
+    {
+        QFETCH(QString, body);
+        QFETCH(QRectF, expectedMm);
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'", body));
+        // The work area stays as it was: a nested svg does not reset it.
+        QCOMPARE(doc.view.getScene()->sceneRect(), QRectF(0, 0, 1875, 1875));
+        const QRectF canvas = doc.view.getScene()->itemsBoundingRect();
+        Q_UNUSED(canvas);
+        QCOMPARE(doc.generate(), QString());
+        const Burn burn = burnOf(doc.view.mGcode);
+        compareRect(burn.extent, expectedMm, 0.01);
+        // The canvas shows the same outline where it is cut.
+        QRectF shown;
+        const QList<QGraphicsItem *> items = doc.view.getScene()->items();
+        for (QGraphicsItem *item : items) {
+            const Node *node = itemNode(item);
+            auto *rect = dynamic_cast<QGraphicsRectItem *>(item);
+            if (node && node->nodeType() == NodeType::Rect && rect && item->isVisible())
+                shown = item->sceneTransform().mapRect(rect->rect());
+        }
+        compareRect(shown, QRectF(expectedMm.x() * Mm, expectedMm.y() * Mm, expectedMm.width() * Mm,
+                                  expectedMm.height() * Mm),
+                    0.01);
+    }
+
+    void cloneIsEngravedToo()
+    {
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'",
+                         QStringLiteral("<defs><rect id='src' x='0' y='0' width='125' height='125' fill='#000' %1/>"
+                                        "</defs><use xlink:href='#src' x='250' y='250'/>")
+                             .arg(QLatin1String(Params))));
+        QCOMPARE(doc.generate(), QString());
+        const Burn burn = burnOf(doc.view.mGcode);
+        QVERIFY(burn.moves > 0);
+        compareRect(burn.extent, QRectF(20, 20, 10, 10), 0.6);
+        QCOMPARE(doc.visibleDrawnItems(), 1);
+    }
+
+    void neverDrawnContentIsNeitherShownNorBurned_data()
+    {
+        QTest::addColumn<QString>("body");
+        const QString filled = QStringLiteral("<rect x='125' y='125' width='125' height='125' fill='#000' %1/>")
+                                   .arg(QLatin1String(Params));
+        const QString cut = cutRect("c", "x='125' y='125' width='125' height='125'");
+        QTest::newRow("defs") << "<defs>" + filled + cut + "</defs>";
+        QTest::newRow("clipPath") << "<clipPath id='k'>" + filled + cut + "</clipPath>";
+        QTest::newRow("mask") << "<mask id='k'>" + filled + cut + "</mask>";
+        QTest::newRow("pattern") << "<pattern id='k'>" + filled + cut + "</pattern>";
+        QTest::newRow("marker") << "<marker id='k'>" + filled + cut + "</marker>";
+        QTest::newRow("unused symbol") << "<symbol id='k'>" + filled + cut + "</symbol>";
+        QTest::newRow("display none") << "<g style='display:none'>" + filled + cut + "</g>";
+        QTest::newRow("display attribute none") << "<g display='none'>" + filled + cut + "</g>";
+        QTest::newRow("visibility hidden") << "<g style='visibility:hidden'>" + filled + cut + "</g>";
+        QTest::newRow("opacity 0") << "<g opacity='0'>" + filled + cut + "</g>";
+        QTest::newRow("hidden layer")
+            << "<g id='layer2' style='display:inline'/><g inkscape:groupmode='layer' style='display:none' "
+               "xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'>"
+                   + filled + cut + "</g>";
+        QTest::newRow("stroke none guide")
+            << QStringLiteral("<path d='M 0 0 L 500 500' style='fill:none;stroke:none' %1/>").arg(QLatin1String(Params));
+        QTest::newRow("no stroke anywhere")
+            << QStringLiteral("<rect x='1' y='1' width='100' height='100' fill='none' %1/>").arg(QLatin1String(Params));
+        QTest::newRow("flowed text region")
+            << "<flowRoot><flowRegion>" + filled + cut + "</flowRegion><flowPara>text</flowPara></flowRoot>";
+    }
+
+    void neverDrawnContentIsNeitherShownNorBurned()
+    {
+        QFETCH(QString, body);
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'", "<g id='layer'/>" + body));
+        QCOMPARE(doc.visibleDrawnItems(), 0);
+        QCOMPARE(doc.generate(), QString());
+        QCOMPARE(burnOf(doc.view.mGcode).moves, 0);
+    }
+
+    void definitionsStayOutOfTheEngraving_data()
+    {
+        QTest::addColumn<QString>("container");
+        for (const char *tag : {"clipPath", "mask", "pattern", "marker", "symbol"})
+            QTest::newRow(tag) << QString::fromLatin1(tag);
+    }
+
+    void definitionsStayOutOfTheEngraving()
+    {
+        // Beside an engraved square, with the same parameters.
+        QFETCH(QString, container);
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'",
+                         QStringLiteral("<%1 id='k'><rect x='500' y='500' width='125' height='125' %2/></%1>"
+                                        "<rect x='125' y='125' width='125' height='125' %2/>")
+                             .arg(container, QLatin1String(Params))));
+        QCOMPARE(doc.generate(), QString());
+        compareRect(burnOf(doc.view.mGcode).extent, QRectF(10, 10, 10, 10), 0.6);
+    }
+
+    void anyColourButWhiteIsEngraved_data()
+    {
+        QTest::addColumn<QString>("fill");
+        QTest::addColumn<bool>("burns");
+        QTest::newRow("black") << "#000000" << true;
+        QTest::newRow("yellow") << "yellow" << true;
+        QTest::newRow("light grey") << "#eeeeee" << true;
+        QTest::newRow("half transparent") << "#ff0000;fill-opacity:0.3" << true;
+        QTest::newRow("gradient")
+            << "url(#g)" << true;
+        QTest::newRow("white") << "#ffffff" << false;
+    }
+
+    void anyColourButWhiteIsEngraved()
+    {
+        QFETCH(QString, fill);
+        QFETCH(bool, burns);
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'",
+                         QStringLiteral("<defs><linearGradient id='g'><stop offset='0' stop-color='#ff0'/>"
+                                        "<stop offset='1' stop-color='#0f0'/></linearGradient></defs>"
+                                        "<rect x='125' y='125' width='125' height='125' style='fill:%1' %2/>")
+                             .arg(fill, QLatin1String(Params))));
+        QCOMPARE(doc.generate(), QString());
+        const Burn burn = burnOf(doc.view.mGcode);
+        QCOMPARE(burn.moves > 0, burns);
+        if (burns)
+            compareRect(burn.extent, QRectF(10, 10, 10, 10), 0.6);
+    }
+
+    void whiteOverDarkKnocksOut()
+    {
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'",
+                         QStringLiteral("<rect x='125' y='125' width='250' height='125' fill='#ffff00' %1/>"
+                                        "<rect x='250' y='125' width='125' height='125' fill='white' %1/>")
+                             .arg(QLatin1String(Params))));
+        QCOMPARE(doc.generate(), QString());
+        compareRect(burnOf(doc.view.mGcode).extent, QRectF(10, 10, 10, 10), 0.6);
+    }
+
+    void clipPathLimitsEngraving_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QRectF>("expectedMm");
+        const QString clip = QStringLiteral("<clipPath id='k'><rect x='125' y='125' width='125' height='62.5'/>"
+                                            "</clipPath>");
+        const QString square = QStringLiteral("<rect x='125' y='125' width='125' height='125' fill='#000' %1 %2/>");
+        QTest::newRow("on the shape") << clip + square.arg("clip-path='url(#k)'", QLatin1String(Params))
+                                      << QRectF(10, 10, 10, 5);
+        QTest::newRow("in the style") << clip + square.arg("style='clip-path:url(#k)'", QLatin1String(Params))
+                                      << QRectF(10, 10, 10, 5);
+        QTest::newRow("on a moved group")
+            << clip + "<g clip-path='url(#k)' transform='translate(125,0)'>"
+                   + square.arg("transform='translate(-125,0)'", QLatin1String(Params)) + "</g>"
+            << QRectF(20, 10, 0, 5);
+        QTest::newRow("clip with a transform")
+            << "<clipPath id='k' transform='translate(0,62.5)'><rect x='125' y='125' width='125' height='62.5'/>"
+               "</clipPath>"
+                   + square.arg("clip-path='url(#k)'", QLatin1String(Params))
+            << QRectF(10, 15, 10, 5);
+    }
+
+    void clipPathLimitsEngraving()
+    {
+        QFETCH(QString, body);
+        QFETCH(QRectF, expectedMm);
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'", body));
+        QCOMPARE(doc.generate(), QString());
+        const Burn burn = burnOf(doc.view.mGcode);
+        if (expectedMm.width() == 0) {
+            // The group's clip, in its own moved space, misses the square.
+            QCOMPARE(burn.moves, 0);
+            return;
+        }
+        compareRect(burn.extent, expectedMm, 0.6);
+    }
+
+    void picturesAreEngravedWhateverFillTheyInherit()
+    {
+        // A 2 x 2 black PNG.
+        QImage black(2, 2, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        black.save(&buffer, "PNG");
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'",
+                         QStringLiteral("<g style='fill:none;stroke:#000'><image x='125' y='125' width='125' "
+                                        "height='125' lumacraft:image='bw' xmlns:lumacraft='x' "
+                                        "xlink:href='data:image/png;base64,%1' %2/></g>")
+                             .arg(QString::fromLatin1(png.toBase64()), QLatin1String(Params))));
+        QCOMPARE(doc.generate(), QString());
+        const Burn burn = burnOf(doc.view.mGcode);
+        QVERIFY(burn.moves > 0);
+        compareRect(burn.extent, QRectF(10, 10, 10, 10), 0.6);
+    }
+
+    void textFillIsReadFromTheAttribute()
+    {
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'",
+                         QStringLiteral("<text x='125' y='250' fill='none' stroke='#000' "
+                                        "style='font-size:100px;font-family:DejaVu Sans' %1>I</text>")
+                             .arg(QLatin1String(Params))));
+        QCOMPARE(doc.generate(), QString());
+        // Cut as an outline, never engraved.
+        bool raster = false;
+        for (const GCodeBuffer &record : qAsConst(doc.view.mGcode))
+            raster = raster || (record.g == 91 || !record.absolute);
+        QVERIFY(burnOf(doc.view.mGcode).moves > 0);
+        int relativeMoves = 0;
+        for (const GCodeBuffer &record : qAsConst(doc.view.mGcode))
+            relativeMoves += (!record.absolute && record.g == 1) ? 1 : 0;
+        QCOMPARE(relativeMoves, 0);
+    }
+
+    void roundedRectWithOneRadius_data()
+    {
+        QTest::addColumn<QString>("radii");
+        QTest::addColumn<QString>("equivalent");
+        QTest::newRow("rx only") << "rx='20'" << "rx='20' ry='20'";
+        QTest::newRow("ry only") << "ry='20'" << "rx='20' ry='20'";
+        QTest::newRow("ry zero") << "rx='20' ry='0'" << "";
+        QTest::newRow("rx zero") << "rx='0' ry='20'" << "";
+    }
+
+    void roundedRectWithOneRadius()
+    {
+        QFETCH(QString, radii);
+        QFETCH(QString, equivalent);
+        QDomDocument document;
+        QVERIFY(document.setContent(
+            QStringLiteral("<svg><rect x='10' y='10' width='100' height='50' %1/><rect x='10' y='10' width='100' "
+                           "height='50' %2/></svg>")
+                .arg(radii, equivalent)));
+        const QDomElement first = document.documentElement().firstChildElement();
+        const QPainterPath path = item2Path(first);
+        const QPainterPath expected = item2Path(first.nextSiblingElement());
+        QCOMPARE(path, expected);
+        // Closed: the outline ends where it starts.
+        QCOMPARE(QPointF(path.elementAt(path.elementCount() - 1)), QPointF(path.elementAt(0)));
+    }
+
+    void overshootIsReported_data()
+    {
+        QTest::addColumn<QString>("geometry");
+        QTest::addColumn<QMarginsF>("overshoot");
+        QTest::newRow("inside") << "x='0' y='0' width='125' height='125'" << QMarginsF();
+        QTest::newRow("left of zero") << "x='-25' y='0' width='125' height='125'" << QMarginsF(2, 0, 0, 0);
+        QTest::newRow("beyond right and bottom") << "x='1800' y='1850' width='125' height='125'"
+                                                 << QMarginsF(0, 0, 4, 8);
+    }
+
+    void overshootIsReported()
+    {
+        QFETCH(QString, geometry);
+        QFETCH(QMarginsF, overshoot);
+        for (const QString &shape : {cutRect("r", geometry),
+                                     QStringLiteral("<rect %1 fill='#000' %2/>").arg(geometry, QLatin1String(Params))}) {
+            Document doc;
+            QVERIFY(doc.load("width='1875' height='1875'", shape));
+            QCOMPARE(doc.generate(), QString());
+            const DesignReport &report = doc.view.jobReport;
+            QCOMPARE(report.reachesOutside(), !overshoot.isNull());
+            const QMarginsF m = report.overshootMm();
+            QVERIFY2(std::abs(m.left() - overshoot.left()) < 1e-6 && std::abs(m.right() - overshoot.right()) < 1e-6
+                         && std::abs(m.top() - overshoot.top()) < 1e-6
+                         && std::abs(m.bottom() - overshoot.bottom()) < 1e-6,
+                     qPrintable(report.lines().join('\n')));
+        }
+    }
+
+    void whatCannotBeHonouredIsCountedPerKind()
+    {
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'",
+                         QStringLiteral("<rect width='10' height='10' style='filter:url(#f)' %1/>"
+                                        "<rect width='10' height='10' filter='url(#f)' %1/>"
+                                        "<rect width='10' height='10' mask='url(#m)' %1/>"
+                                        "<use xlink:href='#missing'/>"
+                                        "<flowRoot><flowPara>x</flowPara></flowRoot>"
+                                        "<g clip-path='url(#c)'>%2</g>")
+                             .arg(QLatin1String(Params), cutRect("k", "width='10' height='10'"))));
+        QCOMPARE(doc.view.loadReport().notHonoured.value("use (reference not found)"), 1);
+        QCOMPARE(doc.generate(), QString());
+        const QMap<QString, int> counts = doc.view.jobReport.notHonoured;
+        QCOMPARE(counts.value("filter (drawn without it)"), 2);
+        QCOMPARE(counts.value("mask (drawn without it)"), 1);
+        QCOMPARE(counts.value("use (reference not found)"), 1);
+        QCOMPARE(counts.value("flowRoot (flowed text)"), 1);
+        QCOMPARE(counts.value("clip-path on a cut outline (cut whole)"), 1);
+        // A second generation counts afresh.
+        QCOMPARE(doc.generate(), QString());
+        QCOMPARE(doc.view.jobReport.notHonoured, counts);
+    }
+
+    void fileEncodingFollowsTheDeclaration_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        const QString body = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                                            "<g id='caf\u00e9 \u00fcber'/></svg>");
+        QTest::newRow("latin-1") << ("<?xml version='1.0' encoding='ISO-8859-1'?>" + body.toLatin1())
+                                 << "design.svg";
+        QTest::newRow("utf-8") << ("<?xml version='1.0' encoding='UTF-8'?>" + body.toUtf8()) << "design.svg";
+        QTest::newRow("utf-8 without declaration") << body.toUtf8() << "design.svg";
+        QTest::newRow("compressed") << gzip("<?xml version='1.0' encoding='ISO-8859-1'?>" + body.toLatin1())
+                                    << "design.svgz";
+    }
+
+    void fileEncodingFollowsTheDeclaration()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        Document doc;
+        QVERIFY(doc.loadBytes(bytes, name));
+        QVERIFY(doc.view.drawingLayer());
+        QCOMPARE(doc.view.drawingLayer()->domElem().attribute("id"), QStringLiteral("caf\u00e9 \u00fcber"));
+        // Saved in the encoding it declares, and read back the same.
+        const QByteArray saved = doc.view.model()->toBytes();
+        const bool latin1 = bytes.contains("ISO-8859-1") || name.endsWith("svgz");
+        QCOMPARE(saved.contains(QStringLiteral("caf\u00e9").toLatin1()), latin1);
+        QCOMPARE(saved.contains(QStringLiteral("caf\u00e9").toUtf8()), !latin1);
+        Document again;
+        QVERIFY(again.loadBytes(saved));
+        QCOMPARE(again.view.drawingLayer()->domElem().attribute("id"), QStringLiteral("caf\u00e9 \u00fcber"));
+    }
+
+    void damagedCompressedFileIsRefused()
+    {
+        Document doc;
+        QByteArray bytes = gzip("<svg xmlns='http://www.w3.org/2000/svg'><g id='a'/></svg>");
+        bytes.chop(6);
+        QVERIFY(!doc.loadBytes(bytes, "broken.svgz"));
+    }
+};
+
+SCRIBO_TEST_MAIN(TestDesignFidelity)
+#include "test_designfidelity.moc"
