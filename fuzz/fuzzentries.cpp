@@ -2,7 +2,7 @@
 
 #include "canvas/domtreeview.h"
 #include "canvas/scene.h"
-#include "device/devicejobrunner.h"
+#include "device/gcodefile.h"
 #include "device/grblreply.h"
 #include "device/lowergrbl.h"
 #include "device/panelmessage.h"
@@ -10,6 +10,10 @@
 #include "document/svgvalues.h"
 #include "document/svgview.h"
 #include "gcode/gcodebuffer.h"
+#include "import/dxfimport.h"
+#include "import/importresult.h"
+#include "import/mtext.h"
+#include "import/pltimport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -184,14 +188,42 @@ void panelMessage(const uint8_t *data, size_t size)
 
 void gcodeFile(const uint8_t *data, size_t size)
 {
-    // As the command line reads a job file.
-    QList<GCodeBuffer> job;
-    QString error;
-    if (DeviceJobRunner::parseJobText(QString::fromLatin1(reinterpret_cast<const char *>(data), int(size)), &job,
-                                      &error)) {
-        for (const GCodeBuffer &record : qAsConst(job))
-            gcodeBuffer2Str(record);
+    // As the command line reads a job file for --send, then looks at each line.
+    const GcodeFile::Content content =
+        GcodeFile::read(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
+    for (const QByteArray &line : content.lines) {
+        GcodeFile::mWords(line);
+        GcodeFile::mWord(line);
+        GcodeFile::endsProgram(line);
+        GcodeFile::isFanLine(line);
     }
+}
+
+void walkResult(const ImportResult &result)
+{
+    result.boundingBox();
+    result.skippedSummary();
+    for (const ImportedElement &element : result.elements)
+        outlineLength(element.path);
+}
+
+void dxf(const uint8_t *data, size_t size)
+{
+    walkResult(readDxf(QByteArray(reinterpret_cast<const char *>(data), int(size))));
+}
+
+void mtext(const uint8_t *data, size_t size)
+{
+    const QString text = utf8(data, size);
+    parseMText(text, 2.5);
+    replaceDxfSpecials(text);
+}
+
+void plt(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    tokenizeHpgl(bytes);
+    walkResult(readPlt(bytes));
 }
 
 void silent(QtMsgType, const QMessageLogContext &, const QString &) {}
@@ -206,6 +238,7 @@ const QList<Target> &targets()
         {"pathdata", pathData},     {"transform", transform},     {"colourlength", colourLength},
         {"svgload", svgLoad},       {"jobassembly", jobAssembly}, {"replyline", replyLine},
         {"panelmessage", panelMessage}, {"gcodefile", gcodeFile},
+        {"dxf", dxf},               {"mtext", mtext},             {"plt", plt},
     };
     return all;
 }

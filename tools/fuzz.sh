@@ -4,6 +4,8 @@
 #
 #   tools/fuzz.sh [TARGET|all] [SECONDS]      default: all, 300 s per target
 #
+# SCRIBO_FUZZ_RUNS=N ends a target after N executions when that comes first.
+#
 # Builds in build-fuzz/. Each target's working corpus lives in
 # build-fuzz/corpus/TARGET, seeded from tests/data and from the inputs that
 # broke it before. Every crash, time-out or memory blow-up found is minimised
@@ -13,7 +15,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${SCRIBO_FUZZ_BUILD_DIR:-$root/build-fuzz}
-all_targets=(pathdata transform colourlength svgload jobassembly replyline panelmessage gcodefile)
+all_targets=(pathdata transform colourlength svgload jobassembly replyline panelmessage gcodefile dxf mtext plt)
 target=${1:-all}
 seconds=${2:-300}
 
@@ -51,6 +53,10 @@ seed() {
     colourlength) for a in fill stroke stop-color width height stroke-width style offset; do seed_attribute "$a" "$dir"; done ;;
     svgload|jobassembly) find "$data" -maxdepth 2 -name '*.svg' -size -100k -exec cp -t "$dir" {} + ;;
     gcodefile) cp -t "$dir" "$data"/jobs/*.gc ;;
+    dxf) find "$data" -maxdepth 2 -iname '*.dxf' -size -100k -exec cp -t "$dir" {} + ;;
+    plt) find "$data" -maxdepth 2 \( -iname '*.plt' -o -iname '*.hp' \) -size -100k -exec cp -t "$dir" {} + ;;
+    mtext) grep -ahA1 '^ *1$' "$data"/*.dxf "$data"/import/*.dxf 2>/dev/null | grep -a '\\' | head -n 100 |
+             while IFS= read -r value; do printf '%s' "$value" >"$dir/mtext-$RANDOM"; done ;;
   esac
   if [ -d "$root/fuzz/seeds/$name" ]; then cp -t "$dir" "$root/fuzz/seeds/$name"/*; fi
   if [ -d "$data/regressions/$name" ]; then find "$data/regressions/$name" -type f ! -name README.md -exec cp -t "$dir" {} +; fi
@@ -65,6 +71,7 @@ for name in "${targets[@]}"; do
   seed "$name" "$seeds"
   options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=65536
            -artifact_prefix="$findings/" -print_final_stats=1)
+  if [ -n "${SCRIBO_FUZZ_RUNS:-}" ]; then options+=(-runs="$SCRIBO_FUZZ_RUNS"); fi
   if [ -f "$root/fuzz/dict/$name.dict" ]; then options+=(-dict="$root/fuzz/dict/$name.dict"); fi
   echo "== fuzz_$name for ${seconds} s (log: $build_dir/fuzz_$name.log)"
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
