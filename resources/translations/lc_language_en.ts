@@ -42,6 +42,10 @@
 <context>
     <name>DesignReport</name>
     <message>
+        <source>加工时激光头将移出工作区域（含超程）：左 %1 mm，上 %2 mm，右 %3 mm，下 %4 mm。</source>
+        <translation>While working the head moves outside the work area (over-scan included): left %1 mm, top %2 mm, right %3 mm, bottom %4 mm.</translation>
+    </message>
+    <message>
         <source>设计中有些内容无法按原样显示和加工：</source>
         <translation>Some parts of the design cannot be shown and burned as they are:</translation>
     </message>

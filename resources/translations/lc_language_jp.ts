@@ -42,6 +42,10 @@
 <context>
     <name>DesignReport</name>
     <message>
+        <source>加工时激光头将移出工作区域（含超程）：左 %1 mm，上 %2 mm，右 %3 mm，下 %4 mm。</source>
+        <translation>加工中にヘッドが作業領域の外へ移動します（オーバースキャンを含む）：左 %1 mm、上 %2 mm、右 %3 mm、下 %4 mm。</translation>
+    </message>
+    <message>
         <source>设计中有些内容无法按原样显示和加工：</source>
         <translation>デザインの一部はそのまま表示・加工できません：</translation>
     </message>

@@ -42,6 +42,10 @@
 <context>
     <name>DesignReport</name>
     <message>
+        <source>加工时激光头将移出工作区域（含超程）：左 %1 mm，上 %2 mm，右 %3 mm，下 %4 mm。</source>
+        <translation>작업 중 헤드가 작업 영역 밖으로 이동합니다(오버스캔 포함): 왼쪽 %1 mm, 위 %2 mm, 오른쪽 %3 mm, 아래 %4 mm.</translation>
+    </message>
+    <message>
         <source>设计中有些内容无法按原样显示和加工：</source>
         <translation>디자인의 일부 내용은 그대로 표시하거나 가공할 수 없습니다:</translation>
     </message>

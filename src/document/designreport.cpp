@@ -25,6 +25,10 @@ void DesignReport::merge(const DesignReport &other)
         workArea = other.workArea;
     if (other.burnsAnything)
         burns(other.burnExtent);
+    if (other.travelsAnywhere) {
+        travelsTo(other.travelExtentMm.left(), other.travelExtentMm.top());
+        travelsTo(other.travelExtentMm.right(), other.travelExtentMm.bottom());
+    }
 }
 
 void DesignReport::burns(const QRectF &rect)
@@ -61,6 +65,38 @@ bool DesignReport::reachesOutside() const
     return m.left() > 0 || m.top() > 0 || m.right() > 0 || m.bottom() > 0;
 }
 
+void DesignReport::travelsTo(double xMm, double yMm)
+{
+    if (!std::isfinite(xMm) || !std::isfinite(yMm))
+        return;
+    if (!travelsAnywhere) {
+        travelExtentMm = QRectF(xMm, yMm, 0, 0);
+        travelsAnywhere = true;
+        return;
+    }
+    travelExtentMm.setLeft(std::min(travelExtentMm.left(), xMm));
+    travelExtentMm.setRight(std::max(travelExtentMm.right(), xMm));
+    travelExtentMm.setTop(std::min(travelExtentMm.top(), yMm));
+    travelExtentMm.setBottom(std::max(travelExtentMm.bottom(), yMm));
+}
+
+QMarginsF DesignReport::travelOvershootMm() const
+{
+    if (!travelsAnywhere || workArea.isEmpty())
+        return {};
+    const QRectF area(workArea.left() * MillimetresPerUnit, workArea.top() * MillimetresPerUnit,
+                      workArea.width() * MillimetresPerUnit, workArea.height() * MillimetresPerUnit);
+    auto beyond = [](double v) { return v > OvershootToleranceMm ? v : 0.0; };
+    return QMarginsF(beyond(area.left() - travelExtentMm.left()), beyond(area.top() - travelExtentMm.top()),
+                     beyond(travelExtentMm.right() - area.right()), beyond(travelExtentMm.bottom() - area.bottom()));
+}
+
+bool DesignReport::travelsOutside() const
+{
+    const QMarginsF m = travelOvershootMm();
+    return m.left() > 0 || m.top() > 0 || m.right() > 0 || m.bottom() > 0;
+}
+
 QStringList DesignReport::lines() const
 {
     QStringList result;
@@ -72,6 +108,15 @@ QStringList DesignReport::lines() const
                                  "%5 mm right, %6 mm bottom")
                       .arg(workArea.width() * MillimetresPerUnit, 0, 'f', 1)
                       .arg(workArea.height() * MillimetresPerUnit, 0, 'f', 1)
+                      .arg(m.left(), 0, 'f', 2)
+                      .arg(m.top(), 0, 'f', 2)
+                      .arg(m.right(), 0, 'f', 2)
+                      .arg(m.bottom(), 0, 'f', 2);
+    }
+    if (travelsOutside()) {
+        const QMarginsF m = travelOvershootMm();
+        result << QStringLiteral("the job sends the head outside the work area (over-scan included) by %1 mm left, "
+                                 "%2 mm top, %3 mm right, %4 mm bottom")
                       .arg(m.left(), 0, 'f', 2)
                       .arg(m.top(), 0, 'f', 2)
                       .arg(m.right(), 0, 'f', 2)
@@ -92,6 +137,15 @@ QString DesignReport::noticeText() const
         const QMarginsF m = overshootMm();
         parts << QCoreApplication::translate("DesignReport",
                                              "设计超出工作区域：左 %1 mm，上 %2 mm，右 %3 mm，下 %4 mm。")
+                     .arg(m.left(), 0, 'f', 2)
+                     .arg(m.top(), 0, 'f', 2)
+                     .arg(m.right(), 0, 'f', 2)
+                     .arg(m.bottom(), 0, 'f', 2);
+    }
+    if (travelsOutside()) {
+        const QMarginsF m = travelOvershootMm();
+        parts << QCoreApplication::translate("DesignReport",
+                                             "加工时激光头将移出工作区域（含超程）：左 %1 mm，上 %2 mm，右 %3 mm，下 %4 mm。")
                      .arg(m.left(), 0, 'f', 2)
                      .arg(m.top(), 0, 'f', 2)
                      .arg(m.right(), 0, 'f', 2)

@@ -18,6 +18,9 @@ struct DesignReport
     QRectF workArea;
     QRectF burnExtent;
     bool burnsAnything = false;
+    // In millimetres: everywhere the job sends the head (over-scan included).
+    QRectF travelExtentMm;
+    bool travelsAnywhere = false;
 
     void count(const QString &kind, int times = 1);
     void merge(const DesignReport &other);
@@ -26,7 +29,12 @@ struct DesignReport
     bool reachesOutside() const;
     // How far the burn reaches beyond each edge, in millimetres (0 inside).
     QMarginsF overshootMm() const;
-    bool isEmpty() const { return notHonoured.isEmpty() && !reachesOutside(); }
+    // Extends where the head goes by a point in millimetres.
+    void travelsTo(double xMm, double yMm);
+    // How far the head goes beyond each edge, in millimetres (0 inside).
+    QMarginsF travelOvershootMm() const;
+    bool travelsOutside() const;
+    bool isEmpty() const { return notHonoured.isEmpty() && !reachesOutside() && !travelsOutside(); }
     // One line per kind and one for the overshoot, for standard error and logs.
     QStringList lines() const;
     // The same, as one translated notice for the window.

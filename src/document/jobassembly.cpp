@@ -454,6 +454,30 @@ void applyClipPaths(QDomElement root, DesignReport &report)
         clipEngraved(child, {}, ids, report);
 }
 
+// Follows the head through the job as the controller moves it (G90/G91 are
+// modal; a word is present unless it holds the record's "absent" value).
+void followTheHead(const QList<GCodeBuffer> &job, DesignReport &report)
+{
+    double x = 0, y = 0;
+    bool relative = false;
+    for (const GCodeBuffer &record : job) {
+        if (record.g == 91)
+            relative = true;
+        else if (record.g == 90)
+            relative = false;
+        const double absent = record.absolute ? -1.0 : 0.0;
+        const bool hasX = record.x != absent;
+        const bool hasY = record.y != absent;
+        if (!hasX && !hasY)
+            continue;
+        if (hasX)
+            x = relative ? x + record.x : record.x;
+        if (hasY)
+            y = relative ? y + record.y : record.y;
+        report.travelsTo(x, y);
+    }
+}
+
 } // namespace
 
 SortItemList::~SortItemList()
@@ -947,6 +971,7 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
     mGcode = job;
     sortItemListtoGcode(&rasterItems);
     appendFooter(mGcode);
+    followTheHead(mGcode, jobReport);
     qDebug() << "mGcode.size" << mGcode.size();
     if (!reporter.report(100)) {
         mGcode.clear();

@@ -599,6 +599,36 @@ private slots:
         }
     }
 
+    void overScanOutsideTheWorkAreaIsReported_data()
+    {
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("overScan");
+        QTest::addColumn<bool>("outside");
+        QTest::newRow("fill at zero with over-scan") << "0" << "2" << true;
+        QTest::newRow("fill inside without over-scan") << "125" << "0" << false;
+        QTest::newRow("fill with room for the over-scan") << "125" << "2" << false;
+    }
+
+    void overScanOutsideTheWorkAreaIsReported()
+    {
+        QFETCH(QString, x);
+        QFETCH(QString, overScan);
+        QFETCH(bool, outside);
+        QString parameters = QString::fromLatin1(Params);
+        parameters.replace("lumacraft:scanBuffer='0'", "lumacraft:scanBuffer='" + overScan + "'");
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'",
+                         QStringLiteral("<rect x='%1' y='125' width='125' height='125' fill='#000' %2/>")
+                             .arg(x, parameters)));
+        QCOMPARE(doc.generate(), QString());
+        const DesignReport &report = doc.view.jobReport;
+        QCOMPARE(report.travelsOutside(), outside);
+        if (outside) {
+            QVERIFY(report.travelOvershootMm().left() >= 2 - 1e-6);
+            QVERIFY(report.lines().join('\n').contains("sends the head outside"));
+        }
+    }
+
     void whatCannotBeHonouredIsCountedPerKind()
     {
         Document doc;
