@@ -28,11 +28,21 @@ namespace {
 const char FreeHandStyle[] = "fill:none;stroke:#000000;stroke-width:0.264583px;stroke-linecap:butt;"
                              "stroke-linejoin:miter;stroke-opacity:1";
 const char ShapeStyle[] = "fill:none;stroke:#000000;stroke-width:0.264583";
-// New text carries Inkscape's own font property too, as Inkscape writes it
-// (the \x73 is an "s"), so the design opens there with the same font.
+// New text carries Inkscape's own font property too, as Inkscape writes it,
+// so the design opens there with the same font.
 const char TextStyle[] = "font-size:50px;line-height:125%;font-family:sans-serif;"
-                         "-inkscape-font-\x73pecification:sans-serif;letter-spacing:0px;fill:none;"
+                         "-inkscape-font-specification:sans-serif;letter-spacing:0px;fill:none;"
                          "stroke:#000000;stroke-width:0.264583";
+
+// An item moves with its parent: moving it too would move it twice.
+bool hasSelectedAncestor(const QGraphicsItem *item)
+{
+    for (const QGraphicsItem *parent = item->parentItem(); parent; parent = parent->parentItem()) {
+        if (parent->isSelected())
+            return true;
+    }
+    return false;
+}
 
 // Numbers of new elements: six significant digits.
 QString shortNumber(double v)
@@ -405,6 +415,8 @@ void Scene::selectMove(QGraphicsSceneMouseEvent *event)
                 moveGroupMember(item, current, previous);
                 continue;
             }
+            if (hasSelectedAncestor(item))
+                continue;
             const QPointF d = item->mapToParent(item->mapFromScene(current))
                 - item->mapToParent(item->mapFromScene(previous));
             if (!d.isNull()) {
@@ -460,6 +472,8 @@ void Scene::selectRelease(QGraphicsSceneMouseEvent *event)
                 setGroupMemberPos(item, command);
                 continue;
             }
+            if (hasSelectedAncestor(item))
+                continue;
             Node *node = itemNode(item);
             if (!node) {
                 qDebug() << "con't reinterpret_cast node";
@@ -467,7 +481,8 @@ void Scene::selectRelease(QGraphicsSceneMouseEvent *event)
             }
             command->append(setItemPos(node));
         }
-        if (view)
+        // A move that changed no element leaves no undo step.
+        if (view && !command->operations().isEmpty())
             view->camdListAppend(command);
         else
             delete command;
