@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -63,9 +64,11 @@ struct Preview
             pointers.append(&r);
         QElapsedTimer timer;
         timer.start();
+        const std::clock_t cpu = std::clock();
         view.gcodeBuffer2Path(pointers);
         paintFrame();
-        std::fprintf(stderr, "build and first frame: %lld ms\n", timer.elapsed());
+        std::fprintf(stderr, "build and first frame: %lld ms wall, %.0f ms processor\n", timer.elapsed(),
+                     double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC);
     }
 };
 
