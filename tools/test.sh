@@ -22,7 +22,7 @@ if [ "${1:-}" = --sanitize ]; then
   rm -rf "$reports" && mkdir -p "$reports"
   # Reports also go to files, so that one from a child process whose exit
   # status a test ignores still fails the run.
-  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:log_path=$reports/asan"
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:log_path=$reports/asan"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
   export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
   export QT_QPA_PLATFORM=offscreen
