@@ -8,6 +8,7 @@ static void initResourcesOnce()
     Q_INIT_RESOURCE(scribo);
     Q_INIT_RESOURCE(translations);
     Q_INIT_RESOURCE(panelicons);
+    Q_INIT_RESOURCE(windowicons);
 }
 
 void initScriboResources()

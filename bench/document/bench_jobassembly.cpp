@@ -45,8 +45,8 @@ QString vectorDesign()
     for (int i = 0; i < 1000; ++i) {
         const double cx = 30 + (i % 40) * 45;
         const double cy = 30 + (i / 40) * 70;
-        text += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"20\" style=\"fill:none\" %3/>\n"
-                               "<rect x=\"%4\" y=\"%5\" width=\"16\" height=\"16\" style=\"fill:none\" %3/>\n")
+        text += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"20\" style=\"fill:none;stroke:#000\" %3/>\n"
+                               "<rect x=\"%4\" y=\"%5\" width=\"16\" height=\"16\" style=\"fill:none;stroke:#000\" %3/>\n")
                     .arg(cx)
                     .arg(cy)
                     .arg(parameters(0.1))

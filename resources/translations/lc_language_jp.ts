@@ -4,32 +4,32 @@
 <context>
     <name>ControllerConsole</name>
     <message>
-        <source>控制台</source>
-        <translation>コンソール</translation>
-    </message>
-    <message>
-        <source>机器状态:</source>
-        <translation>機械の状態:</translation>
+        <source>发送</source>
+        <translation>送信</translation>
     </message>
     <message>
         <source>当前位置:</source>
         <translation>現在位置:</translation>
     </message>
     <message>
-        <source>输入控制器命令，例如 $$</source>
-        <translation>コントローラーのコマンド（例: $$）</translation>
-    </message>
-    <message>
-        <source>发送</source>
-        <translation>送信</translation>
-    </message>
-    <message>
         <source>报警：%1</source>
         <translation>アラーム: %1</translation>
     </message>
     <message>
+        <source>控制台</source>
+        <translation>コンソール</translation>
+    </message>
+    <message>
         <source>未连接</source>
         <translation>未接続</translation>
+    </message>
+    <message>
+        <source>机器状态:</source>
+        <translation>機械の状態:</translation>
+    </message>
+    <message>
+        <source>输入控制器命令，例如 $$</source>
+        <translation>コントローラーのコマンド（例: $$）</translation>
     </message>
 </context>
 <context>
@@ -60,12 +60,196 @@
         <source>Delete</source>
         <translation>削除</translation>
     </message>
+    <message>
+        <source>Scribo</source>
+        <translation>Scribo</translation>
+    </message>
 </context>
 <context>
     <name>ItemProperty</name>
     <message>
+        <source>x轴切割插补:</source>
+        <translation>X 軸切断補正:</translation>
+    </message>
+    <message>
+        <source>y轴切割插补:</source>
+        <translation>Y 軸切断補正:</translation>
+    </message>
+    <message>
+        <source>位置X:</source>
+        <translation>位置 X:</translation>
+    </message>
+    <message>
+        <source>位置Y:</source>
+        <translation>位置 Y:</translation>
+    </message>
+    <message>
+        <source>保存参数</source>
+        <translation>パラメーターを保存</translation>
+    </message>
+    <message>
+        <source>加载插补参数测试图</source>
+        <translation>補正パラメーターのテスト図を読み込む</translation>
+    </message>
+    <message>
+        <source>加载测试图</source>
+        <translation>テスト図を読み込む</translation>
+    </message>
+    <message>
+        <source>半色调</source>
+        <translation>ハーフトーン</translation>
+    </message>
+    <message>
+        <source>参数介绍说明</source>
+        <translation>パラメーターの説明</translation>
+    </message>
+    <message>
+        <source>参数详解</source>
+        <translation>パラメーター詳細</translation>
+    </message>
+    <message>
         <source>变换</source>
         <translation>変形</translation>
+    </message>
+    <message>
+        <source>右对齐</source>
+        <translation>右揃え</translation>
+    </message>
+    <message>
+        <source>图像</source>
+        <translation>画像</translation>
+    </message>
+    <message>
+        <source>图像模式:</source>
+        <translation>画像モード:</translation>
+    </message>
+    <message>
+        <source>填充</source>
+        <translation>塗りつぶし</translation>
+    </message>
+    <message>
+        <source>字体对齐:</source>
+        <translation>文字揃え:</translation>
+    </message>
+    <message>
+        <source>字体方向:</source>
+        <translation>文字方向:</translation>
+    </message>
+    <message>
+        <source>字体样式:</source>
+        <translation>フォントスタイル:</translation>
+    </message>
+    <message>
+        <source>字符</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>字符之间的间距</source>
+        <translation>文字間の間隔</translation>
+    </message>
+    <message>
+        <source>字间距:</source>
+        <translation>文字間隔:</translation>
+    </message>
+    <message>
+        <source>宽度W:</source>
+        <translation>幅 W:</translation>
+    </message>
+    <message>
+        <source>将上述参数保存并且使用</source>
+        <translation>上記のパラメーターを保存して使用</translation>
+    </message>
+    <message>
+        <source>将上述参数恢复为出厂设置</source>
+        <translation>上記のパラメーターを工場出荷時の設定に戻す</translation>
+    </message>
+    <message>
+        <source>居中对齐</source>
+        <translation>中央揃え</translation>
+    </message>
+    <message>
+        <source>左对齐</source>
+        <translation>左揃え</translation>
+    </message>
+    <message>
+        <source>引入机器X轴切割时重复定位精度误差，依靠算法弥补误差</source>
+        <translation>X 軸切断時の機械の繰り返し位置決め誤差を入力し、アルゴリズムで補正します</translation>
+    </message>
+    <message>
+        <source>引入机器y轴切割时重复定位精度误差，依靠算法弥补误差</source>
+        <translation>Y 軸切断時の機械の繰り返し位置決め誤差を入力し、アルゴリズムで補正します</translation>
+    </message>
+    <message>
+        <source>引入机器扫描时重复定位精度误差，依靠算法弥补误差</source>
+        <translation>スキャン時の機械の繰り返し位置決め誤差を入力し、アルゴリズムで補正します</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>初期値に戻す</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>印刷</translation>
+    </message>
+    <message>
+        <source>打印功率的百分比</source>
+        <translation>印刷出力の割合</translation>
+    </message>
+    <message>
+        <source>打印速度的百分比</source>
+        <translation>印刷速度の割合</translation>
+    </message>
+    <message>
+        <source>扫描角度</source>
+        <translation>スキャン角度</translation>
+    </message>
+    <message>
+        <source>斜体</source>
+        <translation>斜体</translation>
+    </message>
+    <message>
+        <source>旋转:</source>
+        <translation>回転:</translation>
+    </message>
+    <message>
+        <source>旋转选中的元素</source>
+        <translation>選択した要素を回転</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>每行之间的间距</source>
+        <translation>行間の間隔</translation>
+    </message>
+    <message>
+        <source>水平</source>
+        <translation>横書き</translation>
+    </message>
+    <message>
+        <source>灰度</source>
+        <translation>グレースケール</translation>
+    </message>
+    <message>
+        <source>竖直</source>
+        <translation>縦書き</translation>
+    </message>
+    <message>
+        <source>行间距:</source>
+        <translation>行間隔:</translation>
+    </message>
+    <message>
+        <source>设置打印次数</source>
+        <translation>印刷回数を設定</translation>
+    </message>
+    <message>
+        <source>设置打印线条之间隔</source>
+        <translation>印刷ラインの間隔を設定</translation>
+    </message>
+    <message>
+        <source>边缘</source>
+        <translation>輪郭</translation>
     </message>
     <message>
         <source>选中元素的x坐标</source>
@@ -84,10 +268,6 @@
         <translation>選択した要素の高さ</translation>
     </message>
     <message>
-        <source>旋转选中的元素</source>
-        <translation>選択した要素を回転</translation>
-    </message>
-    <message>
         <source>锁定长宽比</source>
         <translation>縦横比を固定</translation>
     </message>
@@ -96,220 +276,20 @@
         <translation>縦横比を固定すると、一方の値を変えたときにもう一方も比例して変わります</translation>
     </message>
     <message>
-        <source>位置X:</source>
-        <translation>位置 X:</translation>
-    </message>
-    <message>
-        <source>位置Y:</source>
-        <translation>位置 Y:</translation>
-    </message>
-    <message>
-        <source>宽度W:</source>
-        <translation>幅 W:</translation>
-    </message>
-    <message>
-        <source>高度H:</source>
-        <translation>高さ H:</translation>
-    </message>
-    <message>
-        <source>旋转:</source>
-        <translation>回転:</translation>
-    </message>
-    <message>
-        <source>字符</source>
-        <translation>文字</translation>
-    </message>
-    <message>
-        <source>水平</source>
-        <translation>横書き</translation>
-    </message>
-    <message>
-        <source>竖直</source>
-        <translation>縦書き</translation>
-    </message>
-    <message>
-        <source>无</source>
-        <translation>なし</translation>
-    </message>
-    <message>
-        <source>斜体</source>
-        <translation>斜体</translation>
-    </message>
-    <message>
-        <source>左对齐</source>
-        <translation>左揃え</translation>
-    </message>
-    <message>
-        <source>居中对齐</source>
-        <translation>中央揃え</translation>
-    </message>
-    <message>
-        <source>右对齐</source>
-        <translation>右揃え</translation>
-    </message>
-    <message>
-        <source>字符之间的间距</source>
-        <translation>文字間の間隔</translation>
-    </message>
-    <message>
-        <source>每行之间的间距</source>
-        <translation>行間の間隔</translation>
-    </message>
-    <message>
-        <source>字体方向:</source>
-        <translation>文字方向:</translation>
-    </message>
-    <message>
-        <source>字体样式:</source>
-        <translation>フォントスタイル:</translation>
-    </message>
-    <message>
-        <source>字体对齐:</source>
-        <translation>文字揃え:</translation>
-    </message>
-    <message>
-        <source>字间距:</source>
-        <translation>文字間隔:</translation>
-    </message>
-    <message>
-        <source>行间距:</source>
-        <translation>行間隔:</translation>
-    </message>
-    <message>
-        <source>图像</source>
-        <translation>画像</translation>
-    </message>
-    <message>
         <source>阈值</source>
         <translation>しきい値</translation>
     </message>
     <message>
-        <source>半色调</source>
-        <translation>ハーフトーン</translation>
-    </message>
-    <message>
-        <source>灰度</source>
-        <translation>グレースケール</translation>
-    </message>
-    <message>
-        <source>图像模式:</source>
-        <translation>画像モード:</translation>
-    </message>
-    <message>
-        <source>打印</source>
-        <translation>印刷</translation>
-    </message>
-    <message>
-        <source>边缘</source>
-        <translation>輪郭</translation>
-    </message>
-    <message>
-        <source>填充</source>
-        <translation>塗りつぶし</translation>
-    </message>
-    <message>
-        <source>设置打印次数</source>
-        <translation>印刷回数を設定</translation>
-    </message>
-    <message>
-        <source>高级设置</source>
-        <translation>詳細設定</translation>
-    </message>
-    <message>
-        <source>打印功率的百分比</source>
-        <translation>印刷出力の割合</translation>
-    </message>
-    <message>
-        <source>打印速度的百分比</source>
-        <translation>印刷速度の割合</translation>
-    </message>
-    <message>
-        <source>设置打印线条之间隔</source>
-        <translation>印刷ラインの間隔を設定</translation>
-    </message>
-    <message>
-        <source>扫描角度</source>
-        <translation>スキャン角度</translation>
-    </message>
-    <message>
-        <source>引入机器扫描时重复定位精度误差，依靠算法弥补误差</source>
-        <translation>スキャン時の機械の繰り返し位置決め誤差を入力し、アルゴリズムで補正します</translation>
-    </message>
-    <message>
-        <source>雕刻边缘加减速区域</source>
-        <translation>彫刻端の加減速領域</translation>
-    </message>
-    <message>
-        <source>引入机器X轴切割时重复定位精度误差，依靠算法弥补误差</source>
-        <translation>X 軸切断時の機械の繰り返し位置決め誤差を入力し、アルゴリズムで補正します</translation>
-    </message>
-    <message>
-        <source>引入机器y轴切割时重复定位精度误差，依靠算法弥补误差</source>
-        <translation>Y 軸切断時の機械の繰り返し位置決め誤差を入力し、アルゴリズムで補正します</translation>
-    </message>
-    <message>
-        <source>加载测试图</source>
-        <translation>テスト図を読み込む</translation>
-    </message>
-    <message>
-        <source>加载插补参数测试图</source>
-        <translation>補正パラメーターのテスト図を読み込む</translation>
-    </message>
-    <message>
-        <source>参数详解</source>
-        <translation>パラメーター詳細</translation>
-    </message>
-    <message>
-        <source>参数介绍说明</source>
-        <translation>パラメーターの説明</translation>
-    </message>
-    <message>
-        <source>恢复默认</source>
-        <translation>初期値に戻す</translation>
-    </message>
-    <message>
-        <source>将上述参数恢复为出厂设置</source>
-        <translation>上記のパラメーターを工場出荷時の設定に戻す</translation>
-    </message>
-    <message>
-        <source>保存参数</source>
-        <translation>パラメーターを保存</translation>
-    </message>
-    <message>
-        <source>将上述参数保存并且使用</source>
-        <translation>上記のパラメーターを保存して使用</translation>
+        <source>隐藏设置</source>
+        <translation>設定を隠す</translation>
     </message>
     <message>
         <source>雕刻功率:</source>
         <translation>彫刻出力:</translation>
     </message>
     <message>
-        <source>雕刻速度:</source>
-        <translation>彫刻速度:</translation>
-    </message>
-    <message>
-        <source>雕刻行距:</source>
-        <translation>彫刻ライン間隔:</translation>
-    </message>
-    <message>
-        <source>雕刻角度:</source>
-        <translation>彫刻角度:</translation>
-    </message>
-    <message>
         <source>雕刻插补:</source>
         <translation>彫刻補正:</translation>
-    </message>
-    <message>
-        <source>雕刻转向距离:</source>
-        <translation>彫刻折り返し距離:</translation>
-    </message>
-    <message>
-        <source>x轴切割插补:</source>
-        <translation>X 軸切断補正:</translation>
-    </message>
-    <message>
-        <source>y轴切割插补:</source>
-        <translation>Y 軸切断補正:</translation>
     </message>
     <message>
         <source>雕刻模式:</source>
@@ -320,19 +300,43 @@
         <translation>彫刻回数:</translation>
     </message>
     <message>
-        <source>隐藏设置</source>
-        <translation>設定を隠す</translation>
+        <source>雕刻行距:</source>
+        <translation>彫刻ライン間隔:</translation>
+    </message>
+    <message>
+        <source>雕刻角度:</source>
+        <translation>彫刻角度:</translation>
+    </message>
+    <message>
+        <source>雕刻转向距离:</source>
+        <translation>彫刻折り返し距離:</translation>
+    </message>
+    <message>
+        <source>雕刻边缘加减速区域</source>
+        <translation>彫刻端の加減速領域</translation>
+    </message>
+    <message>
+        <source>雕刻速度:</source>
+        <translation>彫刻速度:</translation>
+    </message>
+    <message>
+        <source>高度H:</source>
+        <translation>高さ H:</translation>
+    </message>
+    <message>
+        <source>高级设置</source>
+        <translation>詳細設定</translation>
     </message>
 </context>
 <context>
     <name>JobProgressDialog</name>
     <message>
-        <source>正在生成 G 代码…</source>
-        <translation>G コードを生成しています…</translation>
-    </message>
-    <message>
         <source>取消</source>
         <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>正在生成 G 代码…</source>
+        <translation>G コードを生成しています…</translation>
     </message>
     <message>
         <source>生成 G 代码</source>
@@ -342,100 +346,36 @@
 <context>
     <name>LowerOperatePanel</name>
     <message>
-        <source>停止</source>
-        <translation>停止</translation>
+        <source>X电机:</source>
+        <translation>X モーター:</translation>
     </message>
     <message>
-        <source>停止打印</source>
-        <translation>印刷を停止</translation>
+        <source>一行超出了控制器的接收缓存：%1</source>
+        <translation>1 行がコントローラーの受信バッファーに収まりません: %1</translation>
     </message>
     <message>
-        <source>连接</source>
-        <translation>接続</translation>
+        <source>不勾选时，控制器拒绝任务中的一行会停止任务</source>
+        <translation>オフのときは、コントローラーが拒否した行でジョブを停止します</translation>
     </message>
     <message>
-        <source>自动查找和连接设备</source>
-        <translation>デバイスを自動で検索して接続</translation>
+        <source>任务中没有任何内容</source>
+        <translation>ジョブに内容がありません</translation>
     </message>
     <message>
-        <source>未连接...</source>
-        <translation>未接続...</translation>
+        <source>任务中连接中断，任务已结束</source>
+        <translation>ジョブ中に接続が切れ、ジョブを終了しました</translation>
     </message>
     <message>
-        <source>打印</source>
-        <translation>印刷</translation>
+        <source>任务因报警而停止：%1</source>
+        <translation>アラームでジョブを停止しました: %1</translation>
     </message>
     <message>
-        <source>开始</source>
-        <translation>開始</translation>
+        <source>任务已停止：控制器拒绝了%1</source>
+        <translation>ジョブを停止しました: コントローラーが拒否 %1</translation>
     </message>
     <message>
-        <source>开始打印</source>
-        <translation>印刷を開始</translation>
-    </message>
-    <message>
-        <source>暂停</source>
-        <translation>一時停止</translation>
-    </message>
-    <message>
-        <source>暂停打印</source>
-        <translation>印刷を一時停止</translation>
-    </message>
-    <message>
-        <source>调节打印激光功率</source>
-        <translation>印刷レーザー出力を調整</translation>
-    </message>
-    <message>
-        <source>调节打印速度</source>
-        <translation>印刷速度を調整</translation>
-    </message>
-    <message>
-        <source>打印功率:</source>
-        <translation>印刷出力:</translation>
-    </message>
-    <message>
-        <source>打印速度:</source>
-        <translation>印刷速度:</translation>
-    </message>
-    <message>
-        <source>数据传输:</source>
-        <translation>データ転送:</translation>
-    </message>
-    <message>
-        <source>移动</source>
-        <translation>移動</translation>
-    </message>
-    <message>
-        <source>边框定位</source>
-        <translation>枠で位置確認</translation>
-    </message>
-    <message>
-        <source>复位</source>
-        <translation>原点復帰</translation>
-    </message>
-    <message>
-        <source>打开激光</source>
-        <translation>レーザーをオン</translation>
-    </message>
-    <message>
-        <source>打开和关闭定位激光</source>
-        <translation>位置決めレーザーのオン/オフ</translation>
-    </message>
-    <message>
-        <source>调节和定位激光功率</source>
-        <translation>位置決めレーザー出力</translation>
-    </message>
-    <message>
-        <source>定位工具</source>
-        <translation>位置決めツール</translation>
-    </message>
-    <message>
-        <source>打开和关闭定位工具</source>
-        <translation>位置決めツールのオン/オフ</translation>
-    </message>
-    <message>
-        <source>滚轴</source>
-        <translation>ローラー</translation>
+        <source>任务已完成，但控制器拒绝了%1行</source>
+        <translation>ジョブは終了しましたが、コントローラーが %1 行を拒否しました</translation>
     </message>
     <message>
         <source>使用滚轴</source>
@@ -450,12 +390,36 @@
         <translation>Y 軸の代わりにローラー</translation>
     </message>
     <message>
-        <source>调节定位和移动速度</source>
-        <translation>位置決めと移動の速度を調整</translation>
+        <source>停止</source>
+        <translation>停止</translation>
     </message>
     <message>
-        <source>移动距离</source>
-        <translation>移動距離</translation>
+        <source>停止打印</source>
+        <translation>印刷を停止</translation>
+    </message>
+    <message>
+        <source>加速度X:</source>
+        <translation>加速度 X:</translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>升级固件期间请勿断开设备。是否开始升级？</source>
+        <translation>ファームウェア更新中はデバイスを切断しないでください。更新を開始しますか？</translation>
+    </message>
+    <message>
+        <source>升级设备固件</source>
+        <translation>デバイスのファームウェアを更新</translation>
+    </message>
+    <message>
+        <source>反向旋转</source>
+        <translation>逆転</translation>
+    </message>
+    <message>
+        <source>发现新固件，请点击固件升级按钮手动升级固件</source>
+        <translation>新しいファームウェアがあります。ファームウェア更新ボタンを押して更新してください</translation>
     </message>
     <message>
         <source>向上移动</source>
@@ -466,60 +430,36 @@
         <translation>下へ移動</translation>
     </message>
     <message>
-        <source>向左移动</source>
-        <translation>左へ移動</translation>
-    </message>
-    <message>
         <source>向右移动</source>
         <translation>右へ移動</translation>
     </message>
     <message>
-        <source>获取位置</source>
-        <translation>位置を取得</translation>
+        <source>向左移动</source>
+        <translation>左へ移動</translation>
     </message>
     <message>
-        <source>获取设备位置</source>
-        <translation>デバイスの位置を取得</translation>
+        <source>固件升级</source>
+        <translation>ファームウェア更新</translation>
     </message>
     <message>
-        <source>设定位置</source>
-        <translation>位置を設定</translation>
+        <source>复位</source>
+        <translation>原点復帰</translation>
     </message>
     <message>
-        <source>设定设备位置</source>
-        <translation>デバイスの位置を設定</translation>
-    </message>
-    <message>
-        <source>设备的X轴坐标</source>
-        <translation>デバイスの X 軸座標</translation>
-    </message>
-    <message>
-        <source>设备的Y轴坐标</source>
-        <translation>デバイスの Y 軸座標</translation>
-    </message>
-    <message>
-        <source>移动速度:</source>
-        <translation>移動速度:</translation>
-    </message>
-    <message>
-        <source>移动距离:</source>
-        <translation>移動距離:</translation>
-    </message>
-    <message>
-        <source>设备位置X:</source>
-        <translation>デバイス位置 X:</translation>
-    </message>
-    <message>
-        <source>设备位置Y:</source>
-        <translation>デバイス位置 Y:</translation>
+        <source>复位超时，控制器已重启</source>
+        <translation>原点復帰がタイムアウトしたため、コントローラーをリセットしました</translation>
     </message>
     <message>
         <source>定位功率:</source>
         <translation>位置決め出力:</translation>
     </message>
     <message>
-        <source>设置</source>
-        <translation>設定</translation>
+        <source>定位工具</source>
+        <translation>位置決めツール</translation>
+    </message>
+    <message>
+        <source>宽度:</source>
+        <translation>幅:</translation>
     </message>
     <message>
         <source>工作宽度</source>
@@ -530,12 +470,144 @@
         <translation>作業高さ</translation>
     </message>
     <message>
-        <source>高级设置</source>
-        <translation>詳細設定</translation>
+        <source>已停止</source>
+        <translation>停止しました</translation>
     </message>
     <message>
-        <source>最大y轴运行速度</source>
-        <translation>Y 軸の最大速度</translation>
+        <source>已完成升级，请重新连接</source>
+        <translation>更新が完了しました。再接続してください</translation>
+    </message>
+    <message>
+        <source>已断开链接：%1</source>
+        <translation>接続が切れました: %1</translation>
+    </message>
+    <message>
+        <source>已是最新版本，无需升级</source>
+        <translation>すでに最新バージョンです。更新は不要です</translation>
+    </message>
+    <message>
+        <source>已有任务在运行</source>
+        <translation>すでにジョブが実行中です</translation>
+    </message>
+    <message>
+        <source>已连接到%1</source>
+        <translation>%1 に接続しました</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>开始打印</source>
+        <translation>印刷を開始</translation>
+    </message>
+    <message>
+        <source>恢复默认设置</source>
+        <translation>初期設定に戻す</translation>
+    </message>
+    <message>
+        <source>恢复默认设置将清除控制器中保存的全部设置。是否继续？</source>
+        <translation>初期設定に戻すと、コントローラーに保存されたすべての設定が消去されます。続行しますか？</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>印刷</translation>
+    </message>
+    <message>
+        <source>打印功率:</source>
+        <translation>印刷出力:</translation>
+    </message>
+    <message>
+        <source>打印完成</source>
+        <translation>印刷完了</translation>
+    </message>
+    <message>
+        <source>打印速度:</source>
+        <translation>印刷速度:</translation>
+    </message>
+    <message>
+        <source>打开和关闭定位工具</source>
+        <translation>位置決めツールのオン/オフ</translation>
+    </message>
+    <message>
+        <source>打开和关闭定位激光</source>
+        <translation>位置決めレーザーのオン/オフ</translation>
+    </message>
+    <message>
+        <source>打开激光</source>
+        <translation>レーザーをオン</translation>
+    </message>
+    <message>
+        <source>报警后机器已锁定：请复位或解锁</source>
+        <translation>アラーム後に機械がロックされています: 原点復帰するかロックを解除してください</translation>
+    </message>
+    <message>
+        <source>报警：%1</source>
+        <translation>アラーム: %1</translation>
+    </message>
+    <message>
+        <source>控制台命令未发送：%1</source>
+        <translation>コンソールのコマンドは送信されませんでした: %1</translation>
+    </message>
+    <message>
+        <source>控制器回复过长，已丢弃</source>
+        <translation>コントローラーからの長すぎる応答を破棄しました</translation>
+    </message>
+    <message>
+        <source>控制器在任务中重启，任务已结束</source>
+        <translation>ジョブ中にコントローラーが再起動し、ジョブを終了しました</translation>
+    </message>
+    <message>
+        <source>控制器在等待操作：%1</source>
+        <translation>コントローラーが操作を待っています: %1</translation>
+    </message>
+    <message>
+        <source>控制器拒绝了一行：%1</source>
+        <translation>コントローラーが 1 行を拒否しました: %1</translation>
+    </message>
+    <message>
+        <source>控制器拒绝了命令%1</source>
+        <translation>コントローラーがコマンドを拒否しました: %1</translation>
+    </message>
+    <message>
+        <source>控制器拒绝某行时继续任务</source>
+        <translation>コントローラーが行を拒否しても続行</translation>
+    </message>
+    <message>
+        <source>控制器接收缓存太小，已拒绝连接</source>
+        <translation>コントローラーの受信バッファーが小さすぎるため接続を拒否しました</translation>
+    </message>
+    <message>
+        <source>控制器无响应，任务已停止</source>
+        <translation>コントローラーが応答しないため、ジョブを停止しました</translation>
+    </message>
+    <message>
+        <source>数据传输:</source>
+        <translation>データ転送:</translation>
+    </message>
+    <message>
+        <source>数据包传输超时，任务已结束</source>
+        <translation>パッケージ転送がタイムアウトし、ジョブを終了しました</translation>
+    </message>
+    <message>
+        <source>新的连接结束了正在运行的任务</source>
+        <translation>新しい接続により実行中のジョブが終了しました</translation>
+    </message>
+    <message>
+        <source>无此设备的固件</source>
+        <translation>この機種のファームウェアなし</translation>
+    </message>
+    <message>
+        <source>普通GRBL 1.1控制板：不发送厂家扩展命令，下次连接时生效</source>
+        <translation>通常の GRBL 1.1 ボード: メーカー拡張コマンドを送らず、次回の接続から有効になります</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>暂停打印</source>
+        <translation>印刷を一時停止</translation>
     </message>
     <message>
         <source>最大x轴加速度</source>
@@ -546,48 +618,44 @@
         <translation>Y 軸の最大加速度</translation>
     </message>
     <message>
-        <source>正向旋转</source>
-        <translation>正転</translation>
-    </message>
-    <message>
-        <source>反向旋转</source>
-        <translation>逆転</translation>
-    </message>
-    <message>
-        <source>默认设置</source>
-        <translation>初期設定</translation>
-    </message>
-    <message>
-        <source>恢复默认设置</source>
-        <translation>初期設定に戻す</translation>
-    </message>
-    <message>
-        <source>固件升级</source>
-        <translation>ファームウェア更新</translation>
-    </message>
-    <message>
-        <source>升级设备固件</source>
-        <translation>デバイスのファームウェアを更新</translation>
+        <source>最大y轴运行速度</source>
+        <translation>Y 軸の最大速度</translation>
     </message>
     <message>
         <source>最大速度X:</source>
         <translation>最大速度 X:</translation>
     </message>
     <message>
-        <source>加速度X:</source>
-        <translation>加速度 X:</translation>
+        <source>未找到端口.请检查连接...</source>
+        <translation>ポートが見つかりません。接続を確認してください...</translation>
     </message>
     <message>
-        <source>X电机:</source>
-        <translation>X モーター:</translation>
+        <source>未知硬件，无法升级</source>
+        <translation>不明なハードウェアのため更新できません</translation>
     </message>
     <message>
-        <source>宽度:</source>
-        <translation>幅:</translation>
+        <source>未连接...</source>
+        <translation>未接続...</translation>
     </message>
     <message>
-        <source>高度:</source>
-        <translation>高さ:</translation>
+        <source>标准GRBL控制板</source>
+        <translation>標準 GRBL ボード</translation>
+    </message>
+    <message>
+        <source>标准GRBL控制板不支持：%1</source>
+        <translation>標準 GRBL ボードでは使用できません: %1</translation>
+    </message>
+    <message>
+        <source>正向旋转</source>
+        <translation>正転</translation>
+    </message>
+    <message>
+        <source>正在升级，请等待...</source>
+        <translation>更新中です。お待ちください...</translation>
+    </message>
+    <message>
+        <source>正在打印...</source>
+        <translation>印刷中...</translation>
     </message>
     <message>
         <source>正在查找设备...</source>
@@ -598,162 +666,722 @@
         <translation>ジョブは送信されませんでした</translation>
     </message>
     <message>
-        <source>正在打印...</source>
-        <translation>印刷中...</translation>
+        <source>没有控制器应答，请检查连接和电源</source>
+        <translation>コントローラーが応答しません。ケーブルと電源を確認してください</translation>
     </message>
     <message>
-        <source>已停止</source>
-        <translation>停止しました</translation>
-    </message>
-    <message>
-        <source>继续</source>
-        <translation>再開</translation>
+        <source>滚轴</source>
+        <translation>ローラー</translation>
     </message>
     <message>
         <source>确认</source>
         <translation>確認</translation>
     </message>
     <message>
-        <source>恢复默认设置将清除控制器中保存的全部设置。是否继续？</source>
-        <translation>初期設定に戻すと、コントローラーに保存されたすべての設定が消去されます。続行しますか？</translation>
+        <source>移动</source>
+        <translation>移動</translation>
     </message>
     <message>
-        <source>升级固件期间请勿断开设备。是否开始升级？</source>
-        <translation>ファームウェア更新中はデバイスを切断しないでください。更新を開始しますか？</translation>
+        <source>移动距离</source>
+        <translation>移動距離</translation>
     </message>
     <message>
-        <source>隐藏设置</source>
-        <translation>設定を隠す</translation>
+        <source>移动距离:</source>
+        <translation>移動距離:</translation>
     </message>
     <message>
-        <source>未找到端口.请检查连接...</source>
-        <translation>ポートが見つかりません。接続を確認してください...</translation>
-    </message>
-    <message>
-        <source>已连接到%1</source>
-        <translation>%1 に接続しました</translation>
-    </message>
-    <message>
-        <source>已断开链接：%1</source>
-        <translation>接続が切れました: %1</translation>
-    </message>
-    <message>
-        <source>打印完成</source>
-        <translation>印刷完了</translation>
-    </message>
-    <message>
-        <source>已是最新版本，无需升级</source>
-        <translation>すでに最新バージョンです。更新は不要です</translation>
-    </message>
-    <message>
-        <source>未知硬件，无法升级</source>
-        <translation>不明なハードウェアのため更新できません</translation>
-    </message>
-    <message>
-        <source>正在升级，请等待...</source>
-        <translation>更新中です。お待ちください...</translation>
-    </message>
-    <message>
-        <source>已完成升级，请重新连接</source>
-        <translation>更新が完了しました。再接続してください</translation>
-    </message>
-    <message>
-        <source>发现新固件，请点击固件升级按钮手动升级固件</source>
-        <translation>新しいファームウェアがあります。ファームウェア更新ボタンを押して更新してください</translation>
-    </message>
-    <message>
-        <source>报警：%1</source>
-        <translation>アラーム: %1</translation>
-    </message>
-    <message>
-        <source>没有控制器应答，请检查连接和电源</source>
-        <translation>コントローラーが応答しません。ケーブルと電源を確認してください</translation>
-    </message>
-    <message>
-        <source>控制器接收缓存太小，已拒绝连接</source>
-        <translation>コントローラーの受信バッファーが小さすぎるため接続を拒否しました</translation>
-    </message>
-    <message>
-        <source>数据包传输超时，任务已结束</source>
-        <translation>パッケージ転送がタイムアウトし、ジョブを終了しました</translation>
-    </message>
-    <message>
-        <source>控制器在任务中重启，任务已结束</source>
-        <translation>ジョブ中にコントローラーが再起動し、ジョブを終了しました</translation>
-    </message>
-    <message>
-        <source>控制器回复过长，已丢弃</source>
-        <translation>コントローラーからの長すぎる応答を破棄しました</translation>
-    </message>
-    <message>
-        <source>控制器拒绝了一行：%1</source>
-        <translation>コントローラーが 1 行を拒否しました: %1</translation>
-    </message>
-    <message>
-        <source>任务中连接中断，任务已结束</source>
-        <translation>ジョブ中に接続が切れ、ジョブを終了しました</translation>
-    </message>
-    <message>
-        <source>控制器无响应，任务已停止</source>
-        <translation>コントローラーが応答しないため、ジョブを停止しました</translation>
-    </message>
-    <message>
-        <source>无此设备的固件</source>
-        <translation>この機種のファームウェアなし</translation>
+        <source>移动速度:</source>
+        <translation>移動速度:</translation>
     </message>
     <message>
         <source>程序中没有这台设备的固件</source>
         <translation>このプログラムにはこの機種のファームウェアがありません</translation>
     </message>
     <message>
-        <source>升级</source>
-        <translation>更新</translation>
+        <source>继续</source>
+        <translation>再開</translation>
+    </message>
+    <message>
+        <source>自动查找和连接设备</source>
+        <translation>デバイスを自動で検索して接続</translation>
+    </message>
+    <message>
+        <source>获取位置</source>
+        <translation>位置を取得</translation>
+    </message>
+    <message>
+        <source>获取设备位置</source>
+        <translation>デバイスの位置を取得</translation>
+    </message>
+    <message>
+        <source>设备位置X:</source>
+        <translation>デバイス位置 X:</translation>
+    </message>
+    <message>
+        <source>设备位置Y:</source>
+        <translation>デバイス位置 Y:</translation>
+    </message>
+    <message>
+        <source>设备的X轴坐标</source>
+        <translation>デバイスの X 軸座標</translation>
+    </message>
+    <message>
+        <source>设备的Y轴坐标</source>
+        <translation>デバイスの Y 軸座標</translation>
+    </message>
+    <message>
+        <source>设定位置</source>
+        <translation>位置を設定</translation>
+    </message>
+    <message>
+        <source>设定设备位置</source>
+        <translation>デバイスの位置を設定</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>调节和定位激光功率</source>
+        <translation>位置決めレーザー出力</translation>
+    </message>
+    <message>
+        <source>调节定位和移动速度</source>
+        <translation>位置決めと移動の速度を調整</translation>
+    </message>
+    <message>
+        <source>调节打印激光功率</source>
+        <translation>印刷レーザー出力を調整</translation>
+    </message>
+    <message>
+        <source>调节打印速度</source>
+        <translation>印刷速度を調整</translation>
+    </message>
+    <message>
+        <source>边框定位</source>
+        <translation>枠で位置確認</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>接続</translation>
+    </message>
+    <message>
+        <source>隐藏设置</source>
+        <translation>設定を隠す</translation>
+    </message>
+    <message>
+        <source>高度:</source>
+        <translation>高さ:</translation>
+    </message>
+    <message>
+        <source>高级设置</source>
+        <translation>詳細設定</translation>
+    </message>
+    <message>
+        <source>默认设置</source>
+        <translation>初期設定</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
-        <source>错误</source>
-        <translation>エラー</translation>
-    </message>
-    <message>
         <source>打开文件失败</source>
         <translation>ファイルを開けませんでした</translation>
     </message>
-</context>
-<context>
-    <name>MaterialPresets</name>
     <message>
-        <source>应用</source>
-        <translation>適用</translation>
+        <source>图元属性</source>
+        <translation>アイテム</translation>
     </message>
     <message>
-        <source>把材料预设的参数用于选中的元素</source>
-        <translation>プリセットのパラメーターを選択した要素に適用</translation>
+        <source>控制台</source>
+        <translation>コントロール</translation>
     </message>
     <message>
-        <source>存为预设</source>
-        <translation>プリセットとして保存</translation>
+        <source>未命名</source>
+        <translation>無題</translation>
     </message>
     <message>
-        <source>把当前的功率、速度、次数和行距存为材料预设</source>
-        <translation>現在の出力・速度・回数・ライン間隔を素材プリセットとして保存</translation>
+        <source>正在打印</source>
+        <translation>印刷中</translation>
+    </message>
+    <message>
+        <source>作业正在进行。停止作业并退出？</source>
+        <translation>ジョブを実行中です。ジョブを停止して終了しますか？</translation>
+    </message>
+    <message>
+        <source>已连接 %1</source>
+        <translation>接続済み %1</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>未接続</translation>
+    </message>
+    <message>
+        <source>已用 %1  剩余 %2</source>
+        <translation>経過 %1  残り %2</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>新規</translation>
+    </message>
+    <message>
+        <source>新建一个文件</source>
+        <translation>新しいファイル</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>打开一个文件</source>
+        <translation>ファイルを開く</translation>
+    </message>
+    <message>
+        <source>添加图像</source>
+        <translation>画像を追加</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>保存文件</source>
+        <translation>ファイルを保存</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>文件另存为</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>保存Gcode</source>
+        <translation>Gコードとして保存</translation>
+    </message>
+    <message>
+        <source>保存gcode</source>
+        <translation>Gコードとして保存</translation>
+    </message>
+    <message>
+        <source>关闭程序</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>プログラムを終了</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>撤销一步</source>
+        <translation>1 ステップ元に戻す</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>やり直し</translation>
+    </message>
+    <message>
+        <source>重做上一步</source>
+        <translation>最後のステップをやり直す</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>切り取り</translation>
+    </message>
+    <message>
+        <source>剪切选中的元素</source>
+        <translation>選択した要素を切り取る</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>复制选中的元素</source>
+        <translation>選択した要素をコピー</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>貼り付け</translation>
+    </message>
+    <message>
+        <source>粘贴元素</source>
+        <translation>要素を貼り付け</translation>
     </message>
     <message>
         <source>删除</source>
         <translation>削除</translation>
     </message>
     <message>
+        <source>删除选中的元素</source>
+        <translation>選択した要素を削除</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>すべて選択</translation>
+    </message>
+    <message>
+        <source>选择全部元素</source>
+        <translation>すべての要素を選択</translation>
+    </message>
+    <message>
+        <source>复制一份</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>在原处复制选中的元素</source>
+        <translation>選択した要素をその場で複製</translation>
+    </message>
+    <message>
+        <source>水平镜像</source>
+        <translation>左右反転</translation>
+    </message>
+    <message>
+        <source>选中的元素进行水平镜像</source>
+        <translation>選択した要素を左右反転</translation>
+    </message>
+    <message>
+        <source>垂直镜像</source>
+        <translation>上下反転</translation>
+    </message>
+    <message>
+        <source>选中的元素进行垂直镜像</source>
+        <translation>選択した要素を上下反転</translation>
+    </message>
+    <message>
+        <source>向左对齐</source>
+        <translation>左揃え</translation>
+    </message>
+    <message>
+        <source>选中的元素向左对齐</source>
+        <translation>選択した要素を左に揃える</translation>
+    </message>
+    <message>
+        <source>向右对齐</source>
+        <translation>右揃え</translation>
+    </message>
+    <message>
+        <source>选中的元素向右对齐</source>
+        <translation>選択した要素を右に揃える</translation>
+    </message>
+    <message>
+        <source>向上对齐</source>
+        <translation>上揃え</translation>
+    </message>
+    <message>
+        <source>选中的元素向上对齐</source>
+        <translation>選択した要素を上に揃える</translation>
+    </message>
+    <message>
+        <source>向下对齐</source>
+        <translation>下揃え</translation>
+    </message>
+    <message>
+        <source>选中的元素向下对齐</source>
+        <translation>選択した要素を下に揃える</translation>
+    </message>
+    <message>
+        <source>组合</source>
+        <translation>グループ化</translation>
+    </message>
+    <message>
+        <source>组合选中的元素为一个元素</source>
+        <translation>選択した要素を 1 つの要素にグループ化</translation>
+    </message>
+    <message>
+        <source>分解</source>
+        <translation>グループ解除</translation>
+    </message>
+    <message>
+        <source>分解选中的元素为单个元素</source>
+        <translation>選択した要素を個別の要素に分解</translation>
+    </message>
+    <message>
+        <source>选择</source>
+        <translation>選択</translation>
+    </message>
+    <message>
+        <source>可选择单个或者多个图形元素</source>
+        <translation>1 つまたは複数の図形要素を選択できます</translation>
+    </message>
+    <message>
+        <source>画笔</source>
+        <translation>ペン</translation>
+    </message>
+    <message>
+        <source>画笔工具</source>
+        <translation>ペンツール</translation>
+    </message>
+    <message>
+        <source>直线</source>
+        <translation>直線</translation>
+    </message>
+    <message>
+        <source>直线工具</source>
+        <translation>直線ツール</translation>
+    </message>
+    <message>
+        <source>矩形</source>
+        <translation>長方形</translation>
+    </message>
+    <message>
+        <source>矩形工具</source>
+        <translation>長方形ツール</translation>
+    </message>
+    <message>
+        <source>椭圆</source>
+        <translation>楕円</translation>
+    </message>
+    <message>
+        <source>椭圆工具</source>
+        <translation>楕円ツール</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>テキスト</translation>
+    </message>
+    <message>
+        <source>文字工具</source>
+        <translation>テキストツール</translation>
+    </message>
+    <message>
+        <source>追踪边缘</source>
+        <translation>トレース</translation>
+    </message>
+    <message>
+        <source>提取图像边缘</source>
+        <translation>画像の輪郭を抽出</translation>
+    </message>
+    <message>
+        <source>取消当前操作</source>
+        <translation>現在の操作を取り消す</translation>
+    </message>
+    <message>
+        <source>回到选择工具</source>
+        <translation>選択ツールに戻る</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>拡大</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>适合窗口</source>
+        <translation>ウィンドウに合わせる</translation>
+    </message>
+    <message>
+        <source>显示整个工作区域</source>
+        <translation>作業領域全体を表示</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>全画面</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>アップデートを確認</translation>
+    </message>
+    <message>
+        <source>检查软件版本</source>
+        <translation>ソフトウェアのバージョンを確認</translation>
+    </message>
+    <message>
+        <source>关于我们</source>
+        <translation>このソフトについて</translation>
+    </message>
+    <message>
+        <source>打开日志文件夹</source>
+        <translation>ログフォルダーを開く</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>最近打开的文件</source>
+        <translation>最近使ったファイル</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>編集(&amp;E)</translation>
+    </message>
+    <message>
+        <source>工具(&amp;T)</source>
+        <translation>ツール(&amp;T)</translation>
+    </message>
+    <message>
+        <source>排列(&amp;A)</source>
+        <translation>配置(&amp;A)</translation>
+    </message>
+    <message>
+        <source>视图(&amp;V)</source>
+        <translation>表示(&amp;V)</translation>
+    </message>
+    <message>
+        <source>语言(&amp;L)</source>
+        <translation>言語(&amp;L)</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>撤销：%1</source>
+        <translation>元に戻す: %1</translation>
+    </message>
+    <message>
+        <source>重做：%1</source>
+        <translation>やり直し: %1</translation>
+    </message>
+    <message>
+        <source>无法打开设计文件：
+%1
+
+它不存在、无法读取或不是 SVG 文件。当前设计保持不变。</source>
+        <translation>デザインファイルを開けません:
+%1
+
+ファイルが存在しないか、読み取れないか、SVG ファイルではありません。現在のデザインはそのままです。</translation>
+    </message>
+    <message>
+        <source>无法打开设计文件：
+%1</source>
+        <translation>デザインファイルを開けません:
+%1</translation>
+    </message>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>ファイルを開く</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>SVG 文件 (*.svg)</source>
+        <translation>SVG ファイル (*.svg)</translation>
+    </message>
+    <message>
+        <source>恢复设计</source>
+        <translation>デザインの復元</translation>
+    </message>
+    <message>
+        <source>上次程序意外退出，留下了未保存的设计。恢复它吗？</source>
+        <translation>前回プログラムが予期せず終了し、未保存のデザインが残っています。復元しますか？</translation>
+    </message>
+    <message>
+        <source>无法恢复自动保存的设计。</source>
+        <translation>自動保存されたデザインを復元できません。</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>新的语言将在下次启动程序时生效。</source>
+        <translation>新しい言語は次回プログラムを起動したときに有効になります。</translation>
+    </message>
+    <message>
+        <source>更新检测中</source>
+        <translation>確認中</translation>
+    </message>
+    <message>
+        <source>未配置更新地址</source>
+        <translation>アップデートのアドレスが設定されていません</translation>
+    </message>
+    <message>
+        <source>已经是最新版本</source>
+        <translation>すでに最新バージョンです</translation>
+    </message>
+    <message>
+        <source>未链接网络</source>
+        <translation>ネットワークに接続されていません</translation>
+    </message>
+    <message>
+        <source>无法检查更新：%1</source>
+        <translation>アップデートを確認できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>发现新版本 %1（当前版本 %2）</source>
+        <translation>新しいバージョン %1 があります（現在 %2）</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>アップデート</translation>
+    </message>
+    <message>
+        <source>激光雕刻与切割程序。</source>
+        <translation>レーザー彫刻・切断用のプログラムです。</translation>
+    </message>
+    <message>
+        <source>文档格式版本 %1 (%2)</source>
+        <translation>ドキュメント形式バージョン %1 (%2)</translation>
+    </message>
+    <message>
+        <source>本程序使用以下程序库：</source>
+        <translation>このプログラムは次のライブラリを使用しています:</translation>
+    </message>
+    <message>
+        <source>下载页面</source>
+        <translation>ダウンロードページ</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>无法打开日志文件夹：
+%1</source>
+        <translation>ログフォルダーを開けません:
+%1</translation>
+    </message>
+    <message>
+        <source>无法生成作业：%1</source>
+        <translation>ジョブを作成できません: %1</translation>
+    </message>
+    <message>
+        <source>请添加内容</source>
+        <translation>内容を追加してください</translation>
+    </message>
+    <message>
+        <source>保存 G 代码</source>
+        <translation>Gコードを保存</translation>
+    </message>
+    <message>
+        <source>G 代码文件 (*.gc)</source>
+        <translation>Gコードファイル (*.gc)</translation>
+    </message>
+    <message>
+        <source>预计时间 %1:%2:%3&#x3000;切割 %4 mm&#x3000;空移 %5 mm</source>
+        <translation>予想時間 %1:%2:%3　加工 %4 mm　移動 %5 mm</translation>
+    </message>
+    <message>
+        <source>范围 X %1 … %2 mm, Y %3 … %4 mm（工作区域 %5 × %6 mm）</source>
+        <translation>範囲 X %1 … %2 mm, Y %3 … %4 mm（作業領域 %5 × %6 mm）</translation>
+    </message>
+    <message>
+        <source>注意：作业超出工作区域！</source>
+        <translation>注意: ジョブが作業領域からはみ出しています！</translation>
+    </message>
+    <message>
+        <source>作业正在进行，请等待它结束或先停止它。</source>
+        <translation>ジョブを実行中です。終わるまで待つか、先に停止してください。</translation>
+    </message>
+    <message>
+        <source>超出工作区域</source>
+        <translation>作業領域外</translation>
+    </message>
+    <message>
+        <source>作业超出工作区域（%1 × %2 mm）：X %3 … %4 mm, Y %5 … %6 mm。仍然继续？</source>
+        <translation>ジョブが作業領域（%1 × %2 mm）からはみ出しています: X %3 … %4 mm, Y %5 … %6 mm。続行しますか？</translation>
+    </message>
+    <message>
+        <source>设备未连接。</source>
+        <translation>機械が接続されていません。</translation>
+    </message>
+    <message>
+        <source>边框超出工作区域（%1 × %2 mm）：X %3 … %4 mm, Y %5 … %6 mm。仍然继续？</source>
+        <translation>枠が作業領域（%1 × %2 mm）からはみ出しています: X %3 … %4 mm, Y %5 … %6 mm。続行しますか？</translation>
+    </message>
+    <message>
+        <source>文件未保存</source>
+        <translation>ファイルが保存されていません</translation>
+    </message>
+    <message>
+        <source>是否保存?</source>
+        <translation>保存しますか？</translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation>保存しない</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>続行</translation>
+    </message>
+    <message>
+        <source>设计文件 (%1)</source>
+        <translation>デザイン (%1)</translation>
+    </message>
+    <message>
+        <source>无法打开这些文件：
+%1</source>
+        <translation>次のファイルを開けません:
+%1</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>インポート</translation>
+    </message>
+    <message>
+        <source>可打开的文件 (%1)</source>
+        <translation>サポートされるすべてのファイル (%1)</translation>
+    </message>
+    <message>
+        <source>DXF 图纸 (%1)</source>
+        <translation>DXF 図面 (%1)</translation>
+    </message>
+    <message>
+        <source>PLT 绘图 (%1)</source>
+        <translation>PLT プロット (%1)</translation>
+    </message>
+    <message>
+        <source>图片 (%1)</source>
+        <translation>画像 (%1)</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>エラー</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialPresets</name>
+    <message>
+        <source>删除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>存为预设</source>
+        <translation>プリセットとして保存</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>把当前的功率、速度、次数和行距存为材料预设（名称写在列表框中）</source>
+        <translation>現在の出力・速度・回数・ライン間隔を素材プリセットとして保存（名前はリスト欄に入力）</translation>
+    </message>
+    <message>
+        <source>把材料预设的参数用于选中的元素</source>
+        <translation>プリセットのパラメーターを選択した要素に適用</translation>
+    </message>
+    <message>
         <source>材料预设:</source>
         <translation>素材プリセット:</translation>
     </message>
     <message>
-        <source>材料预设</source>
-        <translation>素材プリセット</translation>
-    </message>
-    <message>
-        <source>预设名称:</source>
-        <translation>プリセット名:</translation>
+        <source>预设名称</source>
+        <translation>プリセット名</translation>
     </message>
 </context>
 <context>
@@ -770,28 +1398,166 @@
 <context>
     <name>SVGView</name>
     <message>
+        <source>A raster group cannot be engraved with its parameters (power, speed or size)</source>
+        <translation>ラスターグループをそのパラメーター(出力、速度、サイズ)で彫刻できません</translation>
+    </message>
+    <message>
         <source>Job generation cancelled</source>
         <translation>ジョブの生成を中止しました</translation>
-    </message>
-    <message>
-        <source>The design cannot be read: %1</source>
-        <translation>デザインを読み込めません: %1</translation>
-    </message>
-    <message>
-        <source>Raster line spacing %1 mm is not positive</source>
-        <translation>ラスターの行間隔 %1 mm が正の値ではありません</translation>
-    </message>
-    <message>
-        <source>The raster picture of %1 x %2 pixels is too large; use a larger line spacing or a smaller work area</source>
-        <translation>%1 x %2 ピクセルのラスター画像は大きすぎます。行間隔を広げるか作業範囲を小さくしてください</translation>
     </message>
     <message>
         <source>Not enough memory for the raster picture</source>
         <translation>ラスター画像に必要なメモリが足りません</translation>
     </message>
     <message>
-        <source>A raster group cannot be engraved with its parameters (power, speed or size)</source>
-        <translation>ラスターグループをそのパラメーター(出力、速度、サイズ)で彫刻できません</translation>
+        <source>Raster line spacing %1 mm is not positive</source>
+        <translation>ラスターの行間隔 %1 mm が正の値ではありません</translation>
+    </message>
+    <message>
+        <source>The design cannot be read: %1</source>
+        <translation>デザインを読み込めません: %1</translation>
+    </message>
+    <message>
+        <source>The raster picture of %1 x %2 pixels is too large; use a larger line spacing or a smaller work area</source>
+        <translation>%1 x %2 ピクセルのラスター画像は大きすぎます。行間隔を広げるか作業範囲を小さくしてください</translation>
+    </message>
+</context>
+<context>
+    <name>Scene</name>
+    <message>
+        <source>修改属性</source>
+        <translation>プロパティの変更</translation>
+    </message>
+    <message>
+        <source>创建副本</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>切り取り</translation>
+    </message>
+    <message>
+        <source>取消组合</source>
+        <translation>グループ解除</translation>
+    </message>
+    <message>
+        <source>图片中没有可描摹的内容。</source>
+        <translation>画像にトレースできる内容がありません。</translation>
+    </message>
+    <message>
+        <source>对齐</source>
+        <translation>整列</translation>
+    </message>
+    <message>
+        <source>微移</source>
+        <translation>微調整移動</translation>
+    </message>
+    <message>
+        <source>描摹</source>
+        <translation>トレース</translation>
+    </message>
+    <message>
+        <source>旋转</source>
+        <translation>回転</translation>
+    </message>
+    <message>
+        <source>没有可放置合并路径的图层。</source>
+        <translation>結合したパスを置くレイヤーがありません。</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>移动</source>
+        <translation>移動</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>貼り付け</translation>
+    </message>
+    <message>
+        <source>组合</source>
+        <translation>グループ化</translation>
+    </message>
+    <message>
+        <source>缩放</source>
+        <translation>拡大縮小</translation>
+    </message>
+    <message>
+        <source>置于底层</source>
+        <translation>最背面へ移動</translation>
+    </message>
+    <message>
+        <source>置于顶层</source>
+        <translation>最前面へ移動</translation>
+    </message>
+    <message>
+        <source>输入文字</source>
+        <translation>文字入力</translation>
+    </message>
+    <message>
+        <source>镜像</source>
+        <translation>反転</translation>
+    </message>
+</context>
+<context>
+    <name>SceneImport</name>
+    <message>
+        <source>%1 中有未导入的内容：%2</source>
+        <translation>%1 の一部の内容は取り込まれませんでした: %2</translation>
+    </message>
+    <message>
+        <source>%1 中没有可导入的图形</source>
+        <translation>%1 に取り込める図形がありません</translation>
+    </message>
+    <message>
+        <source>%1 中没有可导入的图形（未导入：%2）</source>
+        <translation>%1 に取り込める図形がありません（除外: %2）</translation>
+    </message>
+    <message>
+        <source>不是 SVG 文件</source>
+        <translation>SVG ファイルではありません</translation>
+    </message>
+    <message>
+        <source>图片 %1 大于工作区，已缩小到工作区大小</source>
+        <translation>画像 %1 は作業領域より大きいため、作業領域に合わせて縮小しました</translation>
+    </message>
+    <message>
+        <source>文件中没有可插入的图形</source>
+        <translation>ファイルに挿入できる図形がありません</translation>
+    </message>
+    <message>
+        <source>文件是空的</source>
+        <translation>ファイルが空です</translation>
+    </message>
+    <message>
+        <source>无法导入 %1：%2</source>
+        <translation>%1 を取り込めません: %2</translation>
+    </message>
+    <message>
+        <source>无法导入 %1：不支持这种文件</source>
+        <translation>%1 を取り込めません: この種類のファイルには対応していません</translation>
+    </message>
+    <message>
+        <source>无法导入 %1：设计中没有绘图层</source>
+        <translation>%1 を取り込めません: デザインに描画レイヤーがありません</translation>
+    </message>
+    <message>
+        <source>无法导入图片 %1：%2</source>
+        <translation>画像 %1 を取り込めません: %2</translation>
+    </message>
+    <message>
+        <source>无法读取文件 %1：%2</source>
+        <translation>ファイル %1 を読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>设计中没有绘图层</source>
+        <translation>デザインに描画レイヤーがありません</translation>
     </message>
 </context>
 </TS>

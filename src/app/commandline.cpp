@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 
+#include "app/designnotice.h"
 #include "app/itemdefaults.h"
 #include "app/jobprogressdialog.h"
 
@@ -8,7 +9,9 @@
 #include "common/settingsindex.h"
 #include "device/devicejobrunner.h"
 #include "device/gcodefile.h"
+#include "document/designreport.h"
 #include "document/svgview.h"
+#include "import/filekinds.h"
 #include "preview/gcodeview.h"
 
 #include <QApplication>
@@ -16,6 +19,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
@@ -61,10 +65,7 @@ bool hasDisplay()
 
 int writeJob(const QList<GCodeBuffer> &job, const QString &output)
 {
-    QByteArray text;
-    text.reserve(job.size() * 24);
-    for (const GCodeBuffer &record : job)
-        text += gcodeBuffer2Str(record).toLatin1();
+    const QByteArray text = jobText(job);
 
     if (output.isEmpty()) {
         QFile out;
@@ -186,19 +187,19 @@ int sendJob(const CommandLineRequest &request)
 
 bool isDesignFile(const QString &file)
 {
-    const QString suffix = QFileInfo(file).suffix();
-    return suffix.compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0
-        || suffix.compare(QLatin1String("svgz"), Qt::CaseInsensitive) == 0;
+    // Drawings, plots and pictures are turned into a design as well.
+    return fileKindOf(file) != FileKind::Unknown;
 }
 
 QString commandLineUsage()
 {
     return QStringLiteral("usage: scribo [DESIGN.svg]\n"
-                          "       scribo --gcode DESIGN.svg [-o OUT.gc] [--area WIDTHxHEIGHT]\n"
-                          "       scribo --preview DESIGN.svg [--area WIDTHxHEIGHT]\n"
-                          "       scribo --send JOB.gc|DESIGN.svg --port PATH [--area WIDTHxHEIGHT]\n"
+                          "       scribo --gcode DESIGN [-o OUT.gc] [--area WIDTHxHEIGHT]\n"
+                          "       scribo --preview DESIGN [--area WIDTHxHEIGHT]\n"
+                          "       scribo --send JOB.gc|DESIGN --port PATH [--area WIDTHxHEIGHT]\n"
                           "              [--standard-grbl] [--continue-on-error]\n"
-                          "The work area is in millimetres, 150x150 unless given.\n");
+                          "DESIGN is an SVG design, or a DXF drawing, PLT plot or picture brought into a\n"
+                          "new design. The work area is in millimetres, 150x150 unless given.\n");
 }
 
 CommandLineRequest parseCommandLine(const QStringList &arguments)
@@ -304,7 +305,7 @@ bool prepareCommandLinePlatform(const CommandLineRequest &request)
 }
 
 bool generateDesignJob(const QString &design, double areaWidthMm, double areaHeightMm, QList<GCodeBuffer> &job,
-                       QString &error, int &exitCode, const JobProgress &progress)
+                       QString &error, int &exitCode, const JobProgress &progress, DesignReport *report)
 {
     job.clear();
     const QFileInfo info(design);
@@ -333,7 +334,12 @@ bool generateDesignJob(const QString &design, double areaWidthMm, double areaHei
     view.paintPower = settingsDefault("lowerOperatePanel", "printLaserPowerSave") * 10;
     view.paintSpeed = settingsDefault("lowerOperatePanel", "printSpeedSave") * 80;
     view.setSvgSceneBound(areaWidthMm * 12.5, areaHeightMm * 12.5);
-    if (!view.load(design)) {
+    const FileKind kind = fileKindOf(design);
+    // A drawing, plot or picture comes into a new design of the work area, as in the window.
+    const bool imported = kind == FileKind::Dxf || kind == FileKind::Plt || kind == FileKind::Picture;
+    if (imported) {
+        view.newFile();
+    } else if (!view.load(design)) {
         error = QStringLiteral("%1: not a readable SVG design").arg(design);
         exitCode = CommandLineExit::DesignUnreadable;
         return false;
@@ -344,22 +350,51 @@ bool generateDesignJob(const QString &design, double areaWidthMm, double areaHei
         walk.setView(&view);
         walk.expandAll();
     }
-    const QString failure = view.generateJob(progress);
+    if (imported) {
+        const Scene::ImportOutcome outcome = view.getScene()->importFile(design);
+        if (!outcome.added) {
+            error = outcome.message;
+            exitCode = CommandLineExit::DesignUnreadable;
+            return false;
+        }
+        if (!outcome.message.isEmpty())
+            printError(outcome.message);
+    }
+    const QString failure = generateViewJob(view, job, progress);
     if (!failure.isEmpty()) {
         error = QStringLiteral("%1: no job: %2").arg(design, failure);
         exitCode = CommandLineExit::NoJob;
         return false;
     }
-    job = view.mGcode;
-    view.mGcode.clear();
     // Whatever the job could not honour, one line per kind.
     for (const QString &line : view.jobReport.lines())
         printError(QStringLiteral("%1: %2").arg(design, line));
+    if (report)
+        *report = view.jobReport;
     exitCode = CommandLineExit::Ok;
     return true;
 }
 
-QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title)
+QString generateViewJob(SVGView &view, QList<GCodeBuffer> &job, const JobProgress &progress)
+{
+    job.clear();
+    const QString failure = view.generateJob(progress);
+    if (failure.isEmpty())
+        job = view.mGcode;
+    view.mGcode.clear();
+    return failure;
+}
+
+QByteArray jobText(const QList<GCodeBuffer> &job)
+{
+    QByteArray text;
+    text.reserve(job.size() * 24);
+    for (const GCodeBuffer &record : job)
+        text += gcodeBuffer2Str(record).toLatin1();
+    return text;
+}
+
+QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, const QString &summary)
 {
     auto *dialog = new QDialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -368,6 +403,13 @@ QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title)
     auto *preview = new GcodeView(dialog, 1000);
     auto *layout = new QVBoxLayout;
     layout->addWidget(preview);
+    if (!summary.isEmpty()) {
+        auto *label = new QLabel(summary, dialog);
+        label->setObjectName(QStringLiteral("jobSummaryLabel"));
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(label);
+    }
     dialog->setLayout(layout);
     QList<GCodeBuffer> copy = job;
     QList<GCodeBuffer *> records;
@@ -400,6 +442,7 @@ int runCommandLine(const CommandLineRequest &request)
     QString error;
     int exitCode = CommandLineExit::Ok;
     bool generated = false;
+    DesignReport report;
     if (request.mode == CommandLineRequest::Mode::Gcode) {
         generated = generateDesignJob(request.design, request.areaWidthMm, request.areaHeightMm, job, error,
                                       exitCode);
@@ -407,7 +450,7 @@ int runCommandLine(const CommandLineRequest &request)
         // On screen, a long generation shows its progress and can be cancelled.
         generateWithProgressDialog(nullptr, [&](const JobProgress &progress) {
             generated = generateDesignJob(request.design, request.areaWidthMm, request.areaHeightMm, job, error,
-                                          exitCode, progress);
+                                          exitCode, progress, &report);
             return generated ? QString() : error;
         });
     }
@@ -420,5 +463,6 @@ int runCommandLine(const CommandLineRequest &request)
 
     QWidget *window = createJobPreview(job, QFileInfo(request.design).fileName());
     window->show();
+    showDesignReport(window, report);
     return QApplication::exec();
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 
 class QWidget;
+class SVGView;
+struct DesignReport;
 
 // Jobs from the command line, without the design window:
 //   scribo --gcode DESIGN.svg [-o OUT.gc] [--area WIDTHxHEIGHT]
@@ -68,10 +70,20 @@ bool isDesignFile(const QString &file);
 // The job of a design file as the window makes it, for a work area in
 // millimetres. False, with the reason in `error` and the exit code in
 // `exitCode`, when there is no job.
-// `progress`, when given, follows the generation and may abandon it.
+// `progress`, when given, follows the generation and may abandon it; `report`,
+// when given, receives what the design asks for that cannot be honoured.
 bool generateDesignJob(const QString &design, double areaWidthMm, double areaHeightMm,
                        QList<GCodeBuffer> &job, QString &error, int &exitCode,
-                       const JobProgress &progress = {});
+                       const JobProgress &progress = {}, DesignReport *report = nullptr);
 
-// The preview window of a job (not shown; deletes itself when closed).
-QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title);
+// The job of the design `view` holds (loaded and walked), as the command line
+// and the window's job commands make it. Empty on success, else the reason
+// (and `job` is empty).
+QString generateViewJob(SVGView &view, QList<GCodeBuffer> &job, const JobProgress &progress = {});
+
+// The text of a job as it is saved and sent: one line per record.
+QByteArray jobText(const QList<GCodeBuffer> &job);
+
+// The preview window of a job (not shown; deletes itself when closed), with
+// an optional summary line under the drawing.
+QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, const QString &summary = QString());

@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "app/commandline.h"
-#include "app/designwindow.h"
+#include "app/mainwindow.h"
 #include "app/logger.h"
 #include "common/settingsindex.h"
 #include "gcode/gcodebuffer.h"
@@ -21,23 +21,15 @@ const char *const EnglishCatalogue = ":/translations/lc_language_en.qm";
 const char *const KoreanCatalogue = ":/translations/lc_language_korea.qm";
 const char *const JapaneseCatalogue = ":/translations/lc_language_jp.qm";
 
-// The design file named on the command line: the first argument that is no option.
-QString designFileArgument(const QStringList &arguments)
+// The files named on the command line: the arguments that are no options.
+QStringList fileArguments(const QStringList &arguments)
 {
+    QStringList files;
     for (int i = 1; i < arguments.size(); ++i) {
         if (!arguments.at(i).startsWith(QLatin1Char('-')))
-            return arguments.at(i);
+            files.append(arguments.at(i));
     }
-    return {};
-}
-
-// Stands in for the main window until it exists: the design view over a new
-// document, or over the design file given on the command line.
-DesignWindow *createStartWindow()
-{
-    auto *window = new DesignWindow;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return files;
 }
 
 } // namespace
@@ -64,13 +56,17 @@ QString catalogueForLanguage(QSettings &settings, const QLocale &systemLocale)
         return {};
     }
 
+    // Without a choice: the system's language when there is a catalogue for
+    // it, otherwise English, which more people read than Chinese.
     switch (systemLocale.language()) {
-    case QLocale::English:
-        return QString::fromLatin1(EnglishCatalogue);
     case QLocale::Chinese:
         return QString::fromLatin1(ChineseCatalogue);
+    case QLocale::Korean:
+        return QString::fromLatin1(KoreanCatalogue);
+    case QLocale::Japanese:
+        return QString::fromLatin1(JapaneseCatalogue);
     default:
-        return {};
+        return QString::fromLatin1(EnglishCatalogue);
     }
 }
 
@@ -113,18 +109,23 @@ int runApplication(int argc, char **argv)
 
     registerGCodeBufferMetaTypes();
 
-    DesignWindow *window = createStartWindow();
     QFont font(QStringLiteral("微软雅黑"));
     font.setPixelSize(12);
     QApplication::setFont(font);
+    auto *window = new MainWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
     window->resize(1250, 800);
     window->show();
-    const QString design = designFileArgument(QApplication::arguments());
-    if (!design.isEmpty())
-        window->openDesign(design);
     // The fit needs the view's final size.
     QApplication::sendPostedEvents();
-    window->fitToWindow();
+    window->zoomFit();
+    window->startDeviceLink();
+    const QStringList files = fileArguments(QApplication::arguments());
+    if (!files.isEmpty())
+        window->openFiles(files);
+    else
+        window->offerAutosave();
+    window->startBackgroundUpdateCheck();
 
     return app.exec();
 }

@@ -11,6 +11,7 @@
 #include "document/svgview.h"
 
 #include <QDebug>
+#include <QSet>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -160,6 +161,16 @@ void Scene::deleteNode()
         }
         nodes.append(node);
     }
+    // A member selected beside its own group is removed once.
+    QList<Node *> unique;
+    QSet<Node *> seen;
+    for (Node *node : qAsConst(nodes)) {
+        if (!seen.contains(node)) {
+            seen.insert(node);
+            unique.append(node);
+        }
+    }
+    nodes = unique;
     if (nodes.isEmpty() && groups.isEmpty())
         return;
     // Quietly: the items leave the selection as they leave the scene.
@@ -206,3 +217,16 @@ static void restack(Scene *scene, SVGView *view, bool front)
 
 void Scene::bringToFront() { restack(this, view, true); }
 void Scene::sendToBack() { restack(this, view, false); }
+
+void Scene::deleteContextItem()
+{
+    QGraphicsItem *item = contextItem;
+    if (!item || item->scene() != this)
+        return;
+    GraphicsGroupItem *group = getThisItemGroup(item);
+    while (group && group->ownerGroup)
+        group = group->ownerGroup;
+    clearSelectionQuietly();
+    (group ? static_cast<QGraphicsItem *>(group) : item)->setSelected(true);
+    deleteNode();
+}

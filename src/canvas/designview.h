@@ -3,6 +3,9 @@
 #include <QGraphicsView>
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QMenu;
 class QMouseEvent;
 class QResizeEvent;
@@ -58,6 +61,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    // Files dropped from the desktop are brought into the design, one undo
+    // step each (designviewdrop.cpp).
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
     void middleMouseButtonPress(QMouseEvent *event);
     void middleMouseButtonRelease(QMouseEvent *event);

@@ -13,20 +13,32 @@
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QSet>
 
 #include <cmath>
 
 QList<QGraphicsItem *> Scene::framedItems() const
 {
-    QList<QGraphicsItem *> framed;
+    QList<QGraphicsItem *> expanded;
     const QList<QGraphicsItem *> selected = selectedItems();
-    framed.reserve(selected.size());
+    expanded.reserve(selected.size());
     for (QGraphicsItem *item : selected) {
         if (item->type() == ItemType::Group)
-            const_cast<Scene *>(this)->selectGroupMember(item, framed);
+            const_cast<Scene *>(this)->selectGroupMember(item, expanded);
         else if (itemNode(item))
+            expanded.append(item);
+    }
+    // A member Control-clicked beside its selected group is framed once, so
+    // no change is applied to it twice.
+    QList<QGraphicsItem *> framed;
+    framed.reserve(expanded.size());
+    QSet<QGraphicsItem *> seen;
+    for (QGraphicsItem *item : qAsConst(expanded)) {
+        if (!seen.contains(item)) {
+            seen.insert(item);
             framed.append(item);
+        }
     }
     return framed;
 }
@@ -181,6 +193,42 @@ void Scene::keyPressEvent(QKeyEvent *event)
             event->accept();
             return;
         }
+    }
+    // The editing keys work on the canvas itself; the main window's menu
+    // shortcuts, where they exist, take the keys before they get here.
+    if (view && event->matches(QKeySequence::Undo)) {
+        view->undo();
+        event->accept();
+        return;
+    }
+    const bool controlShiftZ = event->key() == Qt::Key_Z
+        && (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (view && (event->matches(QKeySequence::Redo) || controlShiftZ
+                 || (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier))) {
+        view->redo();
+        event->accept();
+        return;
+    }
+    auto editingKey = [this, event]() {
+        if (event->matches(QKeySequence::SelectAll))
+            selectAll();
+        else if (event->matches(QKeySequence::Copy))
+            copy();
+        else if (event->matches(QKeySequence::Cut))
+            cut();
+        else if (event->matches(QKeySequence::Paste))
+            paste();
+        else if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace)
+            deleteNode();
+        else if (event->key() == Qt::Key_D && event->modifiers() == Qt::ControlModifier)
+            duplicate();
+        else
+            return false;
+        return true;
+    };
+    if (editingKey()) {
+        event->accept();
+        return;
     }
     // Arrow keys nudge by 0.1 mm, with Shift by 1 mm (12.5 units per mm).
     const double step = (event->modifiers() & Qt::ShiftModifier) ? 12.5 : 1.25;

@@ -17,6 +17,8 @@
 #include <QDomNamedNodeMap>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 bool isPathNode(const Node *node)
@@ -74,7 +76,17 @@ void selectOnly(Scene *scene, const QList<QGraphicsItem *> &items)
 
 void Scene::addGroup()
 {
-    addGroupFromList(selectedItems());
+    // In the order the user picked them, the rest in stacking order: a
+    // merged path takes the first one's style and print parameters.
+    QList<QGraphicsItem *> rest = selectedItems();
+    QList<QGraphicsItem *> ordered;
+    for (QGraphicsItem *item : qAsConst(mSelectedItemList)) {
+        if (rest.removeOne(item))
+            ordered.append(item);
+    }
+    std::stable_sort(rest.begin(), rest.end(),
+                     [](const QGraphicsItem *a, const QGraphicsItem *b) { return a->zValue() < b->zValue(); });
+    addGroupFromList(ordered + rest);
 }
 
 void Scene::addGroupFromList(QList<QGraphicsItem *> items)

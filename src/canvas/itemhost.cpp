@@ -15,13 +15,18 @@ Scene *receiverOf(SVGView *view)
     return view->getScene();
 }
 
-bool execMenuOf(SVGView *view, const QPoint &screenPos)
+bool execMenuOf(SVGView *view, const QPoint &screenPos, QGraphicsItem *item)
 {
     DesignView *designView = view->getDesignView();
     QMenu *menu = designView ? designView->itemContextMenu() : nullptr;
     if (!menu)
         return false;
+    // The menu's commands act on the pressed item while the menu is open.
+    if (Scene *scene = view->getScene())
+        scene->setContextItem(item);
     menu->exec(screenPos);
+    if (Scene *scene = view->getScene())
+        scene->setContextItem(nullptr);
     return true;
 }
 
@@ -56,9 +61,9 @@ void reportPress(SVGView *view, QGraphicsItem *item, ItemSupport::PressKind kind
     }
 }
 
-bool execContextMenu(SVGView *view, const QPoint &screenPos)
+bool execContextMenu(SVGView *view, const QPoint &screenPos, QGraphicsItem *item)
 {
-    return view ? execMenuOf(view, screenPos) : false;
+    return view ? execMenuOf(view, screenPos, item) : false;
 }
 
 int doodleTool(SVGView *view)

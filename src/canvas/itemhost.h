@@ -25,9 +25,9 @@ namespace ItemHost {
 // of three connections per item, which dominated building large designs.
 void reportPress(SVGView *view, QGraphicsItem *item, ItemSupport::PressKind kind);
 
-// Shows the design view's context menu at `screenPos` and waits for the
-// choice. Returns false when there is no menu to show.
-bool execContextMenu(SVGView *view, const QPoint &screenPos);
+// Shows the design view's context menu at `screenPos` for `item` and waits
+// for the choice. Returns false when there is no menu to show.
+bool execContextMenu(SVGView *view, const QPoint &screenPos, QGraphicsItem *item = nullptr);
 
 // What every canvas item does on a mouse press: tell the scene, then emit the
 // item's own signal of the same kind.
@@ -47,7 +47,7 @@ void dispatchPress(Item *item, QGraphicsSceneMouseEvent *event)
 template <typename Item>
 void showContextMenu(Item *item, QGraphicsSceneContextMenuEvent *event)
 {
-    if (!execContextMenu(item->view, event->screenPos()))
+    if (!execContextMenu(item->view, event->screenPos(), item))
         event->ignore();
 }
 

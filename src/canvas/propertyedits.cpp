@@ -143,11 +143,6 @@ void applyTextLayout(Node *node, const QString &name, const QString &value)
     }
 }
 
-QRectF frameSceneRect(SelectItem *frame)
-{
-    return frame ? frame->sceneRect() : QRectF();
-}
-
 } // namespace
 
 QString Scene::stylesMapToStyle(const QMap<QString, QString> &styles)
@@ -276,9 +271,8 @@ void Scene::changeAttributesFromText(QList<QString> names, QList<QString> values
                 continue;
             transformFramed(scalingAbout(horizontal ? f : 1, horizontal ? 1 : f, bound.topLeft()), tr("缩放"));
         } else if (name == QLatin1String("rotate")) {
-            bool ok = false;
-            const double degrees = value.trimmed().toDouble(&ok);
-            if (!ok || !std::isfinite(degrees)) {
+            double degrees = 0;
+            if (!readNumber(value, &degrees)) {
                 qWarning() << "rotation refused:" << value;
                 continue;
             }
@@ -314,9 +308,8 @@ void Scene::changeAttributesFromText(QList<QString> names, QList<QString> values
             }
             view->camdListAppend(command);
         } else if (printParameterKeys().contains(name)) {
-            bool ok = false;
-            const double v = value.trimmed().toDouble(&ok);
-            if (!ok || !std::isfinite(v)) {
+            double v = 0;
+            if (!readNumber(value, &v)) {
                 qWarning() << "print parameter refused:" << name << value;
                 continue;
             }

@@ -147,6 +147,7 @@ void Scene::removeTextInputFlag()
     // What was typed into the selected texts goes into their elements as one
     // undo step; texts left as they were record nothing.
     auto *command = new AttributeUndo(this);
+    command->text = tr("输入文字");
     for (QGraphicsItem *item : qAsConst(mSelectedItemList)) {
         if (!item || item->type() != ItemType::Text)
             continue;

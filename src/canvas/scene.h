@@ -10,10 +10,14 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <QTransform>
 
 class AttributeOperating;
 class AttributeUndo;
+class QFile;
+struct ImportResult;
 class GraphicsGroupItem;
 class QKeyEvent;
 struct ClipboardEntry;
@@ -124,9 +128,26 @@ public:
     QList<QGraphicsItem *> framedItems() const;
     // A handle drag of the selection frame is in progress.
     bool isHandleDragging() const;
+    // The item whose context menu is open (null otherwise).
+    void setContextItem(QGraphicsItem *item) { contextItem = item; }
     // Moves a leaf item so that the scene point `from` goes to `to` and
     // records the write-back in `command`.
     void moveItemByScene(QGraphicsItem *item, const QPointF &from, const QPointF &to, AttributeUndo *command);
+
+    // ---- Bringing files into the design (sceneimport.cpp) ----
+    // Each adds one file as one undo step, selected. The outcome says whether
+    // anything was added and, for the user, why not or what was left out.
+    struct ImportOutcome
+    {
+        bool added = false;
+        QString message;
+    };
+    // By the file's kind (suffix, any letter case).
+    ImportOutcome importFile(const QString &path);
+    ImportOutcome addDxf(const QString &dxfFile);
+    ImportOutcome addPlt(QFile &file);
+    ImportOutcome addPicture(const QString &pictureFile);
+    ImportOutcome addSvg(const QString &svgText);
 
 signals:
     // An edit the program could not carry out, for the user (title, text).
@@ -159,11 +180,16 @@ signals:
     void RequestToChangeToSelect();
 
 public slots:
+    // An "image" element at the top left of the work area holding a PNG.
+    void addImage(QString base64Png, qreal width, qreal height);
     void selectNode();
     void rightSelected(QGraphicsItem *item);
     void leftSelected(QGraphicsItem *item);
     void leftCtlSelected(QGraphicsItem *item);
     void resize();
+    // The context menu's "Delete": selects the pressed item (its canvas
+    // group when it has one) and deletes it.
+    void deleteContextItem();
 
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
@@ -175,6 +201,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Import helpers (sceneimport.cpp).
+    ImportOutcome addOutlines(const ImportResult &result, const QString &fileName);
+    Node *addImageElement(const QByteArray &mimeType, const QByteArray &data, QSizeF size);
+    void selectImported(Node *node);
+    QTransform sceneToLayer() const;
+
     DoodleTool currentTool() const;
     // The scene point in the coordinates of the drawing layer.
     QPointF layerPoint(const QPointF &scenePos) const;
@@ -226,4 +258,5 @@ private:
     // Item positions at the press of an item drag, for Esc.
     QList<QPair<QGraphicsItem *, QPointF>> dragStart;
     QPointF frameDragStart;
+    QGraphicsItem *contextItem = nullptr;
 };

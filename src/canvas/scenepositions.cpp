@@ -126,14 +126,15 @@ AttributeOperating *Scene::setItemPos(Node *node)
     case NodeType::Polygon:
     case NodeType::A: {
         // Their geometry has no anchor: moves gather in a leading translate.
-        QString t = element.attribute(QStringLiteral("transform"));
+        const QString before = element.attribute(QStringLiteral("transform"));
+        QString t = before;
         if (!hasTranslate(t))
             replaceTranslate(t, QStringLiteral("translate(0,0)"));
         QString moved = t;
         replaceTranslate(moved, QStringLiteral("translate(") + fixedNumber(p.x()) + QLatin1Char(',')
                                     + fixedNumber(p.y()) + QLatin1Char(')'));
         names = {QStringLiteral("transform")};
-        oldValues = {t};
+        oldValues = {before}; // undo gives back the attribute as it was
         newValues = {moved};
         node->setTraits(names, newValues);
         item->setPos(0, 0);

@@ -137,20 +137,24 @@ QTransform SelectItem::dragTransform(const QPointF &scenePos, Qt::KeyboardModifi
     handleSides(dragType, &hx, &hy);
     if (hx == 0 && hy == 0)
         return QTransform();
+    // The handle's edge follows the mouse's movement since the press (the
+    // press itself may be anywhere on the handle's square).
+    const QPointF edge(hx < 0 ? s.left() : s.right(), hy < 0 ? s.top() : s.bottom());
+    const QPointF mouse = edge + (scenePos - pressPos);
     const bool fromCentre = modifiers & Qt::AltModifier;
     const QPointF c = s.center();
     const double handleX = hx < 0 ? s.left() : s.right();
     const double handleY = hy < 0 ? s.top() : s.bottom();
     const double anchorX = fromCentre ? c.x() : (hx < 0 ? s.right() : s.left());
     const double anchorY = fromCentre ? c.y() : (hy < 0 ? s.bottom() : s.top());
-    double sx = hx ? axisFactor(handleX, anchorX, scenePos.x(), s.width()) : 1;
-    double sy = hy ? axisFactor(handleY, anchorY, scenePos.y(), s.height()) : 1;
+    double sx = hx ? axisFactor(handleX, anchorX, mouse.x(), s.width()) : 1;
+    double sy = hy ? axisFactor(handleY, anchorY, mouse.y(), s.height()) : 1;
     const bool corner = hx && hy;
     const bool zeroW = s.width() <= 0, zeroH = s.height() <= 0;
     if (corner && !zeroW && !zeroH) {
         // Corners keep the frame's ratio; the axis the mouse moved more on decides.
-        const double movedX = std::abs(scenePos.x() - handleX);
-        const double movedY = std::abs(scenePos.y() - handleY);
+        const double movedX = std::abs(mouse.x() - handleX);
+        const double movedY = std::abs(mouse.y() - handleY);
         const double f = movedX >= movedY ? sx : sy;
         sx = sy = qMax(f, qMax(MinimumExtent / s.width(), MinimumExtent / s.height()));
     } else if (!corner && (modifiers & Qt::ShiftModifier)) {

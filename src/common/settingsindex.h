@@ -3,6 +3,7 @@
 #include <QLatin1String>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // Every persistent preference of the program, with the value used when the key
@@ -24,6 +25,13 @@ struct Entry
 
 inline const Entry Entries[] = {
     {"languages", "language", QVariant::String, 0, "Chinese"},
+
+    // Update check: the manifest and the download page; empty means none.
+    {"update", "manifestUrl", QVariant::String, 0, ""},
+    {"update", "downloadUrl", QVariant::String, 0, ""},
+    // The main window: the folder its file dialogs last used, recent designs.
+    {"mainWindow", "lastFolder", QVariant::String, 0, ""},
+    {"mainWindow", "recentFiles", QVariant::StringList, 0, nullptr},
 
     {"itemProperty", "lowerHardWareVersion", QVariant::String, 0, "0.0.0"},
     {"itemProperty", "lengthUnit", QVariant::String, 0, "mm"},
@@ -90,6 +98,10 @@ inline const Entry Entries[] = {
     {"lowerGrbl", "continueOnLineError", QVariant::Bool, 0, nullptr},
 };
 
+// Not indexed: the group "materialPresets" holds the item panel's named
+// material presets as a settings array (name, power, speed, passes, lineGap);
+// missing means no presets.
+
 inline QVariant entryDefault(const Entry &entry)
 {
     switch (entry.type) {
@@ -99,6 +111,8 @@ inline QVariant entryDefault(const Entry &entry)
         return entry.defaultValue != 0;
     case QVariant::Int:
         return static_cast<int>(entry.defaultValue);
+    case QVariant::StringList:
+        return QStringList();
     default:
         return entry.defaultValue;
     }

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <cmath>
+
 namespace {
 
 // A reply line longer than this is not from a GRBL controller (their longest
@@ -211,8 +213,13 @@ void LowerGrbl::panelMessageAnalysis(const QString &text)
         grblInstructWrite(GrblCommand::home(), true);
         break;
     case LowerMove:
-        if (hasValue)
-            grblInstructMove(moveSpeed, moveDistance, static_cast<int>(valueField.toDouble()));
+        if (hasValue) {
+            // Directions are 1 to 4; anything far outside must not reach the
+            // integer conversion (1e300 has no int value).
+            const double direction = valueField.toDouble();
+            if (std::isfinite(direction) && std::fabs(direction) < 100)
+                grblInstructMove(moveSpeed, moveDistance, static_cast<int>(direction));
+        }
         break;
     case LowerMoveSpeed:
         if (!hasValue)
@@ -816,7 +823,7 @@ void LowerGrbl::answerReceived(bool ok, const QString &line)
                 stopJobAtRejectedLine(where);
                 return;
             }
-        } else if (!answered.text.isEmpty() && !alarmSeen) {
+        } else if (!answered.text.isEmpty() && answered.jobLine == 0 && !alarmSeen) {
             qCWarning(lcDevice) << "controller rejected" << detail;
             sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::CommandRejected) + detail);
         } else {

@@ -156,8 +156,10 @@ void removeIds(QDomElement element)
     }
 }
 
-// One round of clone expansion; how many clones were expanded.
-int expandUses(QDomDocument &document, DesignReport *report, bool lastRound)
+// One round of clone expansion; how many clones were expanded. Clones that
+// cannot be expanded stay as they are (they are drawn nowhere); with
+// `countOnly` nothing is expanded and those are counted instead.
+int expandUses(QDomDocument &document, DesignReport *report, bool countOnly)
 {
     QDomElement root = document.documentElement();
     const QList<QDomElement> uses = elementsNamed(root, QStringLiteral("use"));
@@ -170,16 +172,18 @@ int expandUses(QDomDocument &document, DesignReport *report, bool lastRound)
         const QString id = referenceOf(use);
         const QDomElement target = ids.value(id);
         if (target.isNull()) {
-            if (report)
+            if (countOnly && report)
                 report->count(QStringLiteral("use (reference not found)"));
-            use.setTagName(QStringLiteral("unresolved-use"));
             continue;
         }
-        if (isAncestorOrSelf(target, use) || lastRound) {
+        if (isAncestorOrSelf(target, use)) {
+            if (countOnly && report)
+                report->count(QStringLiteral("use (refers to itself)"));
+            continue;
+        }
+        if (countOnly) {
             if (report)
-                report->count(lastRound ? QStringLiteral("use (clones nested too deeply)")
-                                        : QStringLiteral("use (refers to itself)"));
-            use.setTagName(QStringLiteral("unresolved-use"));
+                report->count(QStringLiteral("use (clones nested too deeply)"));
             continue;
         }
         QDomElement group = document.createElement(QStringLiteral("g"));
@@ -246,10 +250,10 @@ void flattenNestedSvgs(QDomDocument &document, DesignReport *report)
         const double width = side(QStringLiteral("width"), hasBox ? box.width() : (rootHasBox ? rootBox.width() : 0));
         const double height =
             side(QStringLiteral("height"), hasBox ? box.height() : (rootHasBox ? rootBox.height() : 0));
-        QTransform placement;
-        placement.translate(getFloatTrait(svg, QStringLiteral("x")), getFloatTrait(svg, QStringLiteral("y")));
-        if (hasBox && width > 0 && height > 0)
-            placement = viewBoxTransform(svg, width, height) * placement;
+        const bool fits = hasBox && width > 0 && height > 0;
+        const QTransform fit = fits ? viewBoxTransform(svg, width, height) : QTransform();
+        const QTransform placement =
+            fit * QTransform::fromTranslate(getFloatTrait(svg, QStringLiteral("x")), getFloatTrait(svg, QStringLiteral("y")));
         const QString own = svg.attribute(QStringLiteral("transform")).trimmed();
         svg.setTagName(QStringLiteral("g"));
         for (const char *name : {"x", "y", "width", "height", "viewBox", "preserveAspectRatio", "transform"})
@@ -260,9 +264,41 @@ void flattenNestedSvgs(QDomDocument &document, DesignReport *report)
             const QString text = transformText(placement);
             svg.setAttribute(QStringLiteral("transform"), own.isEmpty() ? text : own + QLatin1Char(' ') + text);
         }
-        if (report && svg.attribute(QStringLiteral("overflow")) != QLatin1String("visible")
-            && presentationValue(svg, QStringLiteral("overflow")) != QLatin1String("visible"))
-            report->count(QStringLiteral("svg inside svg (not clipped to its viewport)"));
+        // Its viewport clips what it holds, as a clip path on the group.
+        const bool overflows = svg.attribute(QStringLiteral("overflow")) == QLatin1String("visible")
+            || presentationValue(svg, QStringLiteral("overflow")) == QLatin1String("visible")
+            || presentationValue(svg, QStringLiteral("overflow")) == QLatin1String("auto");
+        if (overflows || !(width > 0 && height > 0))
+            continue;
+        if (!presentationValue(svg, QStringLiteral("clip-path")).isEmpty()) {
+            if (report)
+                report->count(QStringLiteral("svg inside svg with a clip path (not clipped to its viewport)"));
+            continue;
+        }
+        // The viewport in the group's own units.
+        bool invertible = false;
+        const QTransform inward = fit.inverted(&invertible);
+        if (!invertible)
+            continue;
+        const QRectF clip = inward.mapRect(QRectF(0, 0, width, height));
+        QDomElement defs = root.firstChildElement(QStringLiteral("defs"));
+        if (defs.isNull()) {
+            defs = document.createElement(QStringLiteral("defs"));
+            root.insertBefore(defs, root.firstChild());
+        }
+        QString id;
+        for (int n = 1; id.isEmpty() || !getElementById(root, id).isNull(); ++n)
+            id = QStringLiteral("viewport-clip-%1").arg(n);
+        QDomElement clipPath = document.createElement(QStringLiteral("clipPath"));
+        clipPath.setAttribute(QStringLiteral("id"), id);
+        QDomElement rect = document.createElement(QStringLiteral("rect"));
+        rect.setAttribute(QStringLiteral("x"), QString::number(clip.x(), 'g', 12));
+        rect.setAttribute(QStringLiteral("y"), QString::number(clip.y(), 'g', 12));
+        rect.setAttribute(QStringLiteral("width"), QString::number(clip.width(), 'g', 12));
+        rect.setAttribute(QStringLiteral("height"), QString::number(clip.height(), 'g', 12));
+        clipPath.appendChild(rect);
+        defs.appendChild(clipPath);
+        svg.setAttribute(QStringLiteral("clip-path"), QStringLiteral("url(#%1)").arg(id));
     }
 }
 
@@ -332,7 +368,7 @@ bool isNeverRenderedTag(const QString &tag)
         QStringLiteral("flowRegion"), QStringLiteral("metadata"),   QStringLiteral("title"),
         QStringLiteral("desc"),   QStringLiteral("linearGradient"), QStringLiteral("radialGradient"),
         QStringLiteral("filter"), QStringLiteral("style"),          QStringLiteral("script"),
-        QStringLiteral("unresolved-use")};
+        QStringLiteral("use")}; // a clone left after loading could not be expanded
     return tags.contains(tag) || tag.startsWith(QLatin1String("sodipodi:"))
         || tag.startsWith(QLatin1String("inkscape:"));
 }
@@ -412,10 +448,11 @@ void normaliseDesign(QDomDocument &document, DesignReport *report)
         return;
     // Clones of clones: one level per round, a bounded number of rounds.
     constexpr int MaxCloneDepth = 16;
-    for (int round = 0; round <= MaxCloneDepth; ++round) {
-        if (expandUses(document, report, round == MaxCloneDepth) == 0)
+    for (int round = 0; round < MaxCloneDepth; ++round) {
+        if (expandUses(document, report, false) == 0)
             break;
     }
+    expandUses(document, report, true);
     flattenNestedSvgs(document, report);
 
     bool physical = false;
@@ -435,16 +472,19 @@ void countDrawnWithout(const QDomElement &root, DesignReport *report)
 {
     if (!report || root.isNull())
         return;
-    auto given = [](const QDomElement &element, const char *name) {
-        const QString value = presentationValue(element, QString::fromLatin1(name));
-        return !value.isEmpty() && value != QLatin1String("none");
-    };
+    // Runs over every element on load: the attributes are looked at once, the
+    // style only when it names a property of interest.
+    static const QStringList interesting = {
+        QStringLiteral("filter"),  QStringLiteral("mask"),       QStringLiteral("marker-start"),
+        QStringLiteral("marker-mid"), QStringLiteral("marker-end"), QStringLiteral("marker"),
+        QStringLiteral("display"), QStringLiteral("visibility"), QStringLiteral("opacity")};
+    static const QString styleName = QStringLiteral("style");
     std::vector<QDomElement> pending{root};
     while (!pending.empty()) {
         const QDomElement element = pending.back();
         pending.pop_back();
         const QString tag = element.tagName();
-        if (isNeverRenderedTag(tag) || hidesItself(element))
+        if (isNeverRenderedTag(tag))
             continue;
         if (tag == QLatin1String("flowRoot")) {
             report->count(QStringLiteral("flowRoot (flowed text)"));
@@ -454,13 +494,46 @@ void countDrawnWithout(const QDomElement &root, DesignReport *report)
             report->count(QStringLiteral("foreignObject"));
             continue;
         }
-        if (given(element, "filter"))
-            report->count(QStringLiteral("filter (drawn without it)"));
-        if (given(element, "mask"))
-            report->count(QStringLiteral("mask (drawn without it)"));
-        if (given(element, "marker-start") || given(element, "marker-mid") || given(element, "marker-end")
-            || given(element, "marker"))
-            report->count(QStringLiteral("marker (not drawn)"));
+        QMap<QString, QString> properties;
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            const QString name = attribute.name();
+            if (name == styleName) {
+                const QString style = attribute.value();
+                if (!std::any_of(interesting.cbegin(), interesting.cend(),
+                                 [&style](const QString &key) { return style.contains(key); }))
+                    continue;
+                const QStringList parts = style.split(QLatin1Char(';'));
+                for (const QString &part : parts) {
+                    const int colon = part.indexOf(QLatin1Char(':'));
+                    const QString key = colon > 0 ? part.left(colon).trimmed() : QString();
+                    if (interesting.contains(key))
+                        properties.insert(key, part.mid(colon + 1).trimmed());
+                }
+            } else if (interesting.contains(name) && !properties.contains(name)) {
+                properties.insert(name, attribute.value().trimmed());
+            }
+        }
+        if (!properties.isEmpty()) {
+            auto given = [&properties](const char *name) {
+                const QString value = properties.value(QString::fromLatin1(name));
+                return !value.isEmpty() && value != QLatin1String("none");
+            };
+            if (properties.value(QStringLiteral("display")) == QLatin1String("none"))
+                continue;
+            const QString visibility = properties.value(QStringLiteral("visibility"));
+            if (visibility == QLatin1String("hidden") || visibility == QLatin1String("collapse"))
+                continue;
+            if (hidesItself(element))
+                continue; // opacity 0
+            if (given("filter"))
+                report->count(QStringLiteral("filter (drawn without it)"));
+            if (given("mask"))
+                report->count(QStringLiteral("mask (drawn without it)"));
+            if (given("marker-start") || given("marker-mid") || given("marker-end") || given("marker"))
+                report->count(QStringLiteral("marker (not drawn)"));
+        }
         for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
             pending.push_back(child);
     }

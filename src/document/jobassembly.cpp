@@ -787,8 +787,13 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
     if (!parseSvgDocument(svgText, &parsed, &parseError))
         return abandon(tr("The design cannot be read: %1").arg(parseError));
     QDomDocument document = parsed.cloneNode(true).toDocument();
-    // What the loaded design reported, and what this job finds.
-    jobReport = report;
+    // What this job finds, and what only loading could see (the design is
+    // in the program's terms by now, so the rest is found again here).
+    jobReport = DesignReport();
+    for (auto it = report.notHonoured.cbegin(); it != report.notHonoured.cend(); ++it) {
+        if (it.key().startsWith(QLatin1String("svg inside svg")))
+            jobReport.count(it.key(), it.value());
+    }
     {
         // A design that was loaded is in the program's terms already; text
         // handed in directly is brought there the same way.

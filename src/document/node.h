@@ -99,6 +99,9 @@ public:
                           const QStringList &values);
     Node *pasteNewTextChildNode(const QString &tag, SVGView *view, const QStringList &names,
                                 const QStringList &values, const QString &text);
+    // Appends an element of this document (with whatever it holds) and builds
+    // its node; the nodes below it are built on demand.
+    Node *addChildElement(QDomElement element, SVGView *view) { return addElementNode(element, view); }
 
     // Attribute writes: an empty value removes the attribute in setTrait; setTraits
     // stores empty values as empty attributes. Both keep attributeMap() in step.

@@ -6,7 +6,8 @@
 #include "svgdomparse.h"
 #include "svgelement.h"
 
-#include <QBuffer>
+#include <QRegularExpression>
+#include <QTextCodec>
 #include <QCoreApplication>
 #include <QTextStream>
 #include <QDebug>
@@ -108,14 +109,20 @@ QString SVGDocument::toText() const
 
 QByteArray SVGDocument::toBytes() const
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QTextStream stream(&buffer);
-    stream.setCodec("UTF-8");
-    m_document.save(stream, 2, QDomNode::EncodingFromDocument);
-    stream.flush();
-    return bytes;
+    QString text = m_document.toString(2);
+    static const QRegularExpression declaration(
+        QStringLiteral("^(\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"'])([A-Za-z0-9._:-]+)([\"'])"));
+    const QRegularExpressionMatch match = declaration.match(text);
+    if (!match.hasMatch())
+        return text.toUtf8();
+    QTextCodec *codec = QTextCodec::codecForName(match.captured(2).toLatin1());
+    if (codec && codec->canEncode(text))
+        return codec->fromUnicode(text);
+    // The DOM writes what the declared encoding cannot hold as character
+    // references; should anything still not fit, the file becomes UTF-8 and
+    // says so rather than losing it.
+    text.replace(match.capturedStart(2), match.capturedLength(2), QStringLiteral("UTF-8"));
+    return text.toUtf8();
 }
 
 void SVGDocument::buildAllNodes()

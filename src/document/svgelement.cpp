@@ -79,8 +79,14 @@ SVGElement::SVGElement(const QDomElement &element, int row, SVGView *view, Node 
     m_inner->setBrush(Qt::transparent);
     m_inner->setZValue(0);
     setItem(m_inner);
-    if (QGraphicsScene *scene = model() ? model()->scene() : nullptr) {
-        scene->setSceneRect(canvas);
+    // Only the document's own root sets the work area; an "svg" inside the
+    // design (normally made a group on load) hangs under its parent.
+    const bool documentRoot = element == element.ownerDocument().documentElement();
+    if (!documentRoot && parent && parent->item()) {
+        m_outer->setParentItem(parent->item());
+    } else if (QGraphicsScene *scene = model() ? model()->scene() : nullptr) {
+        if (documentRoot)
+            scene->setSceneRect(canvas);
         scene->addItem(m_outer);
     }
 }

@@ -10,6 +10,7 @@
 #include "document/svgelement.h"
 #include "document/textoutline.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
@@ -56,6 +57,8 @@ SVGView::~SVGView()
 void SVGView::addDesignView(DesignView *view)
 {
     designView = view;
+    if (view)
+        connect(view, &DesignView::deleteRequested, scene, &Scene::deleteContextItem, Qt::UniqueConnection);
 }
 
 void SVGView::forgetDocument()
@@ -227,7 +230,9 @@ Node *SVGView::addUnder(Node *parent, const QString &tag, const QStringList &nam
                       : parent->addNewChildNode(tag, this, names, values);
     if (!node)
         return nullptr;
-    camdListAppend(new AddUndo(node));
+    auto *record = new AddUndo(node);
+    record->text = QCoreApplication::translate("Scene", "添加");
+    camdListAppend(record);
     return node;
 }
 

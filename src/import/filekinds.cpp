@@ -14,7 +14,7 @@ struct KindSuffixes
 const KindSuffixes table[] = {
     {FileKind::Design, {"svg", "svgz"}},
     {FileKind::Dxf, {"dxf"}},
-    {FileKind::Plt, {"plt", "hpgl", "hpg", "hgl"}},
+    {FileKind::Plt, {"plt", "hpgl", "hpg", "hgl", "hp"}},
     {FileKind::Picture, {"bmp", "jpg", "jpeg", "png", "gif", "tif", "tiff", "tga"}},
 };
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-PreparedPicture preparePicture(const QByteArray &bytes)
+PreparedPicture preparePicture(const QByteArray &bytes, const QByteArray &formatHint)
 {
     PreparedPicture picture;
     if (bytes.isEmpty()) {
@@ -17,14 +17,27 @@ PreparedPicture preparePicture(const QByteArray &bytes)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // The suffix's format first when the bytes fit it: Targa carries no
+    // signature and would be taken for an icon; a misnamed file is still
+    // recognised by its content.
+    QByteArray detected;
+    if (!formatHint.isEmpty() && QImageReader::supportedImageFormats().contains(formatHint)) {
+        QImageReader probe(&buffer, formatHint);
+        if (probe.canRead())
+            detected = formatHint;
+        buffer.seek(0);
+    }
+    if (detected.isEmpty())
+        detected = QImageReader::imageFormat(&buffer);
+    buffer.seek(0);
+    QImageReader reader(&buffer, detected);
     reader.setAutoTransform(true);
-    const QByteArray format = reader.format().toLower();
-    const QSize declared = reader.size();
-    if (format.isEmpty() || !reader.canRead()) {
+    if (detected.isEmpty() || !reader.canRead()) {
         picture.error = QStringLiteral("not a picture that can be read");
         return picture;
     }
+    const QByteArray format = reader.format().toLower();
+    const QSize declared = reader.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxPicturePixels) {
         picture.error = QStringLiteral("the picture has %1 × %2 pixels, more than %3 megapixels")
                             .arg(declared.width())
@@ -33,9 +46,13 @@ PreparedPicture preparePicture(const QByteArray &bytes)
         return picture;
     }
     const QImageIOHandler::Transformations turn = reader.transformation();
-    QImage image = reader.read();
+    // A fresh reader from the start: some handlers (Targa) cannot read after being asked their size.
+    buffer.seek(0);
+    QImageReader decoder(&buffer, detected);
+    decoder.setAutoTransform(true);
+    QImage image = decoder.read();
     if (image.isNull()) {
-        picture.error = QStringLiteral("the picture cannot be decoded: %1").arg(reader.errorString());
+        picture.error = QStringLiteral("the picture cannot be decoded: %1").arg(decoder.errorString());
         return picture;
     }
     if (qint64(image.width()) * image.height() > MaxPicturePixels) {

@@ -25,7 +25,9 @@ inline constexpr qint64 MaxPicturePixels = 64LL * 1000 * 1000;
 // refused), decodes, applies the EXIF orientation. PNG and JPEG files that
 // need no turning are embedded with their own bytes; everything else is
 // written as PNG with fast compression.
-PreparedPicture preparePicture(const QByteArray &bytes);
+// `formatHint` (a suffix such as "tga") is used for formats that cannot be
+// recognised from their content.
+PreparedPicture preparePicture(const QByteArray &bytes, const QByteArray &formatHint = QByteArray());
 
 // The size at which a picture of `pixels` (one design unit per pixel) is
 // placed: unchanged when it fits the work area, else scaled down to fit.

@@ -190,7 +190,7 @@ QGroupBox *ItemProperty::buildTransformGroup()
     hSpin = makeSpin(ON::ItemHeightSpin, 3, MinimumSide, 120000, lengthUnit, tr("选中元素的高度"));
     rotateSpin = makeSpin(ON::RotationSpin, 1, -180, 180, QStringLiteral("°"), tr("旋转选中的元素"));
     for (QDoubleSpinBox *spin : {xSpin, ySpin, wSpin, hSpin, rotateSpin}) {
-        spin->setFixedSize(80, 30);
+        spin->setMinimumSize(80, 30);
         spin->setKeyboardTracking(false);
     }
     connect(xSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ItemProperty::xspinChanged);

@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -150,6 +151,10 @@ void LowerOperatePanel::readSettings()
     moveRangeValue = PanelSettings::real(settings, Group, QStringLiteral("moveRangeSave"), 0, 1000);
     workWidthValue = PanelSettings::real(settings, Group, QStringLiteral("workWidthSave"), 10, 10000);
     workHeightValue = PanelSettings::real(settings, Group, QStringLiteral("workHeightSave"), 10, 10000);
+    // Kept by the device link in its group; read here only to show them.
+    standardGrbl = PanelSettings::flag(settings, QStringLiteral("lowerGrbl"), QStringLiteral("standardGrbl"));
+    continueOnLineError
+        = PanelSettings::flag(settings, QStringLiteral("lowerGrbl"), QStringLiteral("continueOnLineError"));
 }
 
 void LowerOperatePanel::writeSettings()
@@ -233,7 +238,7 @@ QGroupBox *LowerOperatePanel::buildPrintGroup()
     connect(pauseButton, &QPushButton::clicked, this, &LowerOperatePanel::pausePrint);
 
     printPowerSpin = makeSpin(ON::PrintPowerSpin, 1, 0, 100, QStringLiteral("%"), tr("调节打印激光功率"));
-    printPowerSpin->setFixedSize(90, 30);
+    printPowerSpin->setMinimumSize(90, 30);
     printPowerSlider = new QSlider(Qt::Horizontal, group);
     printPowerSlider->setObjectName(QLatin1String(ON::PrintPowerSlider));
     printPowerSlider->setRange(0, 10000);
@@ -246,7 +251,7 @@ QGroupBox *LowerOperatePanel::buildPrintGroup()
 
     // Zero speed would never move the head: the lowest speed is 1 mm/s.
     printSpeedSpin = makeSpin(ON::PrintSpeedSpin, 1, 1, 245, QStringLiteral("mm/s"), tr("调节打印速度"));
-    printSpeedSpin->setFixedSize(90, 30);
+    printSpeedSpin->setMinimumSize(90, 30);
     printSpeedSlider = new QSlider(Qt::Horizontal, group);
     printSpeedSlider->setObjectName(QLatin1String(ON::PrintSpeedSlider));
     printSpeedSlider->setRange(100, 24500);
@@ -291,7 +296,7 @@ QGroupBox *LowerOperatePanel::buildMoveGroup()
                              tr("打开和关闭定位激光"), true);
     connect(laserButton, &QPushButton::clicked, this, &LowerOperatePanel::openLaser);
     pointerPowerSpin = makeSpin(ON::PointerPowerSpin, 2, 0, 20, QStringLiteral("%"), tr("调节和定位激光功率"));
-    pointerPowerSpin->setFixedSize(80, 30);
+    pointerPowerSpin->setMinimumSize(80, 30);
     connect(pointerPowerSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &LowerOperatePanel::setIdleLaser);
 
@@ -308,9 +313,9 @@ QGroupBox *LowerOperatePanel::buildMoveGroup()
 
     // Jogging at zero speed would hang the controller's motion: at least 1 mm/s.
     jogSpeedSpin = makeSpin(ON::JogSpeedSpin, 2, 1, 350, QStringLiteral("mm/s"), tr("调节定位和移动速度"));
-    jogSpeedSpin->setFixedSize(80, 30);
+    jogSpeedSpin->setMinimumSize(80, 30);
     jogStepSpin = makeSpin(ON::JogStepSpin, 2, 0, 1000, QStringLiteral("mm"), tr("移动距离"));
-    jogStepSpin->setFixedSize(80, 30);
+    jogStepSpin->setMinimumSize(80, 30);
     connect(jogSpeedSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &LowerOperatePanel::setMoveSpeed);
     connect(jogStepSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
@@ -333,8 +338,8 @@ QGroupBox *LowerOperatePanel::buildMoveGroup()
     connect(setPositionButton, &QPushButton::clicked, this, &LowerOperatePanel::setLowerCoord);
     positionXSpin = makeSpin(ON::PositionXSpin, 2, -10000, 10000, QStringLiteral("mm"), tr("设备的X轴坐标"));
     positionYSpin = makeSpin(ON::PositionYSpin, 2, -10000, 10000, QStringLiteral("mm"), tr("设备的Y轴坐标"));
-    positionXSpin->setFixedSize(80, 30);
-    positionYSpin->setFixedSize(80, 30);
+    positionXSpin->setMinimumSize(80, 30);
+    positionYSpin->setMinimumSize(80, 30);
 
     auto *arrows = new QGridLayout;
     arrows->addWidget(upButton, 1, 2);
@@ -411,6 +416,26 @@ QGroupBox *LowerOperatePanel::buildSettingsGroup()
             &LowerOperatePanel::directionXChanged);
     connect(directionYList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &LowerOperatePanel::directionYChanged);
+    standardGrblBox = new QCheckBox(tr("标准GRBL控制板"), group);
+    standardGrblBox->setObjectName(QLatin1String(ON::StandardGrblCheck));
+    standardGrblBox->setToolTip(tr("普通GRBL 1.1控制板：不发送厂家扩展命令，下次连接时生效"));
+    standardGrblBox->setChecked(standardGrbl);
+    connect(standardGrblBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (printing)
+            return;
+        standardGrbl = on;
+        sendLowerNum(LowerStandardGrbl, on ? 1 : 0);
+    });
+    continueOnErrorBox = new QCheckBox(tr("控制器拒绝某行时继续任务"), group);
+    continueOnErrorBox->setObjectName(QLatin1String(ON::ContinueOnLineErrorCheck));
+    continueOnErrorBox->setToolTip(tr("不勾选时，控制器拒绝任务中的一行会停止任务"));
+    continueOnErrorBox->setChecked(continueOnLineError);
+    connect(continueOnErrorBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (printing)
+            return;
+        continueOnLineError = on;
+        sendLowerNum(LowerContinueOnLineError, on ? 1 : 0);
+    });
     restoreButton = makeButton(ON::RestoreButton, tr("默认设置"), QString(), tr("恢复默认设置"));
     firmwareButton = makeButton(ON::FirmwareButton, tr("固件升级"), QString(), tr("升级设备固件"));
     connect(restoreButton, &QPushButton::clicked, this, &LowerOperatePanel::restoreDefaultPara);
@@ -431,6 +456,9 @@ QGroupBox *LowerOperatePanel::buildSettingsGroup()
     advanced->addWidget(new LineSeparator(advancedPart));
     advanced->addWidget(row(advancedPart, {new QLabel(tr("X电机:"), advancedPart), directionXList,
                                            new QLabel(QStringLiteral("Y:"), advancedPart), directionYList}));
+    advanced->addWidget(new LineSeparator(advancedPart));
+    advanced->addWidget(standardGrblBox);
+    advanced->addWidget(continueOnErrorBox);
     advanced->addWidget(new LineSeparator(advancedPart));
     advanced->addWidget(restoreButton);
     advanced->addWidget(new LineSeparator(advancedPart));
@@ -1040,34 +1068,55 @@ void LowerOperatePanel::messageAnalysis(const QString &text)
 
 QString LowerOperatePanel::linkErrorText(const QString &reason, bool *endsJob)
 {
-    bool ends = false;
-    QString text;
-    if (reason == QLatin1String(DeviceLinkError::NoController)) {
-        text = tr("没有控制器应答，请检查连接和电源");
-    } else if (reason == QLatin1String(DeviceLinkError::ControllerRefused)) {
-        text = tr("控制器接收缓存太小，已拒绝连接");
-    } else if (reason == QLatin1String(DeviceLinkError::PackageTimeout)) {
-        text = tr("数据包传输超时，任务已结束");
-        ends = true;
-    } else if (reason == QLatin1String(DeviceLinkError::ControllerReset)) {
-        text = tr("控制器在任务中重启，任务已结束");
-        ends = true;
-    } else if (reason == QLatin1String(DeviceLinkError::ReplyTooLong)) {
-        text = tr("控制器回复过长，已丢弃");
-    } else if (reason.startsWith(QLatin1String(DeviceLinkError::ControllerError))) {
-        text = tr("控制器拒绝了一行：%1").arg(reason.mid(int(qstrlen(DeviceLinkError::ControllerError))));
-    } else if (reason == QLatin1String(DeviceLinkError::LinkLost)) {
-        text = tr("任务中连接中断，任务已结束");
-        ends = true;
-    } else if (reason == QLatin1String(DeviceLinkError::StoppedAnswering)) {
-        text = tr("控制器无响应，任务已停止");
-        ends = true;
-    } else {
-        text = reason;
+    // Each reason the link sends: its fixed English text (whole, or a prefix
+    // followed by details from the controller), the user's text, and whether
+    // the job is over when it arrives.
+    struct Known
+    {
+        const char *reason;
+        bool prefix;
+        const char *text;
+        bool endsJob;
+    };
+    static const Known known[] = {
+        {DeviceLinkError::NoController, false, QT_TR_NOOP("没有控制器应答，请检查连接和电源"), false},
+        {DeviceLinkError::ControllerRefused, false, QT_TR_NOOP("控制器接收缓存太小，已拒绝连接"), false},
+        {DeviceLinkError::PackageTimeout, false, QT_TR_NOOP("数据包传输超时，任务已结束"), true},
+        {DeviceLinkError::ControllerReset, false, QT_TR_NOOP("控制器在任务中重启，任务已结束"), true},
+        {DeviceLinkError::ReplyTooLong, false, QT_TR_NOOP("控制器回复过长，已丢弃"), false},
+        {DeviceLinkError::ControllerError, true, QT_TR_NOOP("控制器拒绝了一行：%1"), false},
+        {DeviceLinkError::LinkLost, false, QT_TR_NOOP("任务中连接中断，任务已结束"), true},
+        {DeviceLinkError::StoppedAnswering, false, QT_TR_NOOP("控制器无响应，任务已停止"), true},
+        {DeviceLinkError::JobLineRejected, true, QT_TR_NOOP("任务已停止：控制器拒绝了%1"), true},
+        {DeviceLinkError::LinesRejected, true, QT_TR_NOOP("任务已完成，但控制器拒绝了%1行"), false},
+        {DeviceLinkError::CommandRejected, true, QT_TR_NOOP("控制器拒绝了命令%1"), false},
+        {DeviceLinkError::JobAlarm, true, QT_TR_NOOP("任务因报警而停止：%1"), true},
+        {DeviceLinkError::ControllerBlocked, true, QT_TR_NOOP("控制器在等待操作：%1"), false},
+        {DeviceLinkError::HomingTimeout, false, QT_TR_NOOP("复位超时，控制器已重启"), true},
+        {DeviceLinkError::StillLocked, false, QT_TR_NOOP("报警后机器已锁定：请复位或解锁"), false},
+        {DeviceLinkError::JobRunning, false, QT_TR_NOOP("已有任务在运行"), false},
+        {DeviceLinkError::EmptyJob, false, QT_TR_NOOP("任务中没有任何内容"), true},
+        {DeviceLinkError::JobEndedByRescan, false, QT_TR_NOOP("新的连接结束了正在运行的任务"), true},
+        {DeviceLinkError::LineTooLong, true, QT_TR_NOOP("一行超出了控制器的接收缓存：%1"), true},
+        {DeviceLinkError::NotOnStandardGrbl, true, QT_TR_NOOP("标准GRBL控制板不支持：%1"), false},
+        {DeviceLinkError::ConsoleRefused, true, QT_TR_NOOP("控制台命令未发送：%1"), false},
+    };
+    for (const Known &entry : known) {
+        const QLatin1String fixed(entry.reason);
+        const bool matches = entry.prefix ? reason.startsWith(fixed) : reason == fixed;
+        if (!matches)
+            continue;
+        if (endsJob)
+            *endsJob = entry.endsJob;
+        QString text = tr(entry.text);
+        if (entry.prefix)
+            text = text.arg(reason.mid(fixed.size()).trimmed());
+        return text;
     }
+    // A reason this panel does not know yet is still shown, as it came.
     if (endsJob)
-        *endsJob = ends;
-    return text;
+        *endsJob = false;
+    return reason;
 }
 
 void LowerOperatePanel::handleLinkError(const QString &reason)
@@ -1142,7 +1191,8 @@ void LowerOperatePanel::updateControls()
                                                             printSpeedSlider})
         local->setEnabled(true);
     for (QWidget *local : std::initializer_list<QWidget *>{pointerPowerSpin, jogSpeedSpin, jogStepSpin,
-                                                            workWidthSpin, workHeightSpin})
+                                                            workWidthSpin, workHeightSpin, standardGrblBox,
+                                                            continueOnErrorBox})
         local->setEnabled(notPrinting);
     for (QWidget *machine : std::initializer_list<QWidget *>{
              frameButton, homeButton, laserButton, locToolButton, rollerButton, rollerAxisList, upButton, downButton,
@@ -1159,6 +1209,8 @@ void LowerOperatePanel::setStatus(const QString &text)
 {
     statusLine->clearString();
     statusLine->setCurrentText(text);
+    // A long port path or reason does not fit the line; the whole text is one hover away.
+    statusLine->setToolTip(text.toHtmlEscaped());
 }
 
 void LowerOperatePanel::showNotice(const QString &text)

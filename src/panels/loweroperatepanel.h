@@ -9,6 +9,7 @@
 class ControllerConsole;
 class PanelHost;
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
@@ -142,6 +143,10 @@ private:
     double workWidthValue = 150;
     double workHeightValue = 150;
 
+    // The link's own settings (its group), shown and changed here.
+    bool standardGrbl = false;
+    bool continueOnLineError = false;
+
     bool printing = false;
     bool connected = false;
     double maxPrintSpeed = 100;
@@ -186,6 +191,8 @@ private:
     QDoubleSpinBox *accYSpin = nullptr;
     QComboBox *directionXList = nullptr;
     QComboBox *directionYList = nullptr;
+    QCheckBox *standardGrblBox = nullptr;
+    QCheckBox *continueOnErrorBox = nullptr;
     QPushButton *restoreButton = nullptr;
     QPushButton *firmwareButton = nullptr;
     QProgressBar *firmwareProgress = nullptr;

@@ -6,7 +6,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -32,13 +32,19 @@ MaterialPresets::MaterialPresets(QWidget *parent)
     presetList = new QComboBox(this);
     presetList->setObjectName(QLatin1String(ON::PresetList));
     presetList->setMinimumHeight(30);
+    // Typing a new name here and saving makes a new preset: no dialog, so
+    // nothing modal ever covers the device panel's Stop.
+    presetList->setEditable(true);
+    presetList->setInsertPolicy(QComboBox::NoInsert);
+    presetList->lineEdit()->setPlaceholderText(tr("预设名称"));
+    presetList->lineEdit()->setMaxLength(60);
     guardWheel(presetList);
     applyButton = new QPushButton(tr("应用"), this);
     applyButton->setObjectName(QLatin1String(ON::PresetApplyButton));
     applyButton->setToolTip(tr("把材料预设的参数用于选中的元素"));
     saveButton = new QPushButton(tr("存为预设"), this);
     saveButton->setObjectName(QLatin1String(ON::PresetSaveButton));
-    saveButton->setToolTip(tr("把当前的功率、速度、次数和行距存为材料预设"));
+    saveButton->setToolTip(tr("把当前的功率、速度、次数和行距存为材料预设（名称写在列表框中）"));
     deleteButton = new QPushButton(tr("删除"), this);
     deleteButton->setObjectName(QLatin1String(ON::PresetDeleteButton));
     for (QPushButton *button : {applyButton, saveButton, deleteButton})
@@ -53,17 +59,14 @@ MaterialPresets::MaterialPresets(QWidget *parent)
     layout->addWidget(deleteButton, 1, 2);
 
     connect(applyButton, &QPushButton::clicked, this, [this]() {
-        const int index = presetList->currentIndex();
+        const int index = presetList->findText(presetList->currentText());
         if (index < 0 || index >= list.size())
             return;
         emit applyRequested(attributeNames(), attributeValues(list.at(index)));
     });
     connect(saveButton, &QPushButton::clicked, this, [this]() {
-        bool ok = false;
-        const QString name = QInputDialog::getText(this, tr("材料预设"), tr("预设名称:"), QLineEdit::Normal,
-                                                   presetList->currentText(), &ok)
-                                 .trimmed();
-        if (ok && !name.isEmpty())
+        const QString name = presetList->currentText().trimmed();
+        if (!name.isEmpty())
             emit saveRequested(name);
     });
     connect(deleteButton, &QPushButton::clicked, this, [this]() { removePreset(presetList->currentText()); });
@@ -156,9 +159,11 @@ void MaterialPresets::refill(const QString &current)
     presetList->clear();
     for (const Preset &preset : list)
         presetList->addItem(preset.name);
-    const int index = presetList->findText(current);
+    const int index = current.isEmpty() ? (list.isEmpty() ? -1 : 0) : presetList->findText(current);
     if (index >= 0)
         presetList->setCurrentIndex(index);
+    else
+        presetList->setEditText(QString());
     applyButton->setEnabled(!list.isEmpty());
     deleteButton->setEnabled(!list.isEmpty());
 }

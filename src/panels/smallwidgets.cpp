@@ -63,6 +63,13 @@ ScrollText::ScrollText(QWidget *parent)
     inAnimation->setDuration(300);
     cyclingTimer = new QTimer(this);
     connect(cyclingTimer, &QTimer::timeout, this, &ScrollText::showNextCyclingText);
+    connect(inAnimation, &QPropertyAnimation::finished, this, [this]() {
+        if (pendingSize.isValid()) {
+            setAnimationRects(pendingSize);
+            inLabel->setGeometry(0, 0, pendingSize.width(), pendingSize.height());
+            pendingSize = QSize();
+        }
+    });
 }
 
 void ScrollText::setCurrentText(const QString &text)
@@ -83,6 +90,10 @@ void ScrollText::setCurrentText(const QString &text)
         inLabel->show();
     outAnimation->stop();
     inAnimation->stop();
+    if (pendingSize.isValid()) {
+        setAnimationRects(pendingSize);
+        pendingSize = QSize();
+    }
     outAnimation->start();
     inAnimation->start();
 }
@@ -119,17 +130,28 @@ void ScrollText::showNextCyclingText()
     ++cyclingIndex;
 }
 
-void ScrollText::resizeEvent(QResizeEvent *event)
+void ScrollText::setAnimationRects(const QSize &size)
 {
-    const int w = event->size().width();
-    const int h = event->size().height();
+    const int w = size.width();
+    const int h = size.height();
     outAnimation->setStartValue(QRect(0, 0, w, h));
     outAnimation->setEndValue(QRect(0, -h, w, h));
     inAnimation->setStartValue(QRect(0, 2 * h, w, h));
     inAnimation->setEndValue(QRect(0, 0, w, h));
-    // A label at rest follows the frame's size; a running slide keeps its targets.
-    if (inAnimation->state() != QAbstractAnimation::Running && !inLabel->isHidden())
-        inLabel->setGeometry(0, 0, w, h);
+}
+
+void ScrollText::resizeEvent(QResizeEvent *event)
+{
+    const bool sliding = inAnimation->state() == QAbstractAnimation::Running
+        || outAnimation->state() == QAbstractAnimation::Running;
+    if (sliding) {
+        pendingSize = event->size();
+    } else {
+        pendingSize = QSize();
+        setAnimationRects(event->size());
+        if (!inLabel->isHidden())
+            inLabel->setGeometry(0, 0, event->size().width(), event->size().height());
+    }
     QFrame::resizeEvent(event);
 }
 

@@ -3,6 +3,7 @@
 #include <QFontComboBox>
 #include <QFrame>
 #include <QScrollArea>
+#include <QSize>
 #include <QStringList>
 
 class QLabel;
@@ -55,6 +56,10 @@ protected:
 
 private:
     void showNextCyclingText();
+    void setAnimationRects(const QSize &size);
+
+    // A resize during a slide takes effect with the next slide.
+    QSize pendingSize;
 
     QLabel *outLabel = nullptr;
     QLabel *inLabel = nullptr;

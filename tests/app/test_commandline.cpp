@@ -161,6 +161,34 @@ private slots:
         QVERIFY(run.out.endsWith("G0X0.0000Y0.0000\nM2\n"));
     }
 
+    // Drawings, plots and pictures come into a new design, as in the window.
+    void importedFilesGiveAJob_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("cuts");
+        QTest::newRow("dxf") << ScriboTest::dataPath(QStringLiteral("librecad__wt20.dxf")) << true;
+        QTest::newRow("DXF upper case") << ScriboTest::dataPath(QStringLiteral("ezdxf__POLI-ALL210_12.DXF")) << true;
+        QTest::newRow("plt") << ScriboTest::dataPath(QStringLiteral("java-hpgl2gcode__randomLEDController_Pen5.plt"))
+                             << true;
+        QTest::newRow("picture") << ScriboTest::dataPath(QStringLiteral("x-image__tux.png")) << false;
+    }
+    void importedFilesGiveAJob()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, cuts);
+        const Run run = runScribo({QStringLiteral("--gcode"), file});
+        QVERIFY(!run.crashed);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(run.out.startsWith("G00\nG17\nG40\nG21\nG54\nM106\n"));
+        QVERIFY(run.out.endsWith("G0X0.0000Y0.0000\nM2\n"));
+        QVERIFY(run.out.contains("G1"));
+        if (cuts) {
+            // The outlines lie inside the 150 x 150 mm work area, centred.
+            QVERIFY(!run.out.contains("X-"));
+            QVERIFY(!run.out.contains("Y-"));
+        }
+    }
+
     void outputIsTheSameEveryTimeAndInTheFile()
     {
         const QString design = ScriboTest::dataPath(QStringLiteral("inkscape-tutorials__tutorial-shapes.svg"));
@@ -237,6 +265,11 @@ private slots:
                                       << "not a readable SVG";
         QTest::newRow("not svg") << QStringList{"--gcode", "@html"} << CommandLineExit::DesignUnreadable
                                  << "not a readable SVG";
+        QTest::newRow("empty drawing") << QStringList{"--gcode", "@emptydxf"} << CommandLineExit::DesignUnreadable
+                                       << "empty";
+        QTest::newRow("binary drawing")
+            << QStringList{"--gcode", ScriboTest::dataPath(QStringLiteral("ezdxf__bin_dxf_r12.dxf"))}
+            << CommandLineExit::DesignUnreadable << "binary";
         QTest::newRow("output folder missing")
             << QStringList{"--gcode", good, "-o", "/nonexistent/folder/job.gc"} << CommandLineExit::OutputUnwritable
             << "cannot write";
@@ -282,6 +315,8 @@ private slots:
         for (QString &argument : arguments) {
             if (argument == QLatin1String("@garbage"))
                 argument = fixture("garbage.svg", "<svg><rect></svg");
+            else if (argument == QLatin1String("@emptydxf"))
+                argument = fixture("empty.dxf", "");
             else if (argument == QLatin1String("@empty"))
                 argument = fixture("empty.svg", "");
             else if (argument == QLatin1String("@html"))

@@ -37,7 +37,13 @@ private slots:
         const QLocale german(QLocale::German, QLocale::Germany);
         QTest::newRow("no key, English system") << QVariant() << english << ":/translations/lc_language_en.qm";
         QTest::newRow("no key, Chinese system") << QVariant() << chinese << ":/translations/lc_language_ch.qm";
-        QTest::newRow("no key, other system") << QVariant() << german << "";
+        QTest::newRow("no key, other system") << QVariant() << german << ":/translations/lc_language_en.qm";
+        QTest::newRow("no key, Korean system")
+            << QVariant() << QLocale(QLocale::Korean, QLocale::SouthKorea) << ":/translations/lc_language_korea.qm";
+        QTest::newRow("no key, Japanese system")
+            << QVariant() << QLocale(QLocale::Japanese, QLocale::Japan) << ":/translations/lc_language_jp.qm";
+        QTest::newRow("no key, Taiwanese Chinese system")
+            << QVariant() << QLocale(QLocale::Chinese, QLocale::Taiwan) << ":/translations/lc_language_ch.qm";
         QTest::newRow("English") << QVariant("English") << german << ":/translations/lc_language_en.qm";
         QTest::newRow("Korean") << QVariant("Korean") << english << ":/translations/lc_language_korea.qm";
         QTest::newRow("Japanese") << QVariant("Japanese") << english << ":/translations/lc_language_jp.qm";

@@ -177,7 +177,8 @@ private slots:
         QCOMPARE(canvas.attribute("a", "x"), QString("100"));
         QVERIFY(!canvas.node("a")->domElem().hasAttribute("transform"));
         QCOMPARE(canvas.attribute("c", "cx"), QString("750"));
-        QCOMPARE(canvas.attribute("d", "transform"), QString("translate(0,0)"));
+        // The path had no transform: undo leaves it without one (byte for byte as before).
+        QVERIFY(!canvas.node("d")->domElem().hasAttribute("transform"));
         QCOMPARE(canvas.item("a")->pos(), QPointF(100, 100));
         QCOMPARE(canvas.item("c")->sceneBoundingRect(), QRectF(700, 100, 100, 100));
         QCOMPARE(canvas.item("e")->sceneTransform().map(QPointF(500, 400)), QPointF(500, 400));

@@ -551,6 +551,8 @@ void ControllerSubstitute::handleStorageRequest(const QByteArray &command)
     m_fileDone = false;
     m_expectedPart = 1;
     m_currentPart = 0;
+    if (m_packageFault == PackageFault::NeverAskFirstPart)
+        return;
     reply(ReceiveStorageMode);
     reply(AskPackInfo);
     m_awaitingAnnouncement = true;

@@ -70,6 +70,7 @@ public:
         None,
         NeverAskPackage,     // after an announcement, never asks for the payload
         NeverConfirmPackage, // takes the payload but never says "receive package"
+        NeverAskFirstPart,   // takes the storage request but never asks for a part
     };
 
     explicit ControllerSubstitute(const Profile &profile, QObject *parent = nullptr);
@@ -105,6 +106,7 @@ public:
     // Answers the n-th counted line (1-based, in countedLines() order) with
     // "error:<code>" instead of "ok".
     void failLine(int countedLineNumber, int errorCode);
+    void clearFailures() { m_failures.clear(); }
     // Raises "ALARM:<code>" when the n-th counted line is taken.
     void alarmAtLine(int countedLineNumber, int alarmCode);
     // Raises an alarm now, as GRBL does (see above).

@@ -352,6 +352,18 @@ private slots:
                     0.01);
     }
 
+    void svgInsideTheDesignKeepsTheWorkArea()
+    {
+        // Content given to the model directly (not through loading) still
+        // keeps the work area the root says.
+        Document doc;
+        QVERIFY(doc.view.model()->setContent(
+            "<svg xmlns='http://www.w3.org/2000/svg' width='1875' height='1875'><g/>"
+            "<svg x='10' y='10' width='100' height='50'><rect width='5' height='5'/></svg></svg>"));
+        doc.view.model()->buildAllNodes();
+        QCOMPARE(doc.view.getScene()->sceneRect(), QRectF(0, 0, 1875, 1875));
+    }
+
     void cloneIsEngravedToo()
     {
         Document doc;
@@ -485,6 +497,19 @@ private slots:
                "</clipPath>"
                    + square.arg("clip-path='url(#k)'", QLatin1String(Params))
             << QRectF(10, 15, 10, 5);
+    }
+
+    void svgInsideTheDesignClipsToItsViewport()
+    {
+        // Half of the square lies outside the inner viewport (10 x 10 user units).
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'",
+                         QStringLiteral("<svg x='125' y='125' width='250' height='250' viewBox='0 0 10 10'>"
+                                        "<rect x='5' y='0' width='10' height='10' fill='#000' %1/></svg>")
+                             .arg(QLatin1String(Params))));
+        QCOMPARE(doc.generate(), QString());
+        compareRect(burnOf(doc.view.mGcode).extent, QRectF(20, 10, 10, 20), 0.6);
+        QVERIFY(doc.view.loadReport().notHonoured.isEmpty());
     }
 
     void clipPathLimitsEngraving()
@@ -641,6 +666,8 @@ private slots:
                                         "<g clip-path='url(#c)'>%2</g>")
                              .arg(QLatin1String(Params), cutRect("k", "width='10' height='10'"))));
         QCOMPARE(doc.view.loadReport().notHonoured.value("use (reference not found)"), 1);
+        // Kept in the design as it was, drawn nowhere.
+        QVERIFY(doc.view.model()->toText().contains("<use xlink:href=\"#missing\""));
         QCOMPARE(doc.generate(), QString());
         const QMap<QString, int> counts = doc.view.jobReport.notHonoured;
         QCOMPARE(counts.value("filter (drawn without it)"), 2);
@@ -683,6 +710,20 @@ private slots:
         Document again;
         QVERIFY(again.loadBytes(saved));
         QCOMPARE(again.view.drawingLayer()->domElem().attribute("id"), QStringLiteral("caf\u00e9 \u00fcber"));
+    }
+
+    void textALatin1FileCannotHoldSurvivesSaving()
+    {
+        Document doc;
+        QVERIFY(doc.loadBytes("<?xml version='1.0' encoding='ISO-8859-1'?><svg xmlns='http://www.w3.org/2000/svg' "
+                              "width='100' height='100'><g id='caf\xe9'/></svg>"));
+        doc.view.drawingLayer()->setTrait("id", QStringLiteral("caf\u00e9 \u4e2d"));
+        const QByteArray saved = doc.view.model()->toBytes();
+        // Still the declared encoding: what it cannot hold is written as character references.
+        QVERIFY(saved.startsWith("<?xml version='1.0' encoding='ISO-8859-1'?>"));
+        Document again;
+        QVERIFY(again.loadBytes(saved));
+        QCOMPARE(again.view.drawingLayer()->domElem().attribute("id"), QStringLiteral("caf\u00e9 \u4e2d"));
     }
 
     void damagedCompressedFileIsRefused()

@@ -437,6 +437,24 @@ private slots:
                                             "lumacraft:scanAccuracy=0.1"));
     }
 
+    void presetSavedFromTypedName()
+    {
+        spin(ON::ItemPowerSpin)->setValue(70);
+        spin(ON::ItemSpeedSpin)->setValue(20);
+        spin(ON::PassesSpin)->setValue(3);
+        auto *names = list(ON::PresetList);
+        names->setEditText(QStringLiteral("  acrylic 2 mm "));
+        find<QPushButton>(ON::PresetSaveButton)->click();
+        const auto presets = panel->findChild<MaterialPresets *>()->presets();
+        QCOMPARE(presets.size(), 1);
+        QCOMPARE(presets.first().name, QStringLiteral("acrylic 2 mm"));
+        QCOMPARE(presets.first().power, 70.0);
+        QCOMPARE(presets.first().passes, 3);
+        find<QPushButton>(ON::PresetDeleteButton)->click();
+        QVERIFY(panel->findChild<MaterialPresets *>()->presets().isEmpty());
+        QVERIFY(!find<QPushButton>(ON::PresetApplyButton)->isEnabled());
+    }
+
     void damagedPresetsAreSkipped()
     {
         panel.reset();

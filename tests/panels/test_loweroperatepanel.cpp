@@ -8,6 +8,7 @@
 #include "resources/scriboresources.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -139,6 +140,8 @@ private slots:
         row("accY", {"set:22 value:value:accY1600"});
         row("directions", {"set:22 value:value:direction1", "set:22 value:value:direction3"});
         row("console", {"set:26 value:$$"});
+        row("standardGrbl", {"set:27 value:1"});
+        row("continueOnLineError", {"set:28 value:1"});
         row("restoreConfirmed", {"set:23 value:0"});
         row("restoreDeclined", {});
         row("frame", {});
@@ -217,6 +220,10 @@ private slots:
         } else if (control == "directions") {
             list(ON::DirectionXList)->setCurrentIndex(1);
             list(ON::DirectionYList)->setCurrentIndex(1);
+        } else if (control == "standardGrbl") {
+            find<QCheckBox>(ON::StandardGrblCheck)->click();
+        } else if (control == "continueOnLineError") {
+            find<QCheckBox>(ON::ContinueOnLineErrorCheck)->click();
         } else if (control == "console") {
             find<QLineEdit>(ON::ConsoleInput)->setText(QStringLiteral("  $$ "));
             button(ON::ConsoleSendButton)->click();
@@ -311,6 +318,8 @@ private slots:
         row("width", "set:11 value:300", "workWidth", "300");
         row("width too few", "set:11", "workWidth", "150");
         row("width negative", "set:11 value:-5", "workWidth", "150");
+        row("width minus huge", "set:11 value:-1e+308", "workWidth", "150");
+        row("width huge", "set:11 value:1e+308", "workWidth", "10"); // %g splits into 1 and +308
         row("height", "set:12 value:250", "workHeight", "250");
         row("height too few", "set:12", "workHeight", "150");
         row("max speed X", "set:13 value:250", "maxSpeedX", "250");
@@ -437,9 +446,9 @@ private slots:
         QTest::addColumn<int>("state");
         QTest::addColumn<QStringList>("enabled");
         const QStringList local{ON::PrintPowerSpin, ON::PrintPowerSlider, ON::PrintSpeedSpin, ON::PrintSpeedSlider};
-        const QStringList localNotPrinting{ON::ConnectButton, ON::PortList, ON::PointerPowerSpin,
-                                           ON::JogSpeedSpin, ON::JogStepSpin, ON::WorkWidthSpin,
-                                           ON::WorkHeightSpin};
+        const QStringList localNotPrinting{ON::ConnectButton, ON::PortList,    ON::PointerPowerSpin,
+                                           ON::JogSpeedSpin,  ON::JogStepSpin, ON::WorkWidthSpin,
+                                           ON::WorkHeightSpin, ON::StandardGrblCheck, ON::ContinueOnLineErrorCheck};
         const QStringList machine{ON::StartButton, ON::StopButton, ON::FrameButton, ON::HomeButton,
                                   ON::LaserButton, ON::LocToolButton, ON::RollerButton, ON::RollerAxisList,
                                   ON::MoveUpButton, ON::MoveDownButton, ON::MoveLeftButton, ON::MoveRightButton,
@@ -467,7 +476,8 @@ private slots:
             ON::MoveDownButton, ON::MoveLeftButton, ON::MoveRightButton, ON::ReadPositionButton,
             ON::SetPositionButton, ON::PositionXSpin, ON::PositionYSpin, ON::WorkWidthSpin, ON::WorkHeightSpin,
             ON::MaxSpeedXSpin, ON::MaxSpeedYSpin, ON::AccXSpin, ON::AccYSpin, ON::DirectionXList,
-            ON::DirectionYList, ON::RestoreButton, ON::FirmwareButton, ON::ConsoleInput, ON::ConsoleSendButton};
+            ON::DirectionYList, ON::RestoreButton, ON::FirmwareButton, ON::ConsoleInput, ON::ConsoleSendButton,
+            ON::StandardGrblCheck, ON::ContinueOnLineErrorCheck};
         for (const QString &name : controls) {
             QWidget *widget = panel->findChild<QWidget *>(name);
             QVERIFY2(widget, qPrintable(name));
@@ -553,6 +563,17 @@ private slots:
         QTest::newRow("silent") << QString(DeviceLinkError::StoppedAnswering) << true;
         QTest::newRow("line rejected") << QString(DeviceLinkError::ControllerError) + "error:20" << false;
         QTest::newRow("long reply") << QString(DeviceLinkError::ReplyTooLong) << false;
+        QTest::newRow("stopped at rejected line")
+            << QString(DeviceLinkError::JobLineRejected) + "line 12: G1X5: error:20 Unsupported command" << true;
+        QTest::newRow("alarm") << QString(DeviceLinkError::JobAlarm) + "ALARM:1 Hard limit" << true;
+        QTest::newRow("homing timeout") << QString(DeviceLinkError::HomingTimeout) << true;
+        QTest::newRow("empty job") << QString(DeviceLinkError::EmptyJob) << true;
+        QTest::newRow("rescan") << QString(DeviceLinkError::JobEndedByRescan) << true;
+        QTest::newRow("line too long") << QString(DeviceLinkError::LineTooLong) + "line 3" << true;
+        QTest::newRow("lines rejected") << QString(DeviceLinkError::LinesRejected) + "2" << false;
+        QTest::newRow("another job running") << QString(DeviceLinkError::JobRunning) << false;
+        QTest::newRow("blocked") << QString(DeviceLinkError::ControllerBlocked) + "[MSG:Check Door]" << false;
+        QTest::newRow("console refused") << QString(DeviceLinkError::ConsoleRefused) + "a job runs" << false;
         QTest::newRow("unknown") << QStringLiteral("something new") << false;
     }
 
@@ -573,6 +594,10 @@ private slots:
         QCOMPARE(statusText(), LowerOperatePanel::linkErrorText(reason, &endsJob));
         QCOMPARE(endsJob, ends);
         QVERIFY(!statusText().isEmpty());
+        // Details from the controller survive translation.
+        const int colon = reason.lastIndexOf(' ');
+        if (reason.contains(':') || reason.endsWith("line 3") || reason.endsWith(" 2"))
+            QVERIFY2(statusText().contains(reason.mid(colon + 1)), qPrintable(statusText()));
     }
 
     void disconnectStopsAndSwitchesLaserOff()

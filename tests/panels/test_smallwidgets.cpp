@@ -37,6 +37,27 @@ private slots:
         QCOMPARE(text.currentText(), QStringLiteral("two"));
     }
 
+    void resizeDuringSlideAffectsNextSlide()
+    {
+        ScrollText text;
+        text.resize(200, 30);
+        text.show();
+        text.setCurrentText(QStringLiteral("one"));
+        text.setCurrentText(QStringLiteral("two"));
+        auto animations = text.findChildren<QPropertyAnimation *>();
+        QCOMPARE(animations.size(), 2);
+        const QVariant runningEnd = animations.first()->endValue();
+        text.resize(300, 40);
+        for (QPropertyAnimation *animation : animations)
+            QVERIFY(animation->endValue().toRect().width() == 200);
+        QCOMPARE(animations.first()->endValue(), runningEnd);
+        text.setCurrentText(QStringLiteral("three"));
+        for (QPropertyAnimation *animation : animations) {
+            QCOMPARE(animation->endValue().toRect().width(), 300);
+            QCOMPARE(animation->startValue().toRect().height(), 40);
+        }
+    }
+
     void clearStringKeepsTextAndStopsCycling()
     {
         ScrollText text;

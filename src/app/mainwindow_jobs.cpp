@@ -1,0 +1,187 @@
+// Job commands: save G-code, preview, send and frame. Every one of them makes
+// the job through the same path as the command line.
+#include "app/mainwindow.h"
+
+#include "app/commandline.h"
+#include "app/jobprogressdialog.h"
+#include "app/jobsummary.h"
+#include "app/linkstate.h"
+#include "app/userdialogs.h"
+
+#include "canvas/scene.h"
+#include "common/objectnames.h"
+#include "document/svgview.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+
+// Design units per millimetre.
+constexpr double UnitsPerMm = 12.5;
+
+QString withSuffix(const QString &path, const char *suffix)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + QLatin1String(suffix) : path;
+}
+
+} // namespace
+
+bool MainWindow::gcodeGenerate(QList<GCodeBuffer> &job)
+{
+    qDebug() << "gcodeGenerate";
+    job.clear();
+    const QString failure = generateWithProgressDialog(
+        this, [this, &job](const JobProgress &progress) { return generateViewJob(*view, job, progress); });
+    if (!failure.isEmpty()) {
+        userDialogs->warning(this, tr("错误"), tr("无法生成作业：%1").arg(failure));
+        return false;
+    }
+    if (!summarizeJob(job, MachineMotion()).burns) {
+        job.clear();
+        userDialogs->warning(this, tr("错误"), tr("请添加内容"));
+        return false;
+    }
+    return true;
+}
+
+bool MainWindow::writeGcode(const QString &path, const QList<GCodeBuffer> &job)
+{
+    const QByteArray text = jobText(job);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        qWarning() << "cannot write the job" << path << file.errorString();
+        userDialogs->warning(this, tr("错误"),
+                             tr("打开文件失败") + QStringLiteral("\n") + QDir::toNativeSeparators(path)
+                                 + QStringLiteral("\n") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool MainWindow::saveGcodeClicked()
+{
+    QString chosen = userDialogs->saveFileName(this, tr("保存 G 代码"), dialogFolder(), tr("G 代码文件 (*.gc)"));
+    if (chosen.isEmpty())
+        return false;
+    chosen = withSuffix(chosen, "gc");
+    rememberFolder(chosen);
+    QList<GCodeBuffer> job;
+    if (!gcodeGenerate(job))
+        return false;
+    return writeGcode(chosen, job);
+}
+
+QDialog *MainWindow::previewClicked()
+{
+    qDebug() << "preview started";
+    QList<GCodeBuffer> job;
+    if (!gcodeGenerate(job))
+        return nullptr;
+    const JobSummary summary = summarizeJob(job, storedMachineMotion());
+    const qint64 seconds = std::llround(summary.estimatedSeconds);
+    QString text = tr("预计时间 %1:%2:%3　切割 %4 mm　空移 %5 mm")
+                       .arg(seconds / 3600)
+                       .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+                       .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+                       .arg(summary.cutLengthMm, 0, 'f', 0)
+                       .arg(summary.travelLengthMm, 0, 'f', 0);
+    const QRectF &e = summary.extentMm;
+    text += QStringLiteral("\n")
+        + tr("范围 X %1 … %2 mm, Y %3 … %4 mm（工作区域 %5 × %6 mm）")
+              .arg(e.left(), 0, 'f', 1)
+              .arg(e.right(), 0, 'f', 1)
+              .arg(e.top(), 0, 'f', 1)
+              .arg(e.bottom(), 0, 'f', 1)
+              .arg(areaWidthMm, 0, 'g', 6)
+              .arg(areaHeightMm, 0, 'g', 6);
+    if (!jobFitsWorkArea(summary, areaWidthMm, areaHeightMm))
+        text += QStringLiteral("\n") + tr("注意：作业超出工作区域！");
+    auto *dialog = qobject_cast<QDialog *>(createJobPreview(job, tr("打印预览"), text));
+    dialog->setParent(this, dialog->windowFlags() | Qt::Dialog);
+    dialog->setObjectName(QString::fromLatin1(ObjectNames::Window::PreviewDialog));
+    dialog->show();
+    emit dialogShown(dialog);
+    return dialog;
+}
+
+bool MainWindow::refuseWhileJobRuns()
+{
+    if (!link->isJobRunning())
+        return false;
+    userDialogs->warning(this, tr("正在打印"), tr("作业正在进行，请等待它结束或先停止它。"));
+    return true;
+}
+
+bool MainWindow::confirmWorkArea(const QList<GCodeBuffer> &job)
+{
+    const JobSummary summary = summarizeJob(job, MachineMotion());
+    if (jobFitsWorkArea(summary, areaWidthMm, areaHeightMm))
+        return true;
+    const QRectF &e = summary.extentMm;
+    return userDialogs->confirm(this, tr("超出工作区域"),
+                                tr("作业超出工作区域（%1 × %2 mm）：X %3 … %4 mm, Y %5 … %6 mm。仍然继续？")
+                                    .arg(areaWidthMm, 0, 'g', 6)
+                                    .arg(areaHeightMm, 0, 'g', 6)
+                                    .arg(e.left(), 0, 'f', 1)
+                                    .arg(e.right(), 0, 'f', 1)
+                                    .arg(e.top(), 0, 'f', 1)
+                                    .arg(e.bottom(), 0, 'f', 1));
+}
+
+bool MainWindow::sendLowerGcode()
+{
+    if (refuseWhileJobRuns())
+        return false;
+    if (!link->isConnected()) {
+        userDialogs->warning(this, tr("错误"), tr("设备未连接。"));
+        return false;
+    }
+    QList<GCodeBuffer> job;
+    if (!gcodeGenerate(job) || !confirmWorkArea(job))
+        return false;
+    link->jobHandedOver();
+    emit lowerSetGcode(job);
+    return true;
+}
+
+QRectF MainWindow::frameBounds() const
+{
+    return view->getScene()->getChildItemBound();
+}
+
+bool MainWindow::sendLowerFrame()
+{
+    if (refuseWhileJobRuns())
+        return false;
+    if (!link->isConnected()) {
+        userDialogs->warning(this, tr("错误"), tr("设备未连接。"));
+        return false;
+    }
+    const QRectF bounds = frameBounds();
+    if ((bounds.width() <= 0 && bounds.height() <= 0) || !std::isfinite(bounds.width())
+        || !std::isfinite(bounds.height())) {
+        userDialogs->warning(this, tr("错误"), tr("请添加内容"));
+        return false;
+    }
+    const QRectF mm(bounds.x() / UnitsPerMm, bounds.y() / UnitsPerMm, bounds.width() / UnitsPerMm,
+                    bounds.height() / UnitsPerMm);
+    JobSummary summary;
+    summary.extentMm = mm;
+    if (!jobFitsWorkArea(summary, areaWidthMm, areaHeightMm)
+        && !userDialogs->confirm(this, tr("超出工作区域"),
+                                 tr("边框超出工作区域（%1 × %2 mm）：X %3 … %4 mm, Y %5 … %6 mm。仍然继续？")
+                                     .arg(areaWidthMm, 0, 'g', 6)
+                                     .arg(areaHeightMm, 0, 'g', 6)
+                                     .arg(mm.left(), 0, 'f', 1)
+                                     .arg(mm.right(), 0, 'f', 1)
+                                     .arg(mm.top(), 0, 'f', 1)
+                                     .arg(mm.bottom(), 0, 'f', 1)))
+        return false;
+    emit lowerSetFrame(bounds);
+    return true;
+}

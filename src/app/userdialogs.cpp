@@ -1,0 +1,62 @@
+#include "app/userdialogs.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+UserDialogs::UnsavedAnswer UserDialogs::askUnsavedChanges(QWidget *parent)
+{
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Question);
+    box.setText(QCoreApplication::translate("MainWindow", "文件未保存"));
+    box.setInformativeText(QCoreApplication::translate("MainWindow", "是否保存?"));
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.button(QMessageBox::Save)->setText(QCoreApplication::translate("MainWindow", "保存"));
+    box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("MainWindow", "不保存"));
+    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("MainWindow", "取消"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return UnsavedAnswer::Save;
+    case QMessageBox::Discard:
+        return UnsavedAnswer::Discard;
+    default:
+        return UnsavedAnswer::Cancel;
+    }
+}
+
+QStringList UserDialogs::openFileNames(QWidget *parent, const QString &caption, const QString &folder,
+                                       const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
+QString UserDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                  const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
+void UserDialogs::warning(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+}
+
+void UserDialogs::information(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+}
+
+bool UserDialogs::confirm(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(title);
+    box.setText(text);
+    QPushButton *go = box.addButton(QCoreApplication::translate("MainWindow", "继续"), QMessageBox::AcceptRole);
+    QPushButton *stop = box.addButton(QCoreApplication::translate("MainWindow", "取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(stop);
+    box.exec();
+    return box.clickedButton() == go;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Every question the main window asks the user, in one place: the real
+// dialogs here, a scripted stand-in in tests.
+class UserDialogs
+{
+public:
+    enum class UnsavedAnswer { Save, Discard, Cancel };
+
+    virtual ~UserDialogs() = default;
+
+    // The design has unsaved changes: save, discard them or cancel?
+    virtual UnsavedAnswer askUnsavedChanges(QWidget *parent);
+    // Existing files to open; empty when cancelled.
+    virtual QStringList openFileNames(QWidget *parent, const QString &caption, const QString &folder,
+                                      const QString &filter);
+    // A file to write; empty when cancelled.
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                 const QString &filter);
+    virtual void warning(QWidget *parent, const QString &title, const QString &text);
+    virtual void information(QWidget *parent, const QString &title, const QString &text);
+    // A question with "continue" and "cancel"; true to continue.
+    virtual bool confirm(QWidget *parent, const QString &title, const QString &text);
+};

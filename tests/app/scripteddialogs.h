@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/userdialogs.h"
+
+#include <QList>
+#include <QStringList>
+
+// Answers the window's questions from a script and records what was asked,
+// so that tests run without any modal dialog.
+class ScriptedDialogs : public UserDialogs
+{
+public:
+    QList<UnsavedAnswer> unsavedAnswers; // taken from the front; Cancel when empty
+    QList<QStringList> openAnswers;      // one list per open dialog
+    QStringList saveAnswers;             // one name per save dialog; "" = cancelled
+    QList<bool> confirmAnswers;          // false when empty
+
+    int unsavedAsked = 0;
+    QStringList saveCaptions;
+    QStringList warnings;     // "title: text"
+    QStringList informations; // "title: text"
+    QStringList confirmations;
+
+    UnsavedAnswer askUnsavedChanges(QWidget *) override
+    {
+        ++unsavedAsked;
+        return unsavedAnswers.isEmpty() ? UnsavedAnswer::Cancel : unsavedAnswers.takeFirst();
+    }
+    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst();
+    }
+    QString saveFileName(QWidget *, const QString &caption, const QString &folder, const QString &) override
+    {
+        saveCaptions.append(caption);
+        lastSaveFolder = folder;
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    void warning(QWidget *, const QString &title, const QString &text) override
+    {
+        warnings.append(title + QStringLiteral(": ") + text);
+    }
+    void information(QWidget *, const QString &title, const QString &text) override
+    {
+        informations.append(title + QStringLiteral(": ") + text);
+    }
+    bool confirm(QWidget *, const QString &title, const QString &text) override
+    {
+        confirmations.append(title + QStringLiteral(": ") + text);
+        return confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
+    }
+
+    QString lastSaveFolder;
+};
