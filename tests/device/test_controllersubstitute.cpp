@@ -519,6 +519,31 @@ private slots:
                  packageFault == ControllerSubstitute::PackageFault::NeverAskPackage ? 0 : 1);
     }
 
+    void fallsSilentAfterConfirmingAPart()
+    {
+        ControllerSubstitute::Profile profile;
+        profile.hardwareLine = "3.0.0";
+        QVERIFY(connectPair(profile));
+        substitute->setPackageFault(ControllerSubstitute::PackageFault::SilentAfterPart, 1);
+
+        host->write("$@print@storage=psram\n");
+        QTRY_COMPARE_WITH_TIMEOUT(host->countContaining("ask pack_info"), 1, WaitMs);
+        const QByteArray text = gcodeText(2000);
+        const QByteArray payload = zlibCompress(text);
+        host->write(announcement(1, payload, text.size()));
+        QTRY_COMPARE_WITH_TIMEOUT(host->countContaining("ask package"), 1, WaitMs);
+        host->write(payload);
+        QTRY_COMPARE_WITH_TIMEOUT(host->countContaining("receive package"), 1, WaitMs);
+        QCOMPARE(substitute->programText(), text);
+        QVERIFY(substitute->isSilent());
+        // Nothing more: no request for the next part, no status answer.
+        host->write("?");
+        QTest::qWait(300);
+        QCOMPARE(host->countContaining("ask pack_info"), 1);
+        QCOMPARE(host->countContaining("MPos"), 0);
+        QVERIFY(substitute->rawReceived().endsWith('?'));
+    }
+
     void firmwareIsAskedForInBlocks_data()
     {
         QTest::addColumn<int>("size");
