@@ -13,6 +13,10 @@ packages=(
   libpotrace-dev libdxflib-dev zlib1g-dev libbenchmark-dev
   xvfb xauth socat fonts-wqy-microhei fonts-dejavu-core librsvg2-bin
 )
+# The fuzz programs (tools/fuzz.sh) need clang and its libFuzzer runtime.
+if [ -n "${SCRIBO_FUZZ:-}" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -28,6 +32,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq -o DPkg::Lock::Timeout=600
   $sudo apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}" >/dev/null
+fi
+
+if [ "${1:-}" = --packages-only ]; then
+  exit 0
 fi
 
 # ccache hits across clones in different folders.

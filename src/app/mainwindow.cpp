@@ -132,6 +132,12 @@ MainWindow::MainWindow(QWidget *parent)
 MainWindow::~MainWindow()
 {
     qDebug() << "run end";
+    // The update dialog is a child: it would otherwise be destroyed after this
+    // window's members and call back into them.
+    if (updateDialog) {
+        updateDialog->disconnect(this);
+        delete updateDialog;
+    }
     updater->cancel();
     stopDeviceLink();
     // The design view shows the façade's scene: it goes first.

@@ -115,7 +115,7 @@ void LowerGrbl::setStatusPollForTest(int milliseconds)
 
 void LowerGrbl::readSettings()
 {
-    QSettings settings(QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application));
+    QSettings settings{QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application)};
     const QString group = QStringLiteral("lowerGrbl");
     settings.beginGroup(group);
     auto real = [&](const char *key) {
@@ -136,7 +136,7 @@ void LowerGrbl::readSettings()
 
 void LowerGrbl::writeSettings()
 {
-    QSettings settings(QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application));
+    QSettings settings{QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application)};
     settings.beginGroup(QStringLiteral("lowerGrbl"));
     settings.setValue(QStringLiteral("areaWidth"), areaWidth);
     settings.setValue(QStringLiteral("areaHeight"), areaHeight);

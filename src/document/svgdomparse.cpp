@@ -1,5 +1,7 @@
 #include "svgdomparse.h"
 
+#include <QHash>
+
 namespace {
 
 bool fail(QString *errorMessage, const QString &message)
@@ -57,8 +59,35 @@ int endOfSubset(const QString &text, int from)
     return -1;
 }
 
-// Checks the entity declarations of an internal DTD subset.
-bool checkEntities(const QString &subset, int *longestValue, QString *errorMessage)
+// Deepest element nesting that markup (an entity's replacement text) opens
+// on its own.
+int peakNesting(const QString &markup)
+{
+    int depth = 0;
+    int peak = 0;
+    int pos = 0;
+    while ((pos = markup.indexOf(QLatin1Char('<'), pos)) >= 0) {
+        const QStringRef rest = markup.midRef(pos);
+        if (rest.startsWith(QLatin1String("<!--")) || rest.startsWith(QLatin1String("<![CDATA["))
+            || rest.startsWith(QLatin1String("<?")) || rest.startsWith(QLatin1String("<!"))) {
+            ++pos;
+            continue;
+        }
+        const int next = endOfMarkup(markup, pos);
+        if (next < 0)
+            break;
+        if (rest.startsWith(QLatin1String("</")))
+            --depth;
+        else if (markup.at(next - 2) != QLatin1Char('/'))
+            peak = qMax(peak, ++depth);
+        pos = next;
+    }
+    return peak;
+}
+
+// Checks the entity declarations of an internal DTD subset and notes how deep
+// each one's replacement text nests elements.
+bool checkEntities(const QString &subset, int *longestValue, QHash<QString, int> *nesting, QString *errorMessage)
 {
     const QString keyword = QStringLiteral("<!ENTITY");
     int pos = 0;
@@ -68,8 +97,10 @@ bool checkEntities(const QString &subset, int *longestValue, QString *errorMessa
             ++i;
         if (i < subset.size() && subset.at(i) == QLatin1Char('%'))
             return fail(errorMessage, QStringLiteral("parameter entities are not supported"));
+        const int nameStart = i;
         while (i < subset.size() && !isXmlSpace(subset.at(i)))
-            ++i; // the name
+            ++i;
+        const QString name = subset.mid(nameStart, i - nameStart);
         while (i < subset.size() && isXmlSpace(subset.at(i)))
             ++i;
         if (i >= subset.size())
@@ -84,19 +115,45 @@ bool checkEntities(const QString &subset, int *longestValue, QString *errorMessa
         if (value.contains(QLatin1Char('&')) || value.contains(QLatin1Char('%')))
             return fail(errorMessage, QStringLiteral("entities that refer to other entities are not supported"));
         *longestValue = qMax(*longestValue, value.size());
+        const int peak = peakNesting(value);
+        if (peak > 0 && !nesting->contains(name)) // the first declaration binds
+            nesting->insert(name, peak);
         pos = end + 1;
     }
     return true;
 }
 
-// Walks the markup without building anything: nesting depth and the DTD.
+// The parser nests an entity's elements where the entity is referenced: the
+// references in the text from..to (between two tags) must not take the depth
+// past the limit.
+bool checkReferences(const QString &text, int from, int to, int depth, const QHash<QString, int> &nesting,
+                     QString *errorMessage)
+{
+    for (int amp = text.indexOf(QLatin1Char('&'), from); amp >= 0 && amp < to;
+         amp = text.indexOf(QLatin1Char('&'), amp + 1)) {
+        const int semicolon = text.indexOf(QLatin1Char(';'), amp + 1);
+        if (semicolon < 0 || semicolon > to)
+            break;
+        const int peak = nesting.value(text.mid(amp + 1, semicolon - amp - 1), 0);
+        if (depth + peak > MaxSvgElementDepth)
+            return fail(errorMessage, QStringLiteral("elements nested deeper than %1 levels").arg(MaxSvgElementDepth));
+    }
+    return true;
+}
+
+// Walks the markup without building anything: nesting depth (literal and
+// through entities) and the DTD.
 bool prescan(const QString &text, QString *errorMessage)
 {
     int depth = 0;
     int longestEntity = 0;
     bool entitiesDeclared = false;
+    QHash<QString, int> entityNesting;
     int pos = 0;
+    int textStart = 0;
     while ((pos = text.indexOf(QLatin1Char('<'), pos)) >= 0) {
+        if (!entityNesting.isEmpty() && !checkReferences(text, textStart, pos, depth, entityNesting, errorMessage))
+            return false;
         const QStringRef rest = text.midRef(pos);
         int next = -1;
         if (rest.startsWith(QLatin1String("<!--"))) {
@@ -116,7 +173,7 @@ bool prescan(const QString &text, QString *errorMessage)
                 if (end < 0)
                     return fail(errorMessage, QStringLiteral("unterminated document type declaration"));
                 const QString subset = text.mid(open + 1, end - open - 1);
-                if (!checkEntities(subset, &longestEntity, errorMessage))
+                if (!checkEntities(subset, &longestEntity, &entityNesting, errorMessage))
                     return false;
                 entitiesDeclared = subset.contains(QLatin1String("<!ENTITY"));
                 next = text.indexOf(QLatin1Char('>'), end);
@@ -140,6 +197,7 @@ bool prescan(const QString &text, QString *errorMessage)
         if (next < 0)
             break; // unterminated markup: the parser reports it
         pos = next;
+        textStart = next;
     }
     if (entitiesDeclared) {
         const qint64 references = text.count(QLatin1Char('&'));

@@ -190,26 +190,35 @@ void arcToCubics(QPainterPath &path, const QPointF &from, double rx, double ry, 
     const double x1p = cosPhi * dx2 + sinPhi * dy2;
     const double y1p = -sinPhi * dx2 + cosPhi * dy2;
 
-    // Radii too small to reach the end point are scaled up just enough.
-    const double lambda = (x1p * x1p) / (rx * rx) + (y1p * y1p) / (ry * ry);
+    // Radii too small to reach the end point are scaled up just enough. The
+    // centre is found from ratios to the radii, so huge radii cannot overflow.
+    const double qx = x1p / rx;
+    const double qy = y1p / ry;
+    const double lambda = qx * qx + qy * qy;
+    if (lambda < 1e-12) {
+        // Radii a million times the chord and more: the small arc is flat to a
+        // millionth of its length, and the large one would run off any work
+        // area by as far; both are drawn as the chord.
+        path.lineTo(to);
+        return;
+    }
     if (lambda > 1) {
         const double scale = std::sqrt(lambda);
         rx *= scale;
         ry *= scale;
     }
-    const double rx2 = rx * rx;
-    const double ry2 = ry * ry;
-    double numerator = rx2 * ry2 - rx2 * y1p * y1p - ry2 * x1p * x1p;
-    if (numerator < 0)
-        numerator = 0;
-    const double denominator = rx2 * y1p * y1p + ry2 * x1p * x1p;
-    double coefficient = denominator > 0 ? std::sqrt(numerator / denominator) : 0;
+    double coefficient = lambda < 1 ? std::sqrt((1 - lambda) / lambda) : 0;
     if (largeArc == sweep)
         coefficient = -coefficient;
-    const double cxp = coefficient * (rx * y1p / ry);
-    const double cyp = coefficient * -(ry * x1p / rx);
+    const double cxp = coefficient * rx * (y1p / ry);
+    const double cyp = coefficient * -ry * (x1p / rx);
     const double cx = cosPhi * cxp - sinPhi * cyp + (from.x() + to.x()) / 2.0;
     const double cy = sinPhi * cxp + cosPhi * cyp + (from.y() + to.y()) / 2.0;
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(rx) || !std::isfinite(ry)) {
+        // Beyond what doubles hold: the arc is flat at any size that can be drawn.
+        path.lineTo(to);
+        return;
+    }
 
     auto angle = [](double ux, double uy, double vx, double vy) {
         return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
@@ -224,6 +233,10 @@ void arcToCubics(QPainterPath &path, const QPointF &from, double rx, double ry, 
         delta -= 2 * M_PI;
     else if (sweep && delta < 0)
         delta += 2 * M_PI;
+    if (!std::isfinite(theta1) || !std::isfinite(delta)) {
+        path.lineTo(to);
+        return;
+    }
 
     const int segments = std::max(1, int(std::ceil(std::fabs(delta) / (M_PI / 2) - 1e-9)));
     const double step = delta / segments;
@@ -674,8 +687,9 @@ QBrush getRGBColorTrait(const QString &text, bool *ok)
         for (int i = 0; i < 3; ++i) {
             bool converted = false;
             const double percent = match.captured(i + 1).toDouble(&converted);
+            // Out-of-range numbers (200 digits, say) never reach the integer conversion.
             all = all && converted && percent >= 0 && percent <= 100;
-            channels[i] = int(percent / 100.0 * 255.0);
+            channels[i] = all ? int(percent / 100.0 * 255.0) : 0;
         }
         if (all) {
             if (ok)

@@ -88,6 +88,9 @@ QPointF cubicPoint(double t, const QPointF &p0, const QPointF &p1, const QPointF
     return u * u * u * p0 + 3 * t * u * u * p1 + 3 * t * t * u * p2 + t * t * t * p3;
 }
 
+// Curves longer than this are not measured by Qt (see curveStep).
+constexpr double kLongestMeasuredCurve = 1e6;
+
 double curveStep(const QPointF &p0, const QPointF &p1, const QPointF &p2, const QPointF &p3,
                  double segmentLength)
 {
@@ -96,9 +99,16 @@ double curveStep(const QPointF &p0, const QPointF &p1, const QPointF &p2, const 
         return maximumStep;
     if (!isFinitePoint(p0) || !isFinitePoint(p1) || !isFinitePoint(p2) || !isFinitePoint(p3))
         return maximumStep;
-    QPainterPath cubic(p0);
-    cubic.cubicTo(p1, p2, p3);
-    const double length = cubic.length();
+    // Qt measures a curve by halving it until each piece is within 0.01 of its
+    // chord, which never ends for curves of astronomic size. Those take the
+    // smallest step anyway; their length is the mean of chord and polygon.
+    const double polygon = QLineF(p0, p1).length() + QLineF(p1, p2).length() + QLineF(p2, p3).length();
+    double length = (polygon + QLineF(p0, p3).length()) / 2;
+    if (polygon < kLongestMeasuredCurve) {
+        QPainterPath cubic(p0);
+        cubic.cubicTo(p1, p2, p3);
+        length = cubic.length();
+    }
     // A zero length gives an infinite quotient, and so the ten-piece cap.
     const double step = std::min(maximumStep, 1.0 / (length / segmentLength));
     if (!(step >= kMinimumCurveStep))

@@ -106,7 +106,7 @@ ItemProperty::~ItemProperty()
 
 void ItemProperty::readSettings()
 {
-    QSettings settings(QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application));
+    QSettings settings{QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application)};
     const QString version = PanelSettings::text(settings, Group, QStringLiteral("lowerHardWareVersion"));
     lowerHardWareVersion = strictVersion(version).isNull() ? QStringLiteral("0.0.0") : version;
     const QString unit = PanelSettings::text(settings, Group, QStringLiteral("lengthUnit"));
@@ -127,7 +127,7 @@ void ItemProperty::readSettings()
 
 void ItemProperty::writeSettings()
 {
-    QSettings settings(QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application));
+    QSettings settings{QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application)};
     settings.beginGroup(Group);
     settings.setValue(QStringLiteral("lowerHardWareVersion"), lowerHardWareVersion);
     settings.setValue(QStringLiteral("whLock"), whLock);
@@ -749,7 +749,7 @@ void ItemProperty::printInterpolationTest(bool)
 
 void ItemProperty::printParameterHelp(bool)
 {
-    QSettings settings(QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application));
+    QSettings settings{QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application)};
     const QString key = QStringLiteral("languages/language");
     if (!settings.contains(key))
         return;

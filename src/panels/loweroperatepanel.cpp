@@ -142,7 +142,7 @@ LowerOperatePanel::~LowerOperatePanel()
 
 void LowerOperatePanel::readSettings()
 {
-    QSettings settings(QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application));
+    QSettings settings{QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application)};
     printPowerValue = PanelSettings::real(settings, Group, QStringLiteral("printLaserPowerSave"), 0, 100);
     printSpeedValue = PanelSettings::real(settings, Group, QStringLiteral("printSpeedSave"), 1, 10000);
     idlePowerValue = PanelSettings::real(settings, Group, QStringLiteral("idleLaserPowerSave"), 0, 20);
@@ -159,7 +159,7 @@ void LowerOperatePanel::readSettings()
 
 void LowerOperatePanel::writeSettings()
 {
-    QSettings settings(QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application));
+    QSettings settings{QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application)};
     settings.beginGroup(Group);
     settings.setValue(QStringLiteral("printLaserPowerSave"), printPowerValue);
     settings.setValue(QStringLiteral("printSpeedSave"), printSpeedValue);

@@ -117,7 +117,7 @@ void MaterialPresets::removePreset(const QString &name)
 void MaterialPresets::load()
 {
     list.clear();
-    QSettings settings(QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application));
+    QSettings settings{QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application)};
     const int count = settings.beginReadArray(Group);
     for (int i = 0; i < count && i < 1000; ++i) {
         settings.setArrayIndex(i);
@@ -140,7 +140,7 @@ void MaterialPresets::load()
 
 void MaterialPresets::store() const
 {
-    QSettings settings(QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application));
+    QSettings settings{QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application)};
     settings.remove(Group);
     settings.beginWriteArray(Group, list.size());
     for (int i = 0; i < list.size(); ++i) {

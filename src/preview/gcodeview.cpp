@@ -39,6 +39,19 @@ bool hasUsableNumbers(const GCodeBuffer &record)
            && std::isfinite(record.s);
 }
 
+// One colour's moves. Painted by the view's picture, not by the item.
+class BucketItem : public QGraphicsPathItem
+{
+public:
+    using QGraphicsPathItem::QGraphicsPathItem;
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+};
+
+QColor bucketColour(int bucket)
+{
+    return bucket < GcodeView::greyBuckets ? QColor(bucket, bucket, bucket) : QColor(Qt::red);
+}
+
 } // namespace
 
 GcodeView::GcodeView(QWidget *parent, double fullScalePower)
@@ -82,6 +95,11 @@ void GcodeView::gcodeBuffer2Path(const QList<GCodeBuffer *> &buffers)
 {
     // A second call shows the new job, not both on top of each other.
     mScene->clear();
+    mPicture.clear();
+    QVector<QColor> colours;
+    for (int i = 0; i < bucketCount; ++i)
+        colours.append(bucketColour(i));
+    mPicture.setLayers(colours);
 
     std::array<QPainterPath, bucketCount> buckets;
     bool relative = false;
@@ -128,24 +146,36 @@ void GcodeView::gcodeBuffer2Path(const QList<GCodeBuffer *> &buffers)
                 current.setY(record->y / millimetresPerUnit);
         }
 
-        QPainterPath &bucket = buckets[bucketForPower(record->s, mFullScalePower, defaultBucket)];
+        const int index = bucketForPower(record->s, mFullScalePower, defaultBucket);
+        QPainterPath &bucket = buckets[index];
         bucket.moveTo(previous);
         bucket.lineTo(current);
+        mPicture.addSegment(index, previous, current);
         previous = current;
     }
 
     for (int i = 0; i < bucketCount; ++i) {
         if (buckets[i].isEmpty())
             continue;
-        const QColor colour = i < greyBuckets ? QColor(i, i, i) : QColor(Qt::red);
-        QPen pen(colour);
+        QPen pen(bucketColour(i));
         pen.setWidth(0); // cosmetic: one pixel at any zoom
-        auto *item = mScene->addPath(buckets[i], pen, QBrush(Qt::transparent));
+        auto *item = new BucketItem(buckets[i]);
+        item->setPen(pen);
+        item->setBrush(QBrush(Qt::transparent));
+        mScene->addItem(item);
         // Later buckets above earlier ones, so red travel stays visible.
         item->setZValue(i);
     }
 
+    mPicture.finish();
     fitToItems();
+    viewport()->update();
+}
+
+void GcodeView::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsView::drawBackground(painter, rect);
+    mPicture.paint(painter, rect);
 }
 
 void GcodeView::fitToItems()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "preview/previewpicture.h"
+
 #include <QGraphicsView>
 #include <QList>
 
@@ -10,6 +12,11 @@ struct GCodeBuffer;
 // Read-only picture of a job: every move of the G-code records becomes a line
 // segment in design units (0.08 mm). Cutting moves are grey by laser power
 // (darker is stronger), rapid and zero-power moves are red.
+//
+// The scene holds one path item per colour (the job's moves of that colour,
+// which give the drawing's extent); the moves are painted by the view from a
+// PreviewPicture, so that zooming and panning a job of millions of moves stay
+// as quick as for a small one.
 class GcodeView : public QGraphicsView
 {
 public:
@@ -37,10 +44,13 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    // The job is painted here, from the picture, under the scene's items.
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
 
 private:
     void fitToItems();
 
     QGraphicsScene *mScene = nullptr;
+    PreviewPicture mPicture;
     double mFullScalePower = defaultFullScalePower;
 };

@@ -639,7 +639,9 @@ private slots:
         QVERIFY(!QFileInfo::exists(pair->hostPath()));
         QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), WaitMs);
         const auto error = errors.constFirst().at(0).value<QSerialPort::SerialPortError>();
-        QVERIFY2(error == QSerialPort::ReadError || error == QSerialPort::ResourceError, QTest::toString(error));
+        // QTest::toString hands over a new[] buffer; QVERIFY2 does not free it.
+        const QScopedArrayPointer<char> name(QTest::toString(error));
+        QVERIFY2(error == QSerialPort::ReadError || error == QSerialPort::ResourceError, name.data());
         host->port.close();
     }
 

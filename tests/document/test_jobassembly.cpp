@@ -3,6 +3,8 @@
 #include "common/testenvironment.h"
 
 #include <algorithm>
+#include "canvas/domtreeview.h"
+#include "canvas/scene.h"
 #include "document/jobassembly.h"
 #include "document/svgview.h"
 
@@ -10,7 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextStream>
+
+#include <cmath>
 
 namespace {
 
@@ -588,6 +593,49 @@ private slots:
         const QString result = view.svg2Gcode(design(body, width, width));
         QCOMPARE(result.isEmpty(), job);
         QCOMPARE(view.mGcode.isEmpty(), !job);
+    }
+
+    // Shapes thousands of kilometres across are no design anyone burns, but a
+    // file may hold them: the canvas and the job must end, with finite moves.
+    void farCoordinatesEnd_data()
+    {
+        QTest::addColumn<QString>("body");
+        const QString p = parameters();
+        QTest::newRow("circle of radius 1e30") << QStringLiteral("<circle cx=\"10\" cy=\"10\" r=\"1e30\" style=\"fill:none\" %1/>").arg(p);
+        QTest::newRow("filled circle at 1e25") << QStringLiteral("<circle cx=\"1e25\" cy=\"1e25\" r=\"1e20\" style=\"fill:#000\" %1/>").arg(p);
+        QTest::newRow("ellipse 1e28 by 1") << QStringLiteral("<ellipse cx=\"0\" cy=\"0\" rx=\"1e28\" ry=\"1\" style=\"fill:none\" %1/>").arg(p);
+        QTest::newRow("line to 1e30") << QStringLiteral("<line x1=\"0\" y1=\"0\" x2=\"1e30\" y2=\"1e30\" style=\"stroke:#000;fill:none\" %1/>").arg(p);
+        QTest::newRow("cubic to 1e25") << QStringLiteral("<path d=\"M0 0 C 1e25 0 0 1e25 1e25 1e25 Z\" style=\"fill:none\" %1/>").arg(p);
+        QTest::newRow("filled cubic to 1e20") << QStringLiteral("<path d=\"M0 0 C 1e20 0 0 1e20 1e20 1e20 Z\" style=\"fill:#000\" %1/>").arg(p);
+        QTest::newRow("polygon at 1e30") << QStringLiteral("<polygon points=\"0,0 1e30,0 1e30,1e30\" style=\"fill:none\" %1/>").arg(p);
+        QTest::newRow("rect 1e30 wide") << QStringLiteral("<rect x=\"0\" y=\"0\" width=\"1e30\" height=\"1e30\" rx=\"5\" style=\"fill:none\" %1/>").arg(p);
+        QTest::newRow("filled rect 1e30 wide") << QStringLiteral("<rect x=\"0\" y=\"0\" width=\"1e30\" height=\"10\" style=\"fill:#000\" %1/>").arg(p);
+        QTest::newRow("arc of radius 1e308") << QStringLiteral("<path d=\"M0 0 A1e308 1e308 0 1 1 20 0\" style=\"fill:none\" %1/>").arg(p);
+    }
+
+    void farCoordinatesEnd()
+    {
+        QFETCH(QString, body);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("far.svg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(design(body).toUtf8());
+        file.close();
+
+        SVGView view(nullptr);
+        QVERIFY(view.load(path));
+        DomTreeView walk(nullptr, QSize(256, 256));
+        walk.setView(&view);
+        walk.expandAll();
+        view.getScene()->itemsBoundingRect();
+
+        const QString failure = view.generateJob();
+        QCOMPARE(view.mGcode.isEmpty(), !failure.isEmpty());
+        for (const GCodeBuffer &record : qAsConst(view.mGcode)) {
+            QVERIFY(std::isfinite(record.x) && std::isfinite(record.y));
+            QVERIFY(std::isfinite(record.s) && std::isfinite(record.f));
+        }
     }
 
     void unreadableDesignTextIsRefused()

@@ -28,6 +28,25 @@ QString billionLaughs()
     return xml + QStringLiteral("]>\n<svg><text>&lol9;</text></svg>");
 }
 
+// An entity whose replacement text nests `depth` elements, referenced inside
+// `around` literal levels.
+QString nestedEntity(int depth, int around)
+{
+    QString value;
+    for (int i = 0; i < depth; ++i)
+        value += QStringLiteral("<g>");
+    for (int i = 0; i < depth; ++i)
+        value += QStringLiteral("</g>");
+    QString open;
+    QString close;
+    for (int i = 0; i < around; ++i) {
+        open += QStringLiteral("<g>");
+        close += QStringLiteral("</g>");
+    }
+    return QStringLiteral("<!DOCTYPE svg [<!ENTITY deep \"%1\">]><svg>%2<text>x</text>&deep;%3</svg>")
+        .arg(value, open, close);
+}
+
 QString quadraticBlowup()
 {
     const QString value(100000, QLatin1Char('a'));
@@ -68,6 +87,11 @@ void TestSvgDomParse::parse_data()
     QTest::newRow("self-closing elements do not nest") << "<svg>" + QString("<g/>").repeated(5000) + "</svg>"
                                                         << true << "";
     QTest::newRow("billion laughs") << billionLaughs() << false << "refer to other entities";
+    // The parser recursed through such replacement text until the stack ended.
+    QTest::newRow("entity nesting 20000 levels") << nestedEntity(20000, 0) << false << "nested deeper";
+    QTest::newRow("entity nesting past the limit with the literal levels")
+        << nestedEntity(MaxSvgElementDepth - 10, 10) << false << "nested deeper";
+    QTest::newRow("entity nesting within the limit") << nestedEntity(MaxSvgElementDepth - 12, 10) << true << "";
     QTest::newRow("quadratic blowup") << quadraticBlowup() << false << "expand too far";
     QTest::newRow("external entity") << "<!DOCTYPE svg [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><svg>&x;</svg>"
                                      << false << "external entities";

@@ -3,6 +3,7 @@
 #include "svgvalues.h"
 
 #include <QDomDocument>
+#include <cmath>
 #include <QLinearGradient>
 #include <QRadialGradient>
 
@@ -64,6 +65,8 @@ private slots:
     void pathDataKeepsDoublePrecision();
     void arcs_data();
     void arcs();
+    void arcsWithExtremeValues_data();
+    void arcsWithExtremeValues();
     void hugePathData();
     void largePathDataParses();
     void findCommandsAndCoordinates();
@@ -163,6 +166,10 @@ void TestSvgValues::colours_data()
     QTest::newRow("rgb out of range") << "rgb(256,0,0)" << false << QColor();
     QTest::newRow("rgb percentages") << "rgb(100%,50%,0%)" << true << QColor(255, 127, 0);
     QTest::newRow("rgb percent out of range") << "rgb(101%,0%,0%)" << false << QColor();
+    QTest::newRow("rgb percent of 200 digits") << "rgb(" + QString(200, QLatin1Char('9')) + "%,0%,0%)" << false
+                                               << QColor();
+    QTest::newRow("rgb percent of 400 digits") << "rgb(0%,0%," + QString(400, QLatin1Char('7')) + "%)" << false
+                                               << QColor();
     QTest::newRow("nonsense") << "sparkly" << false << QColor();
     QTest::newRow("empty") << "" << false << QColor();
 }
@@ -302,6 +309,34 @@ void TestSvgValues::arcs()
     // Zero radius is a straight line; an arc to the current point draws nothing.
     QCOMPARE(describe(getPathTraitFromString("M0 0 A0 5 0 0 1 10 0")), QString("M0,0 L10,0"));
     QCOMPARE(describe(getPathTraitFromString("M3 4 A5 5 0 0 1 3 4")), QString("M3,4"));
+}
+
+void TestSvgValues::arcsWithExtremeValues_data()
+{
+    QTest::addColumn<QString>("d");
+    QTest::addColumn<QPointF>("end");
+    QTest::newRow("radius 1e308") << "M0,0 A1e308,1e308 0 0,1 20,0" << QPointF(20, 0);
+    QTest::newRow("radius 1e308, large arc") << "M0,0 A1e308,1e308 0 1,0 20,0" << QPointF(20, 0);
+    QTest::newRow("radii 1e308 and 1e-308") << "M0,0 A1e308,1e-308 45 0,1 20,10" << QPointF(20, 10);
+    QTest::newRow("end point 1e100 away") << "M-1e100,0 A5,5 0 0,1 1e100,0" << QPointF(1e100, 0);
+    QTest::newRow("radius a million times the chord") << "M0,0 A2e7,2e7 0 0,1 20,0" << QPointF(20, 0);
+    QTest::newRow("rotation 1e300") << "M0,0 A10,20 1e300 0,1 20,0" << QPointF(20, 0);
+}
+
+// Radii or points near the limits of doubles must still give a finite path
+// that ends where the arc ends (the centre computation overflowed to NaN).
+void TestSvgValues::arcsWithExtremeValues()
+{
+    QFETCH(QString, d);
+    QFETCH(QPointF, end);
+    bool ok = false;
+    const QPainterPath path = getPathTraitFromString(d, &ok);
+    QVERIFY(ok);
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        QVERIFY2(std::isfinite(e.x) && std::isfinite(e.y), qPrintable(QString::number(i)));
+    }
+    QCOMPARE(path.currentPosition(), end);
 }
 
 void TestSvgValues::hugePathData()

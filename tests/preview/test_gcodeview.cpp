@@ -4,6 +4,7 @@
 
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
+#include <QImage>
 #include <QPointer>
 #include <QWheelEvent>
 
@@ -296,6 +297,73 @@ private slots:
         sendWheel(view, delta);
         QCOMPARE(view.transform().m11(), 2 * factor);
         QCOMPARE(view.transform().m22(), 2 * factor);
+    }
+
+    // What the user sees: a small job is drawn line by line, a large one from
+    // pictures until zoomed far in. Either way a cut is dark where it lies,
+    // travel is red, and empty space stays white.
+    void paintsTheMovesAtEveryZoom_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("zoomSteps");
+        QTest::newRow("small job, fitted") << 10 << 0;
+        QTest::newRow("small job, zoomed in") << 10 << 12;
+        QTest::newRow("large job, fitted") << 400 << 0;
+        QTest::newRow("large job, enlarged picture") << 400 << 9;
+        QTest::newRow("large job, zoomed in") << 400 << 16;
+    }
+
+    void paintsTheMovesAtEveryZoom()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, zoomSteps);
+        // `rows` rows 1 mm apart, each 100 cuts of 0.5 mm at full power,
+        // reached by a rapid move; a long red move down at the end.
+        QList<GCodeBuffer> job;
+        for (int row = 0; row < rows; ++row) {
+            job << record(0, 0, row);
+            for (int i = 1; i <= 100; ++i)
+                job << record(1, i * 0.5, row, 1000);
+        }
+        job << record(0, 50, rows + 10);
+        GcodeView view(nullptr, 1000);
+        view.resize(500, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.gcodeBuffer2Path(pointersTo(job));
+        // Zoomed in about the middle of the middle row, between its cuts' ends.
+        const double middleRow = rows / 2;
+        const QPointF onCut(25.25 / 0.08, middleRow / 0.08);
+        if (zoomSteps > 0) {
+            for (int i = 0; i < zoomSteps; ++i)
+                view.scale(GcodeView::zoomStep, GcodeView::zoomStep);
+            view.centerOn(onCut);
+        }
+        QImage frame(view.viewport()->size(), QImage::Format_ARGB32);
+        view.viewport()->render(&frame);
+
+        const QPoint cut = view.mapFromScene(onCut);
+        QVERIFY(frame.rect().contains(cut));
+        // The line may fall on either side of the pixel grid.
+        int darkest = 255;
+        for (int dy = -1; dy <= 1; ++dy)
+            darkest = std::min(darkest, qGray(frame.pixel(cut + QPoint(0, dy))));
+        QVERIFY2(darkest < 128, qPrintable(QString::number(darkest)));
+        // Half-way to the next row nothing is drawn.
+        const QPoint between = view.mapFromScene(QPointF(25.25 / 0.08, (middleRow + 0.5) / 0.08));
+        if (frame.rect().contains(between) && between.y() - cut.y() > 3)
+            QCOMPARE(qGray(frame.pixel(between)), 255);
+        if (zoomSteps == 0) {
+            // The final rapid move is red along its length.
+            const QPoint travel = view.mapFromScene(QPointF(50 / 0.08, (rows + 5.0) / 0.08));
+            QVERIFY(frame.rect().contains(travel));
+            bool red = false;
+            for (int dx = -2; dx <= 2 && !red; ++dx) {
+                const QColor c = frame.pixelColor(travel + QPoint(dx, 0));
+                red = c.red() > 150 && c.green() < 150;
+            }
+            QVERIFY(red);
+        }
     }
 
     void sceneBelongsToTheView()

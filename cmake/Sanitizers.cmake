@@ -1,0 +1,22 @@
+# Instrumented builds, each in a build folder of its own:
+#  SCRIBO_SANITIZE   AddressSanitizer + UndefinedBehaviorSanitizer for the test
+#                    suite (tools/test.sh --sanitize); any report ends the run.
+#  SCRIBO_BUILD_FUZZ the libFuzzer programs of fuzz/ (clang only, tools/fuzz.sh).
+option(SCRIBO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(SCRIBO_BUILD_FUZZ "Build the libFuzzer programs (needs clang)" OFF)
+
+set(_scribo_ub_flags -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+
+if(SCRIBO_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "SCRIBO_BUILD_FUZZ needs clang (configure with CXX=clang++)")
+  endif()
+  # Every library is instrumented for coverage; only the fuzz programs link
+  # libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link ${_scribo_ub_flags} -g)
+  add_link_options(-fsanitize=address,undefined)
+elseif(SCRIBO_SANITIZE)
+  add_compile_options(${_scribo_ub_flags} -O1 -g1)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,275 @@
+#include "fuzzentries.h"
+
+#include "canvas/domtreeview.h"
+#include "canvas/scene.h"
+#include "device/gcodefile.h"
+#include "device/grblreply.h"
+#include "device/lowergrbl.h"
+#include "device/panelmessage.h"
+#include "document/svgdomparse.h"
+#include "document/svgvalues.h"
+#include "document/svgview.h"
+#include "gcode/gcodebuffer.h"
+#include "import/dxfimport.h"
+#include "import/importresult.h"
+#include "import/mtext.h"
+#include "import/pltimport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+QString utf8(const uint8_t *data, size_t size)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
+}
+
+void pathData(const uint8_t *data, size_t size)
+{
+    bool ok = false;
+    const QPainterPath path = getPathTraitFromString(utf8(data, size), &ok);
+    // The writers must take whatever the reader made, and their text read back.
+    getPathTraitFromString(pathToD(path));
+    getPathTraitFromString(painterPathToD(path));
+    path.boundingRect();
+}
+
+void transform(const uint8_t *data, size_t size)
+{
+    const QString text = utf8(data, size);
+    bool ok = false;
+    getTransformValues(text, &ok);
+    getTransformValueHelp(text, &ok);
+    hasTranslate(text);
+    hasMatrix(text);
+    QString edited = text;
+    replaceTranslate(edited, QStringLiteral("translate(1.5,-2)"));
+    QString folded = text;
+    replaceMatrix(folded, QStringLiteral("translate(3,4)"));
+    getTransformValueHelp(folded);
+
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("rect"));
+    element.setAttribute(QStringLiteral("transform"), text);
+    element.setAttribute(QStringLiteral("x"), text.left(16));
+    element.setAttribute(QStringLiteral("cy"), text.right(16));
+    getTransform(element, &ok);
+}
+
+void colourLength(const uint8_t *data, size_t size)
+{
+    const QString text = utf8(data, size);
+    bool ok = false;
+    getRGBColorTrait(text, &ok);
+    unitConversion(text, &ok);
+    findNum(text);
+    isAllSpace(text);
+    for (int pos = 0; pos < text.size();) {
+        double value = 0;
+        if (!readSvgNumber(text, pos, value))
+            ++pos;
+    }
+
+    QDomDocument document;
+    QDomElement gradient = document.createElement(QStringLiteral("linearGradient"));
+    document.appendChild(gradient);
+    QDomElement stop = document.createElement(QStringLiteral("stop"));
+    stop.setAttribute(QStringLiteral("offset"), text);
+    stop.setAttribute(QStringLiteral("stop-color"), text);
+    stop.setAttribute(QStringLiteral("stop-opacity"), text);
+    stop.setAttribute(QStringLiteral("style"), text);
+    gradient.appendChild(stop);
+    gradient.setAttribute(QStringLiteral("width"), text);
+    gradient.setAttribute(QStringLiteral("points"), text);
+    fetchGradientStops(gradient, 1);
+    getPercentageTrait(gradient, QStringLiteral("width"), &ok);
+    getListTrait(gradient, QStringLiteral("points"), &ok);
+    getAspectRatio(gradient);
+}
+
+// One document façade for the whole process: building it is much dearer than
+// loading a design into it.
+SVGView &sharedView()
+{
+    static SVGView *view = [] {
+        auto *v = new SVGView(nullptr);
+        v->getScene()->defaultParameters = {1, 15, 0.1, 0, 0, 0.1, 0.1};
+        return v;
+    }();
+    return *view;
+}
+
+QString scratchFile()
+{
+    static QTemporaryDir dir;
+    return dir.path() + QStringLiteral("/design.svg");
+}
+
+void svgLoad(const uint8_t *data, size_t size)
+{
+    QDomDocument document;
+    parseSvgDocument(utf8(data, size), &document);
+
+    // As a user opens a file: the façade reads it, then the walk builds every node.
+    QFile file(scratchFile());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    file.write(reinterpret_cast<const char *>(data), qint64(size));
+    file.close();
+    SVGView &view = sharedView();
+    if (view.load(scratchFile())) {
+        DomTreeView walk(nullptr, QSize(256, 256));
+        walk.setView(&view);
+        walk.expandAll();
+        view.getScene()->itemsBoundingRect();
+    }
+}
+
+void jobAssembly(const uint8_t *data, size_t size)
+{
+    SVGView &view = sharedView();
+    view.svg2Gcode(utf8(data, size));
+    for (const GCodeBuffer &record : qAsConst(view.mGcode))
+        gcodeBuffer2Str(record);
+    view.mGcode.clear();
+}
+
+void replyLine(const uint8_t *data, size_t size)
+{
+    const QString text = GrblReply::decode(QByteArray(reinterpret_cast<const char *>(data), int(size)));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        GrblReply::classify(line);
+        const QVersionNumber version = GrblReply::versionAfter(line, QStringLiteral("VER:"));
+        hardwareLineOf(GrblReply::versionAfter(line, QStringLiteral("HARDVER:")));
+        hardwareLineOf(version);
+        int number = 0;
+        double value = 0;
+        GrblReply::optBufferSize(line, &number);
+        GrblReply::settingLine(line, &number, &value);
+        QString x;
+        QString y;
+        GrblReply::statusPosition(line, &x, &y);
+    }
+}
+
+// A link without a port: what a panel message does to it must be safe.
+LowerGrbl &sharedLink()
+{
+    static LowerGrbl *link = [] {
+        auto *l = new LowerGrbl;
+        l->setPortListProvider([] { return QStringList(); });
+        return l;
+    }();
+    return *link;
+}
+
+void panelMessage(const uint8_t *data, size_t size)
+{
+    const QStringList messages = utf8(data, size).split(QLatin1Char('\n'));
+    QStringList forLink;
+    for (const QString &message : messages) {
+        const QStringList numbers = getNumbersFormStr(message);
+        // Codes that open ports or flash firmware are not fed to the link: a
+        // fuzzer must not reach real devices.
+        const int code = numbers.isEmpty() ? -1 : numbers.first().toInt();
+        if (code != LowerConnectPort && code != LowerAutoConnect && code != LowerOtaUpgrade
+            && code != LowerRefreshPorts)
+            forLink.append(message);
+    }
+    sharedLink().getPanelMessage(forLink);
+}
+
+void gcodeFile(const uint8_t *data, size_t size)
+{
+    // As the command line reads a job file for --send, then looks at each line.
+    const GcodeFile::Content content =
+        GcodeFile::read(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
+    for (const QByteArray &line : content.lines) {
+        GcodeFile::mWords(line);
+        GcodeFile::mWord(line);
+        GcodeFile::endsProgram(line);
+        GcodeFile::isFanLine(line);
+    }
+}
+
+void walkResult(const ImportResult &result)
+{
+    result.boundingBox();
+    result.skippedSummary();
+    for (const ImportedElement &element : result.elements)
+        outlineLength(element.path);
+}
+
+void dxf(const uint8_t *data, size_t size)
+{
+    walkResult(readDxf(QByteArray(reinterpret_cast<const char *>(data), int(size))));
+}
+
+void mtext(const uint8_t *data, size_t size)
+{
+    const QString text = utf8(data, size);
+    parseMText(text, 2.5);
+    replaceDxfSpecials(text);
+}
+
+void plt(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    tokenizeHpgl(bytes);
+    walkResult(readPlt(bytes));
+}
+
+void silent(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+} // namespace
+
+namespace FuzzEntry {
+
+const QList<Target> &targets()
+{
+    static const QList<Target> all{
+        {"pathdata", pathData},     {"transform", transform},     {"colourlength", colourLength},
+        {"svgload", svgLoad},       {"jobassembly", jobAssembly}, {"replyline", replyLine},
+        {"panelmessage", panelMessage}, {"gcodefile", gcodeFile},
+        {"dxf", dxf},               {"mtext", mtext},             {"plt", plt},
+    };
+    return all;
+}
+
+Run find(const QString &name)
+{
+    for (const Target &target : targets()) {
+        if (name == QLatin1String(target.name))
+            return target.run;
+    }
+    return nullptr;
+}
+
+void setUpProcess(int *argc, char ***argv, bool isolateHome)
+{
+    if (isolateHome) {
+        static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/scribo-fuzz-XXXXXX"));
+        const QByteArray path = QFile::encodeName(home.path());
+        QDir(home.path()).mkpath(QStringLiteral("Documents"));
+        qputenv("HOME", path);
+        qputenv("XDG_CONFIG_HOME", path + "/.config");
+        qputenv("XDG_DATA_HOME", path + "/.local/share");
+        qputenv("XDG_CACHE_HOME", path + "/.cache");
+        qputenv("XDG_DOCUMENTS_DIR", path + "/Documents");
+    }
+    qInstallMessageHandler(silent);
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(*argc, *argv);
+    }
+}
+
+} // namespace FuzzEntry

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Runs the libFuzzer programs of fuzz/ (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer), one after the other, at low priority.
+#
+#   tools/fuzz.sh [TARGET|all] [SECONDS]      default: all, 300 s per target
+#
+# SCRIBO_FUZZ_RUNS=N ends a target after N executions when that comes first.
+#
+# Builds in build-fuzz/. Each target's working corpus lives in
+# build-fuzz/corpus/TARGET, seeded from tests/data and from the inputs that
+# broke it before. Every crash, time-out or memory blow-up found is minimised
+# into tests/data/regressions/TARGET/, where test_fuzzregressions replays it on
+# every test run; mend it, then commit the file with the fix. Exits 1 when
+# something was found.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${SCRIBO_FUZZ_BUILD_DIR:-$root/build-fuzz}
+all_targets=(pathdata transform colourlength svgload jobassembly replyline panelmessage gcodefile dxf mtext plt)
+target=${1:-all}
+seconds=${2:-300}
+
+if [ "$target" = all ]; then
+  targets=("${all_targets[@]}")
+else
+  case " ${all_targets[*]} " in
+    *" $target "*) targets=("$target") ;;
+    *) echo "unknown target '$target'; one of: ${all_targets[*]}" >&2; exit 2 ;;
+  esac
+fi
+
+SCRIBO_FUZZ=1 "$root/tools/setup.sh" --packages-only
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+if [ ! -f "$build_dir/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DSCRIBO_BUILD_FUZZ=ON -DSCRIBO_BUILD_TESTS=OFF -DSCRIBO_BUILD_BENCH=OFF >/dev/null
+fi
+nice -n 15 cmake --build "$build_dir" --target "${targets[@]/#/fuzz_}" -- -j2
+
+data=$root/tests/data
+# Writes each distinct value of attribute $1 found in the fixtures as one seed.
+seed_attribute() {
+  local name=$1 dir=$2 n=0
+  grep -ohE "[ \t]$name=\"[^\"]*\"" "$data"/*.svg "$data"/jobs/*.svg 2>/dev/null | sed -E "s/^[ \t]$name=\"(.*)\"$/\1/" |
+    sort -u | head -n 300 | while IFS= read -r value; do
+      n=$((n + 1)); printf '%s' "$value" >"$dir/$name-$n"
+    done
+}
+seed() {
+  local name=$1 dir=$2
+  case $name in
+    pathdata) seed_attribute d "$dir" ;;
+    transform) seed_attribute transform "$dir" ;;
+    colourlength) for a in fill stroke stop-color width height stroke-width style offset; do seed_attribute "$a" "$dir"; done ;;
+    svgload|jobassembly) find "$data" -maxdepth 2 -name '*.svg' -size -100k -exec cp -t "$dir" {} + ;;
+    gcodefile) cp -t "$dir" "$data"/jobs/*.gc ;;
+    dxf) find "$data" -maxdepth 2 -iname '*.dxf' -size -100k -exec cp -t "$dir" {} + ;;
+    plt) find "$data" -maxdepth 2 \( -iname '*.plt' -o -iname '*.hp' \) -size -100k -exec cp -t "$dir" {} + ;;
+    mtext) grep -ahA1 '^ *1$' "$data"/*.dxf "$data"/import/*.dxf 2>/dev/null | grep -a '\\' | head -n 100 |
+             while IFS= read -r value; do printf '%s' "$value" >"$dir/mtext-$RANDOM"; done ;;
+  esac
+  if [ -d "$root/fuzz/seeds/$name" ]; then cp -t "$dir" "$root/fuzz/seeds/$name"/*; fi
+  if [ -d "$data/regressions/$name" ]; then find "$data/regressions/$name" -type f ! -name README.md -exec cp -t "$dir" {} +; fi
+}
+
+found=0
+for name in "${targets[@]}"; do
+  corpus=$build_dir/corpus/$name
+  findings=$build_dir/findings/$name
+  mkdir -p "$corpus" "$findings"
+  seeds=$(mktemp -d)
+  seed "$name" "$seeds"
+  options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=65536
+           -artifact_prefix="$findings/" -print_final_stats=1)
+  if [ -n "${SCRIBO_FUZZ_RUNS:-}" ]; then options+=(-runs="$SCRIBO_FUZZ_RUNS"); fi
+  if [ -f "$root/fuzz/dict/$name.dict" ]; then options+=(-dict="$root/fuzz/dict/$name.dict"); fi
+  echo "== fuzz_$name for ${seconds} s (log: $build_dir/fuzz_$name.log)"
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    nice -n 15 "$build_dir/bin/fuzz_$name" "${options[@]}" "$corpus" "$seeds" >"$build_dir/fuzz_$name.log" 2>&1 || true
+  rm -rf "$seeds"
+  grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)|cov:' "$build_dir/fuzz_$name.log" | tail -n 3 || true
+  for artifact in "$findings"/crash-* "$findings"/timeout-* "$findings"/oom-* "$findings"/leak-*; do
+    [ -f "$artifact" ] || continue
+    found=1
+    kind=$(basename "$artifact" | cut -d- -f1)
+    minimised=$findings/minimised-$(basename "$artifact")
+    ASAN_OPTIONS=detect_leaks=0 nice -n 15 "$build_dir/bin/fuzz_$name" -minimize_crash=1 -max_total_time=60 \
+      -timeout=20 -exact_artifact_path="$minimised" "$artifact" >/dev/null 2>&1 || true
+    [ -f "$minimised" ] || minimised=$artifact
+    mkdir -p "$data/regressions/$name"
+    keep=$data/regressions/$name/$kind-$(sha1sum "$minimised" | cut -c1-12)
+    cp "$minimised" "$keep"
+    mv "$artifact" "$findings/seen-$(basename "$artifact")"
+    echo "   finding: $keep"
+  done
+done
+exit $found
