@@ -34,6 +34,7 @@ void GraphicsEllipseItem::paint(QPainter *painter, const QStyleOptionGraphicsIte
     cosmetic.setWidth(0);
     painter->setPen(cosmetic);
     painter->setBrush(brush());
+    ItemSupport::clipLikeEngraving(painter, this, noFill == 0);
     painter->drawEllipse(rect());
 }
 

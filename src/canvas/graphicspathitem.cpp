@@ -26,6 +26,7 @@ void GraphicsPathItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     cosmetic.setWidth(0);
     painter->setPen(cosmetic);
     painter->setBrush(brush());
+    ItemSupport::clipLikeEngraving(painter, this, noFill == 0);
     painter->drawPath(path());
 }
 

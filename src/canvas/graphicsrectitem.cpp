@@ -58,6 +58,7 @@ void GraphicsRectItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     cosmetic.setWidth(0);
     painter->setPen(cosmetic);
     painter->setBrush(brush());
+    ItemSupport::clipLikeEngraving(painter, this, noFill == 0);
     painter->drawPath(roundedOutline());
 }
 

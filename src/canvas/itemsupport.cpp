@@ -1,5 +1,9 @@
 #include "canvas/itemsupport.h"
 
+#include "canvas/itemtypes.h"
+#include "document/jobassembly.h"
+#include "document/node.h"
+
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -36,6 +40,19 @@ QPainterPath outlineHitShape(const QPainterPath &outline, double pixelSize)
     QPainterPathStroker stroker;
     stroker.setWidth(hitBandWidth(pixelSize));
     return stroker.createStroke(outline);
+}
+
+void clipLikeEngraving(QPainter *painter, const QGraphicsItem *item, bool filled)
+{
+    const Node *node = filled ? itemNode(item) : nullptr;
+    QPainterPath clip;
+    if (!node || !engravingClip(node->domElem(), &clip))
+        return;
+    // Design units are the scene's coordinates.
+    bool invertible = false;
+    const QTransform fromScene = item->sceneTransform().inverted(&invertible);
+    if (invertible)
+        painter->setClipPath(fromScene.map(clip), Qt::IntersectClip);
 }
 
 } // namespace ItemSupport

@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 
+class QGraphicsItem;
 class QGraphicsSceneMouseEvent;
 class QPainter;
 
@@ -24,5 +25,10 @@ double hitBandWidth(double pixelSize);
 
 // The band of hitBandWidth(pixelSize) around `outline`.
 QPainterPath outlineHitShape(const QPainterPath &outline, double pixelSize);
+
+// Clips the painter to what the job engraves of the item's fill (its own and
+// its ancestors' clip paths). Cut outlines are cut whole, so only filled
+// items are clipped.
+void clipLikeEngraving(QPainter *painter, const QGraphicsItem *item, bool filled);
 
 } // namespace ItemSupport

@@ -442,6 +442,64 @@ QString inheritedPresentationValue(const QDomElement &element, const QString &na
     return initial;
 }
 
+namespace {
+
+bool isReadableColour(const QString &value)
+{
+    bool ok = false;
+    getRGBColorTrait(value, &ok);
+    return ok;
+}
+
+// The "color" property from `element` up; unreadable values are ignored.
+QString resolvedColour(const QDomElement &element)
+{
+    for (QDomElement e = element; !e.isNull(); e = e.parentNode().toElement()) {
+        const QString value = presentationValue(e, QStringLiteral("color")).trimmed();
+        if (isReadableColour(value))
+            return value;
+    }
+    return QStringLiteral("black");
+}
+
+} // namespace
+
+QString resolvedFill(const QDomElement &element)
+{
+    for (QDomElement e = element; !e.isNull(); e = e.parentNode().toElement()) {
+        const QString value = presentationValue(e, QStringLiteral("fill")).trimmed();
+        if (value == QLatin1String("none"))
+            return value;
+        if (value.startsWith(QLatin1String("url("))) {
+            static const QRegularExpression reference(QStringLiteral("^url\\(\\s*#([^)\\s]+)\\s*\\)"));
+            const QRegularExpressionMatch match = reference.match(value);
+            const QDomElement server = match.hasMatch()
+                ? getElementById(element.ownerDocument().documentElement(), match.captured(1))
+                : QDomElement();
+            const QString tag = server.tagName();
+            // A gradient without stops paints nothing.
+            if ((tag == QLatin1String("linearGradient") || tag == QLatin1String("radialGradient"))
+                && gradientStopCount(server) == 0)
+                return QStringLiteral("none");
+            if (!server.isNull())
+                return value;
+            // A reference to nothing: as an unreadable value.
+            continue;
+        }
+        if (value.compare(QLatin1String("currentColor"), Qt::CaseInsensitive) == 0)
+            return resolvedColour(e);
+        if (isReadableColour(value))
+            return value;
+        // Not given, "inherit" or unreadable: the parent's fill applies.
+    }
+    return QStringLiteral("black");
+}
+
+bool isFilled(const QDomElement &element)
+{
+    return resolvedFill(element) != QLatin1String("none");
+}
+
 void normaliseDesign(QDomDocument &document, DesignReport *report)
 {
     QDomElement root = document.documentElement();

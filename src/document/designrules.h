@@ -46,6 +46,16 @@ QString presentationValue(const QDomElement &element, const QString &name);
 // ancestors when not given ("inherit" inherits too); `initial` at the root.
 QString inheritedPresentationValue(const QDomElement &element, const QString &name, const QString &initial);
 
+// The fill that applies to an element, resolved once for the canvas and the
+// job alike: "none", a readable colour or a "url(...)" paint. Not given,
+// "inherit", an unreadable value or a reference to nothing takes the
+// parent's fill (black at the top); a gradient without stops is "none";
+// "currentColor" takes the "color" property, inherited (black when none).
+QString resolvedFill(const QDomElement &element);
+
+// The element's resolved fill paints something (it is not "none").
+bool isFilled(const QDomElement &element);
+
 // Turns a design from another editor into the program's terms, in place:
 // "use" clones are expanded into groups holding a copy of what they reference,
 // nested "svg" elements become groups placed by their x, y, width, height and

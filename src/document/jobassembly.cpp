@@ -113,18 +113,14 @@ bool isNeverRendered(const QDomElement &element)
 // one it inherits (SVG's initial fill is black). `present` false when none applies.
 QString effectiveFill(const QDomElement &element, const QString &inheritedFill, bool *present)
 {
-    const QMap<QString, QString> style = jobStyleMap(element);
-    const auto found = style.constFind(QStringLiteral("fill"));
-    if (found != style.constEnd()) {
-        *present = true;
-        return found.value();
+    Q_UNUSED(inheritedFill)
+    // Resolved as the canvas resolves it, so that what is shown is what is made.
+    if (!jobStyleMap(element).contains(QStringLiteral("fill")) && !isDrawable(element)) {
+        *present = false;
+        return QString();
     }
-    if (isDrawable(element) && !inheritedFill.isEmpty()) {
-        *present = true;
-        return inheritedFill;
-    }
-    *present = false;
-    return QString();
+    *present = true;
+    return resolvedFill(element);
 }
 
 // The fill children inherit.
@@ -316,9 +312,11 @@ void setEngravingPaint(QDomElement root)
         pending.pop_back();
         if (isNeverRenderedTag(element.tagName()))
             continue;
+        // The fill as resolved for the canvas (currentColor, inherit, unreadable values).
+        const QString fill = resolvedFill(element);
         for (const QString &name : paints) {
             if (element.hasAttribute(name))
-                element.setAttribute(name, engravingPaint(element.attribute(name)));
+                element.setAttribute(name, engravingPaint(name == QLatin1String("fill") ? fill : element.attribute(name)));
         }
         for (const QString &name : opacities) {
             if (element.hasAttribute(name))
@@ -334,7 +332,7 @@ void setEngravingPaint(QDomElement root)
                 const QString name = part.left(colon).trimmed();
                 const QString value = part.mid(colon + 1);
                 if (paints.contains(name))
-                    part = name + QLatin1Char(':') + engravingPaint(value);
+                    part = name + QLatin1Char(':') + engravingPaint(name == QLatin1String("fill") ? fill : value);
                 else if (opacities.contains(name))
                     part = name + QLatin1Char(':') + engravingOpacity(value);
             }
@@ -395,10 +393,9 @@ void clipEngraved(QDomElement element, QList<QPainterPath> clips, const QHash<QS
         else
             report.count(QStringLiteral("clip-path (not found or not supported)"));
     }
-    if (clips.isEmpty())
-        return;
     const QString tag = element.tagName();
     if (isContainer(element)) {
+        // Clip paths further down are looked for under unclipped groups too.
         bool invertible = false;
         const QTransform inward = own.inverted(&invertible);
         if (!invertible)
@@ -413,9 +410,9 @@ void clipEngraved(QDomElement element, QList<QPainterPath> clips, const QHash<QS
             clipEngraved(child, inner, ids, report);
         return;
     }
-    if (tag == QLatin1String("image") || !isDrawable(element))
+    if (clips.isEmpty() || tag == QLatin1String("image") || !isDrawable(element))
         return; // pictures are counted where they are engraved
-    if (inheritedPresentationValue(element, QStringLiteral("fill"), InitialFill) == QLatin1String("none"))
+    if (!isFilled(element))
         return; // cut outlines are cut whole (and counted there)
     QPainterPath outline = outlineOnce(element);
     if (element.attribute(QStringLiteral("fill-rule")) == QLatin1String("evenodd")
@@ -452,6 +449,21 @@ void applyClipPaths(QDomElement root, DesignReport &report)
         children.append(child);
     for (QDomElement &child : children)
         clipEngraved(child, {}, ids, report);
+}
+
+// The first element with the given id, searched from `root`.
+QDomElement elementWithId(const QDomElement &root, const QString &id)
+{
+    std::vector<QDomElement> pending{root};
+    while (!pending.empty()) {
+        const QDomElement element = pending.back();
+        pending.pop_back();
+        if (element.attribute(QStringLiteral("id")) == id)
+            return element;
+        for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+            pending.push_back(child);
+    }
+    return QDomElement();
 }
 
 // Follows the head through the job as the controller moves it (G90/G91 are
@@ -526,6 +538,38 @@ void SortItemList::sortItem()
         currentY = item->endY;
     }
     items = ordered;
+}
+
+bool engravingClip(const QDomElement &element, QPainterPath *clip)
+{
+    // The root's own clip and transform are not applied by the job either.
+    const QDomElement root = element.ownerDocument().documentElement();
+    QList<QDomElement> chain;
+    bool referenced = false;
+    for (QDomElement e = element; !e.isNull() && e != root; e = e.parentNode().toElement()) {
+        chain.prepend(e);
+        referenced = referenced || !clipReference(e).isEmpty();
+    }
+    if (!referenced)
+        return false;
+    // A clip region is given in the user space of the element using it
+    // (inside its own transform), as the job takes it.
+    QTransform toDesign;
+    QPainterPath area;
+    bool any = false;
+    for (const QDomElement &e : qAsConst(chain)) {
+        toDesign = ownTransform(e) * toDesign;
+        const QString id = clipReference(e);
+        QPainterPath region;
+        if (id.isEmpty() || !clipRegion(elementWithId(root, id), &region))
+            continue;
+        region = toDesign.map(region);
+        area = any ? area.intersected(region) : region;
+        any = true;
+    }
+    if (any)
+        *clip = area;
+    return any;
 }
 
 QMap<QString, QString> jobStyleMap(const QDomElement &element)
@@ -675,6 +719,9 @@ bool SVGView::recursionSvgDocRemoveStroke(QDomElement element, QDomElement *pare
     } else if (hasFill && fill != QLatin1String("none") && !isContainer(element)) {
         addParameterOnce(paintParameterList, paintParameterOf(element));
         jobReport.burns(engravedExtent(element, ancestors));
+        // Only shapes are clipped; text is engraved (and shown) whole.
+        if (clipped && element.tagName() == QLatin1String("text"))
+            jobReport.count(QStringLiteral("clip-path on text (engraved whole)"));
     }
     const QString passedOn = fillPassedOn(element, inheritedFill);
     const QTransform inner = ownTransform(element) * ancestors;

@@ -73,6 +73,12 @@ private:
 // (at least once). Shapes without an outline give an empty path.
 QPainterPath item2Path(const QDomElement &element);
 
+// The area the engraved fill of `element` is clipped to by its own and its
+// ancestors' clip paths, as the job clips it, in design units (the user
+// space of the root).
+// False when no clip path applies or none can be honoured.
+bool engravingClip(const QDomElement &element, QPainterPath *clip);
+
 // The style's "name:value" entries, names and values trimmed. When the style
 // has no "fill" entry, a "fill" presentation attribute stands in for it.
 QMap<QString, QString> jobStyleMap(const QDomElement &element);

@@ -640,35 +640,26 @@ QBrush Node::getFill(bool *ok, double opacity)
     if (opacity < 0)
         opacity = m_fillOpacity;
     const auto style = m_styleMap.constFind(QStringLiteral("fill"));
-    const QString value =
+    const QString own =
         style != m_styleMap.constEnd() ? style.value() : getTrait(m_element, QStringLiteral("fill"));
-    if (value == QLatin1String("none")) {
-        if (ok)
-            *ok = true;
+    // Without an ok flag only the element's own fill counts; with one the
+    // fill is resolved as the job resolves it.
+    const QString value = ok ? resolvedFill(m_element) : own.trimmed();
+    if (ok)
+        *ok = true;
+    if (value == QLatin1String("none"))
         return QBrush();
-    }
     QBrush brush;
-    if (paintServerBrush(m_element, value, opacity, &brush)) {
-        if (ok)
-            *ok = true;
+    if (paintServerBrush(m_element, value, opacity, &brush))
         return brush;
+    bool colorOk = false;
+    brush = getRGBColorTrait(value, &colorOk);
+    if (!colorOk) {
+        if (!ok)
+            return QBrush();
+        // A paint that cannot be drawn is engraved black: show it so.
+        brush = QBrush(Qt::black);
     }
-    if (!value.isEmpty()) {
-        bool colorOk = false;
-        brush = getRGBColorTrait(value, &colorOk);
-        if (colorOk) {
-            if (ok)
-                *ok = true;
-            applyOpacity(brush, opacity);
-            return brush;
-        }
-    }
-    // Inheritance only for callers that ask for it (with an ok flag).
-    if (!ok)
-        return QBrush();
-    if (m_parentNode)
-        return m_parentNode->getFill(ok, opacity);
-    brush = QBrush(Qt::black);
     applyOpacity(brush, opacity);
     return brush;
 }

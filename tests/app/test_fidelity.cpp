@@ -8,6 +8,8 @@
 #include "canvas/scene.h"
 #include "common/burntrace.h"
 #include "common/testenvironment.h"
+#include "canvas/itemtypes.h"
+#include "document/node.h"
 #include "document/svgview.h"
 
 #include <QDirIterator>
@@ -17,6 +19,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <QtMath>
 
@@ -354,6 +357,79 @@ private slots:
         QVERIFY2(jobMissed <= limits.jobMissed, qPrintable(QStringLiteral("job leaves painted area unburned")));
         QVERIFY2(canvasOutside <= limits.canvasOutside, qPrintable(QStringLiteral("canvas paints outside the picture")));
         QVERIFY2(canvasMissed <= limits.canvasMissed, qPrintable(QStringLiteral("canvas leaves painted area out")));
+    }
+
+    // Canvas and job decide alike whether a shape's fill is engraved: the
+    // canvas shows a fill exactly when the job burns raster rows for it.
+    void canvasAndJobAgreeOnFill_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("filled");
+        const QString stroke = QStringLiteral(" stroke=\"#000\"");
+        QTest::newRow("fill attribute") << QString() << "fill=\"#333\"" + stroke << true;
+        QTest::newRow("fill in style") << QString() << "style=\"fill:#333;stroke:#000\"" << true;
+        QTest::newRow("style over attribute") << QString() << "fill=\"#333\" style=\"fill:none;stroke:#000\"" << false;
+        QTest::newRow("from an ancestor") << "fill=\"#333\"" << stroke << true;
+        QTest::newRow("none from an ancestor") << "fill=\"none\"" << stroke << false;
+        QTest::newRow("none") << QString() << "fill=\"none\"" + stroke << false;
+        QTest::newRow("initial black") << QString() << stroke << true;
+        QTest::newRow("currentColor with color") << QString() << "color=\"#333\" fill=\"currentColor\"" + stroke << true;
+        QTest::newRow("currentColor, inherited color") << "color=\"#333\"" << "fill=\"currentColor\"" + stroke << true;
+        QTest::newRow("currentColor without color") << "fill=\"none\"" << "fill=\"currentColor\"" + stroke << true;
+        QTest::newRow("inherit under none") << "fill=\"none\"" << "fill=\"inherit\"" + stroke << false;
+        QTest::newRow("inherit under a colour") << "fill=\"#333\"" << "style=\"fill:inherit;stroke:#000\"" << true;
+        QTest::newRow("unknown paint under none") << "fill=\"none\"" << "fill=\"glitter\"" + stroke << false;
+        QTest::newRow("unknown paint under a colour") << "fill=\"#333\"" << "fill=\"glitter\"" + stroke << true;
+        QTest::newRow("gradient") << "fill=\"none\"" << "fill=\"url(#shade)\"" + stroke << true;
+        QTest::newRow("gradient without stops") << QString() << "fill=\"url(#bare)\"" + stroke << false;
+        QTest::newRow("reference to nothing under none") << "fill=\"none\"" << "fill=\"url(#nothing)\"" + stroke << false;
+    }
+
+    void canvasAndJobAgreeOnFill()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, shape);
+        QFETCH(bool, filled);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("paint.svg"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"400\">"
+                                 "<defs><linearGradient id=\"shade\"><stop offset=\"0\" stop-color=\"#000\"/>"
+                                 "<stop offset=\"1\" stop-color=\"#666\"/></linearGradient><linearGradient id=\"bare\"/></defs>"
+                                 "<g %1><rect id=\"shape\" x=\"50\" y=\"50\" width=\"200\" height=\"100\" %2/></g>"
+                                 "</svg>")
+                      .arg(group, shape)
+                      .toUtf8());
+        out.close();
+
+        SVGView view(nullptr);
+        view.getScene()->defaultParameters = itemPanelDefaults(nullptr);
+        view.paintPower = 1000;
+        view.paintSpeed = 12000;
+        QVERIFY(view.load(file));
+        {
+            DomTreeView walk(nullptr, QSize(256, 256));
+            walk.setView(&view);
+            walk.expandAll();
+        }
+        const QAbstractGraphicsShapeItem *item = nullptr;
+        for (QGraphicsItem *candidate : view.getScene()->items()) {
+            const Node *node = itemNode(candidate);
+            if (node && node->domElem().attribute(QStringLiteral("id")) == QLatin1String("shape"))
+                item = dynamic_cast<const QAbstractGraphicsShapeItem *>(candidate);
+        }
+        QVERIFY(item);
+        const bool shown = item->brush().style() != Qt::NoBrush && item->brush().color().alpha() > 0;
+
+        QCOMPARE(view.generateJob(), QString());
+        bool engraved = false;
+        for (const ScriboTest::BurnSegment &segment : ScriboTest::traceJob(view.mGcode).burned)
+            engraved = engraved || segment.relative;
+        QCOMPARE(shown, filled);
+        QCOMPARE(engraved, filled);
     }
 };
 
