@@ -25,7 +25,7 @@ namespace {
 
 namespace N = ObjectNames::Window;
 
-struct ActionSpec
+struct ActionRow
 {
     const char *name;
     const char *text;      // translated in the window's context
@@ -34,7 +34,7 @@ struct ActionSpec
 };
 
 // Every command of the window; shortcuts are set below.
-const ActionSpec ActionTable[] = {
+const ActionRow ActionTable[] = {
     {N::NewAction, QT_TRANSLATE_NOOP("MainWindow", "新建"), "new.png", QT_TRANSLATE_NOOP("MainWindow", "新建一个文件")},
     {N::OpenAction, QT_TRANSLATE_NOOP("MainWindow", "打开"), "folder.png",
      QT_TRANSLATE_NOOP("MainWindow", "打开一个文件")},
@@ -99,21 +99,21 @@ const ActionSpec ActionTable[] = {
     {N::LogFolderAction, QT_TRANSLATE_NOOP("MainWindow", "打开日志文件夹"), nullptr, nullptr},
 };
 
-struct ShortcutSpec
+struct ShortcutRow
 {
     const char *name;
     QList<QKeySequence> keys;
 };
 
 // The language names are shown in their own language, untranslated.
-struct LanguageSpec
+struct LanguageRow
 {
     const char *name;
     const char *label;
     const char *stored; // the value of languages/language
 };
 
-const LanguageSpec LanguageTable[] = {
+const LanguageRow LanguageTable[] = {
     {N::ChineseAction, "中文简体", "Chinese"},
     {N::EnglishAction, "English", "English"},
     {N::KoreanAction, "한국어", "Korean"},
@@ -161,12 +161,12 @@ QAction *MainWindow::action(const char *objectName) const
 
 void MainWindow::createActions()
 {
-    for (const ActionSpec &spec : ActionTable) {
-        const QString text = tr(spec.text);
-        makeAction(spec.name, text, spec.icon, spec.statusTip ? tr(spec.statusTip) : text);
+    for (const ActionRow &row : ActionTable) {
+        const QString text = tr(row.text);
+        makeAction(row.name, text, row.icon, row.statusTip ? tr(row.statusTip) : text);
     }
 
-    const ShortcutSpec shortcuts[] = {
+    const ShortcutRow shortcuts[] = {
         {N::NewAction, {QKeySequence(QKeySequence::New)}},
         {N::OpenAction, {QKeySequence(QKeySequence::Open)}},
         {N::SaveAction, {QKeySequence(QKeySequence::Save)}},
@@ -191,8 +191,8 @@ void MainWindow::createActions()
         {N::ZoomFitAction, {QKeySequence(Qt::CTRL | Qt::Key_0)}},
         {N::FullScreenAction, {QKeySequence(Qt::Key_F11)}},
     };
-    for (const ShortcutSpec &spec : shortcuts)
-        action(spec.name)->setShortcuts(spec.keys);
+    for (const ShortcutRow &row : shortcuts)
+        action(row.name)->setShortcuts(row.keys);
 
     connect(action(N::NewAction), &QAction::triggered, this, &MainWindow::newFileClicked);
     connect(action(N::OpenAction), &QAction::triggered, this, &MainWindow::showOpenFile);
@@ -215,13 +215,13 @@ void MainWindow::createActions()
     connect(action(N::LogFolderAction), &QAction::triggered, this, &MainWindow::openLogFolderActionClicked);
 
     // Drawing tools: exactly one is checked.
-    struct ToolSpec
+    struct ToolRow
     {
         const char *name;
         DoodleTool tool;
         bool endsLine;
     };
-    const ToolSpec tools[] = {
+    const ToolRow tools[] = {
         {N::SelectToolAction, DoodleTool::Select, true},
         {N::PenToolAction, DoodleTool::Path, true},
         // The line tool's own button leaves a line in progress open.
@@ -232,12 +232,12 @@ void MainWindow::createActions()
     };
     toolGroup = new QActionGroup(this);
     toolGroup->setExclusive(true);
-    for (const ToolSpec &spec : tools) {
-        QAction *tool = action(spec.name);
+    for (const ToolRow &row : tools) {
+        QAction *tool = action(row.name);
         tool->setCheckable(true);
         toolGroup->addAction(tool);
-        const DoodleTool value = spec.tool;
-        const bool endsLine = spec.endsLine;
+        const DoodleTool value = row.tool;
+        const bool endsLine = row.endsLine;
         connect(tool, &QAction::triggered, this, [this, value, endsLine]() {
             view->setDoodleTool(value);
             if (endsLine)
@@ -249,22 +249,22 @@ void MainWindow::createActions()
     auto *languages = new QActionGroup(this);
     languages->setExclusive(true);
     const QString current = languageInEffect();
-    for (const LanguageSpec &spec : LanguageTable) {
-        QAction *language = makeAction(spec.name, QString::fromUtf8(spec.label), nullptr, QString::fromUtf8(spec.label));
+    for (const LanguageRow &row : LanguageTable) {
+        QAction *language = makeAction(row.name, QString::fromUtf8(row.label), nullptr, QString::fromUtf8(row.label));
         language->setCheckable(true);
-        language->setChecked(current == QLatin1String(spec.stored));
+        language->setChecked(current == QLatin1String(row.stored));
         languages->addAction(language);
-        const QString stored = QString::fromLatin1(spec.stored);
+        const QString stored = QString::fromLatin1(row.stored);
         connect(language, &QAction::triggered, this, [this, stored]() { languageChosen(stored); });
     }
 
     // Editing operations of the canvas: each is one step of undo.
-    struct EditSpec
+    struct EditRow
     {
         const char *name;
         void (Scene::*operation)();
     };
-    const EditSpec edits[] = {
+    const EditRow edits[] = {
         {N::CutAction, &Scene::cut},
         {N::CopyAction, &Scene::copy},
         {N::PasteAction, &Scene::paste},
@@ -280,9 +280,9 @@ void MainWindow::createActions()
         {N::GroupAction, &Scene::addGroup},
         {N::UngroupAction, &Scene::removeGroup},
     };
-    for (const EditSpec &spec : edits) {
-        const auto operation = spec.operation;
-        connect(action(spec.name), &QAction::triggered, this, [this, operation]() {
+    for (const EditRow &row : edits) {
+        const auto operation = row.operation;
+        connect(action(row.name), &QAction::triggered, this, [this, operation]() {
             (view->getScene()->*operation)();
             refreshModified();
             updateEditActions();

@@ -317,7 +317,7 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("tag"); // what the addition brings
         QTest::newRow("DXF, upper-case suffix") << "ezdxf__POLI-ALL210_12.DXF" << "path";
-        QTest::newRow("PLT") << "hp2xx__spectrum.plt" << "path";
+        QTest::newRow("PLT") << "hp2xx__colour-bands.plt" << "path";
         QTest::newRow("PNG picture") << "x-image__tux.png" << "image";
         QTest::newRow("BMP picture") << "x-image__yellow_rose-small.bmp" << "image";
     }

@@ -166,7 +166,7 @@ private slots:
         QTest::addColumn<double>("length");
         QTest::newRow("inter.hp") << "hp2xx__inter.hp" << QRectF(QPointF(2.025, 2.6), QPointF(188.75, 180.8))
                                   << 8265.0716;
-        QTest::newRow("spectrum.plt") << "hp2xx__spectrum.plt" << QRectF(QPointF(-186.9, 0), QPointF(0, 271))
+        QTest::newRow("spectrum.plt") << "hp2xx__colour-bands.plt" << QRectF(QPointF(-186.9, 0), QPointF(0, 271))
                                       << 5719.4405;
         QTest::newRow("pen 5") << "java-hpgl2gcode__randomLEDController_Pen5.plt"
                                << QRectF(QPointF(0.075, 0.075), QPointF(71.2, 86.425)) << 347.5097;
