@@ -122,19 +122,6 @@ QString referenceOf(const QDomElement &use)
     return href.startsWith(QLatin1Char('#')) ? href.mid(1) : QString();
 }
 
-void indexIds(const QDomElement &root, QHash<QString, QDomElement> &ids)
-{
-    std::vector<QDomElement> pending{root};
-    while (!pending.empty()) {
-        const QDomElement element = pending.back();
-        pending.pop_back();
-        const QString id = element.attribute(QStringLiteral("id"));
-        if (!id.isEmpty() && !ids.contains(id))
-            ids.insert(id, element);
-        for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
-            pending.push_back(child);
-    }
-}
 
 bool isAncestorOrSelf(const QDomElement &candidate, const QDomElement &element)
 {
@@ -656,4 +643,18 @@ bool decodeSvgBytes(const QByteArray &bytes, QString *text, QString *error)
     }
     *text = codec->toUnicode(data);
     return true;
+}
+
+void indexIds(const QDomElement &root, QHash<QString, QDomElement> &ids)
+{
+    std::vector<QDomElement> pending{root};
+    while (!pending.empty()) {
+        const QDomElement element = pending.back();
+        pending.pop_back();
+        const QString id = element.attribute(QStringLiteral("id"));
+        if (!id.isEmpty() && !ids.contains(id))
+            ids.insert(id, element);
+        for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+            pending.push_back(child);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QTransform>
@@ -55,6 +56,10 @@ QString resolvedFill(const QDomElement &element);
 
 // The element's resolved fill paints something (it is not "none").
 bool isFilled(const QDomElement &element);
+
+// Every id below root (root included) with the first element in document order
+// that carries it, as a reference to that id resolves.
+void indexIds(const QDomElement &root, QHash<QString, QDomElement> &ids);
 
 // Turns a design from another editor into the program's terms, in place:
 // "use" clones are expanded into groups holding a copy of what they reference,

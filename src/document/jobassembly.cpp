@@ -434,16 +434,7 @@ void clipEngraved(QDomElement element, QList<QPainterPath> clips, const QHash<QS
 void applyClipPaths(QDomElement root, DesignReport &report)
 {
     QHash<QString, QDomElement> ids;
-    std::vector<QDomElement> pending{root};
-    while (!pending.empty()) {
-        const QDomElement element = pending.back();
-        pending.pop_back();
-        const QString id = element.attribute(QStringLiteral("id"));
-        if (!id.isEmpty() && !ids.contains(id))
-            ids.insert(id, element);
-        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-            pending.push_back(child);
-    }
+    indexIds(root, ids);
     QList<QDomElement> children;
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
         children.append(child);
