@@ -6,7 +6,6 @@
 #include "device/grblreply.h"
 #include "device/lowergrbl.h"
 #include "device/panelmessage.h"
-#include "document/svgdomparse.h"
 #include "document/svgvalues.h"
 #include "document/svgview.h"
 #include "gcode/gcodebuffer.h"
@@ -19,6 +18,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -105,20 +105,28 @@ SVGView &sharedView()
     return *view;
 }
 
+// Files written on every run go to memory where the system offers it: a disk
+// file truncated and rewritten is flushed on each close, which would cost the
+// fuzzer most of its time.
+QString scratchBase()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+}
+
 QString scratchFile()
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(scratchBase() + QStringLiteral("/scribo-fuzz-XXXXXX"));
     return dir.path() + QStringLiteral("/design.svg");
 }
 
 void svgLoad(const uint8_t *data, size_t size)
 {
-    QDomDocument document;
-    parseSvgDocument(utf8(data, size), &document);
-
-    // As a user opens a file: the façade reads it, then the walk builds every node.
+    // As a user opens a file: the façade reads it (decoding and the guarded
+    // parse), then the walk builds every node.
+    QFile::remove(scratchFile());
     QFile file(scratchFile());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly))
         return;
     file.write(reinterpret_cast<const char *>(data), qint64(size));
     file.close();
@@ -255,7 +263,7 @@ Run find(const QString &name)
 void setUpProcess(int *argc, char ***argv, bool isolateHome)
 {
     if (isolateHome) {
-        static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/scribo-fuzz-XXXXXX"));
+        static QTemporaryDir home(scratchBase() + QStringLiteral("/scribo-fuzz-XXXXXX"));
         const QByteArray path = QFile::encodeName(home.path());
         QDir(home.path()).mkpath(QStringLiteral("Documents"));
         qputenv("HOME", path);

@@ -5,6 +5,11 @@
 #   tools/fuzz.sh [TARGET|all] [SECONDS]      default: all, 300 s per target
 #
 # SCRIBO_FUZZ_RUNS=N ends a target after N executions when that comes first.
+# SCRIBO_FUZZ_MAX_LEN=BYTES sets the largest input tried. By default that is
+# 64 KiB, but 8 KiB for svgload and jobassembly and 16 KiB for dxf: their cost
+# grows with the input, and with whole designs they manage too few executions
+# in a session to explore (a small design reaches the same code). The working
+# corpus keeps larger files; libFuzzer reads them cut to the limit.
 #
 # Builds in build-fuzz/. Each target's working corpus lives in
 # build-fuzz/corpus/TARGET, seeded from tests/data and from the inputs that
@@ -69,12 +74,20 @@ for name in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   seeds=$(mktemp -d)
   seed "$name" "$seeds"
-  options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=65536
+  case $name in
+    svgload|jobassembly) max_len=8192 ;;
+    dxf) max_len=16384 ;;
+    *) max_len=65536 ;;
+  esac
+  max_len=${SCRIBO_FUZZ_MAX_LEN:-$max_len}
+  options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len="$max_len"
            -artifact_prefix="$findings/" -print_final_stats=1)
   if [ -n "${SCRIBO_FUZZ_RUNS:-}" ]; then options+=(-runs="$SCRIBO_FUZZ_RUNS"); fi
   if [ -f "$root/fuzz/dict/$name.dict" ]; then options+=(-dict="$root/fuzz/dict/$name.dict"); fi
-  echo "== fuzz_$name for ${seconds} s (log: $build_dir/fuzz_$name.log)"
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  echo "== fuzz_$name for ${seconds} s, inputs up to $max_len bytes (log: $build_dir/fuzz_$name.log)"
+  # Short allocation stacks: recording full ones costs the fuzzer a tenth of
+  # its time. The minimising run below reproduces a finding with full stacks.
+  ASAN_OPTIONS=detect_leaks=0:malloc_context_size=4 UBSAN_OPTIONS=print_stacktrace=1 \
     nice -n 15 "$build_dir/bin/fuzz_$name" "${options[@]}" "$corpus" "$seeds" >"$build_dir/fuzz_$name.log" 2>&1 || true
   rm -rf "$seeds"
   grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)|cov:' "$build_dir/fuzz_$name.log" | tail -n 3 || true
