@@ -120,6 +120,15 @@ QString scratchFile()
     return dir.path() + QStringLiteral("/design.svg");
 }
 
+// What a run posted (updates, layout requests, deferred deletions) is handled
+// at once, as the program's event loop would: left waiting, the queue grows
+// with every run and each new object pays for scanning it.
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void svgLoad(const uint8_t *data, size_t size)
 {
     // As a user opens a file: the façade reads it (decoding and the guarded
@@ -137,6 +146,7 @@ void svgLoad(const uint8_t *data, size_t size)
         walk.expandAll();
         view.getScene()->itemsBoundingRect();
     }
+    settle();
 }
 
 void jobAssembly(const uint8_t *data, size_t size)
@@ -146,6 +156,7 @@ void jobAssembly(const uint8_t *data, size_t size)
     for (const GCodeBuffer &record : qAsConst(view.mGcode))
         gcodeBuffer2Str(record);
     view.mGcode.clear();
+    settle();
 }
 
 void replyLine(const uint8_t *data, size_t size)
