@@ -6,10 +6,11 @@
 #
 # SCRIBO_FUZZ_RUNS=N ends a target after N executions when that comes first.
 # SCRIBO_FUZZ_MAX_LEN=BYTES sets the largest input tried. By default that is
-# 64 KiB, but 8 KiB for svgload and jobassembly and 16 KiB for dxf: their cost
-# grows with the input, and with whole designs they manage too few executions
-# in a session to explore (a small design reaches the same code). The working
-# corpus keeps larger files; libFuzzer reads them cut to the limit.
+# 64 KiB, but 4 KiB for plt, 8 KiB for svgload and jobassembly and 16 KiB for
+# dxf: their cost grows with the input, and with whole files they manage too
+# few executions in a session to explore (a small file reaches the same code;
+# plt inputs otherwise grow to the limit, at under 100 executions a second).
+# The working corpus keeps larger files; libFuzzer reads them cut to the limit.
 #
 # Builds in build-fuzz/. Each target's working corpus lives in
 # build-fuzz/corpus/TARGET, seeded from tests/data and from the inputs that
@@ -75,6 +76,7 @@ for name in "${targets[@]}"; do
   seeds=$(mktemp -d)
   seed "$name" "$seeds"
   case $name in
+    plt) max_len=4096 ;;
     svgload|jobassembly) max_len=8192 ;;
     dxf) max_len=16384 ;;
     *) max_len=65536 ;;

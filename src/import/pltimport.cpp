@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,6 +18,14 @@ bool isLetter(char c)
 bool startsNumber(char c)
 {
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+}
+
+// A parameter that selects something (pen, scale type, rotation) as a whole
+// number. Plotter files may hold any number of digits: what lies beyond every
+// valid choice becomes a value no choice matches, never an overflow.
+int selector(double value)
+{
+    return std::isnan(value) ? -1 : int(std::clamp(value, -1e6, 1e6));
 }
 
 } // namespace
@@ -407,7 +416,7 @@ private:
             absolute = true;
             scaling = false;
         } else if (name == "SP") {
-            pen = c.numbers.isEmpty() ? 0 : int(std::clamp(c.numbers[0], -1e6, 1e6));
+            pen = c.numbers.isEmpty() ? 0 : selector(c.numbers[0]);
             if (pen < 0)
                 pen = 0;
             penSelected = true;
@@ -461,7 +470,7 @@ private:
             }
             for (int i = 0; i < 4; ++i)
                 sc[i] = c.numbers[i];
-            scaleType = c.numbers.size() >= 5 ? int(c.numbers[4]) : 0;
+            scaleType = c.numbers.size() >= 5 ? selector(c.numbers[4]) : 0;
             scaling = true;
         } else if (name == "IP") {
             if (c.numbers.size() >= 2) {
@@ -473,7 +482,7 @@ private:
                 p2 = QPointF(10000, 7500);
             }
         } else if (name == "RO") {
-            const int angle = c.numbers.isEmpty() ? 0 : int(c.numbers[0]);
+            const int angle = c.numbers.isEmpty() ? 0 : selector(c.numbers[0]);
             rotation = (angle == 90 || angle == 180 || angle == 270) ? angle : 0;
         } else if (name == "LB") {
             result.skip(QStringLiteral("labels"));

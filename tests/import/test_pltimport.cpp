@@ -112,6 +112,15 @@ private slots:
                                 << QStringList{"pen 1"} << QList<QPainterPath>{polyline({mm(0, 0), mm(400, 0)})};
         QTest::newRow("rotated") << QByteArray("RO90;SP1;PU0,0;PD40,0;") << QStringList{"pen 1"}
                                  << QList<QPainterPath>{polyline({mm(0, 0), mm(0, 40)})};
+        // Selectors beyond every valid choice select nothing special.
+        QTest::newRow("scale type out of range")
+            << QByteArray("IP0,0,400,400;SC0,10,0,10,99999999999999;SP1;PU0,0;PD10,0;") << QStringList{"pen 1"}
+            << QList<QPainterPath>{polyline({mm(0, 0), mm(400, 0)})};
+        QTest::newRow("rotation out of range")
+            << QByteArray("RO" + QByteArray(400, '9') + ";SP1;PU0,0;PD40,0;") << QStringList{"pen 1"}
+            << QList<QPainterPath>{polyline({mm(0, 0), mm(40, 0)})};
+        QTest::newRow("pen out of range") << QByteArray("SP-" + QByteArray(400, '9') + ";PU0,0;PD40,0;")
+                                          << QStringList{} << QList<QPainterPath>{};
         QTest::newRow("edge rectangle") << QByteArray("SP1;PU0,0;ER40,80;") << QStringList{"pen 1"}
                                         << QList<QPainterPath>{[&] {
                                                QPainterPath p = polyline({mm(0, 0), mm(40, 0), mm(40, 80), mm(0, 80)});
