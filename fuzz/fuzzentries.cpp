@@ -240,9 +240,9 @@ void mtext(const uint8_t *data, size_t size)
 
 void plt(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
-    tokenizeHpgl(bytes);
-    walkResult(readPlt(bytes));
+    // The reader runs the tokenizer over every byte; tokenizing once more on
+    // its own would only halve the executions.
+    walkResult(readPlt(QByteArray(reinterpret_cast<const char *>(data), int(size))));
 }
 
 void silent(QtMsgType, const QMessageLogContext &, const QString &) {}
