@@ -152,6 +152,10 @@ void svgLoad(const uint8_t *data, size_t size)
 void jobAssembly(const uint8_t *data, size_t size)
 {
     SVGView &view = sharedView();
+    // Filled elements without a line spacing of their own are engraved at
+    // 0.5 mm rather than 0.1 mm: rows and records alike, 25 times fewer,
+    // so the fuzzer spends its time on inputs rather than on pixels.
+    view.getScene()->defaultParameters.scanAccuracy = 0.5;
     view.svg2Gcode(utf8(data, size));
     for (const GCodeBuffer &record : qAsConst(view.mGcode))
         gcodeBuffer2Str(record);

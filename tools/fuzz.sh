@@ -82,7 +82,10 @@ for name in "${targets[@]}"; do
     *) max_len=65536 ;;
   esac
   max_len=${SCRIBO_FUZZ_MAX_LEN:-$max_len}
-  options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len="$max_len"
+  # Leaks are not looked for (detect_leaks=0 below, Qt keeps caches for the
+  # process's life); libFuzzer's own leak check would only run every input
+  # that allocated more than it freed a second time.
+  options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len="$max_len" -detect_leaks=0
            -artifact_prefix="$findings/" -print_final_stats=1)
   if [ -n "${SCRIBO_FUZZ_RUNS:-}" ]; then options+=(-runs="$SCRIBO_FUZZ_RUNS"); fi
   if [ -f "$root/fuzz/dict/$name.dict" ]; then options+=(-dict="$root/fuzz/dict/$name.dict"); fi
