@@ -54,11 +54,6 @@ Node::Node(const QDomElement &element, int row, SVGView *view, NodeType type, No
     : m_nodeType(type), m_element(element), m_row(row), m_parentNode(parent), m_view(view),
       m_model(parent ? parent->m_model : nullptr)
 {
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        m_attributeMap.insert(attribute.name(), attribute.value());
-    }
     // Style properties are known from the start, so inheritance works for
     // nodes that never get an item.
     getStyles();
@@ -73,11 +68,13 @@ Node::~Node()
 
 void Node::deleteChildNodes()
 {
-    // Children first: their items hang under this node's item. Last row first:
-    // an item leaving its parent's child list from the end is removed at once,
-    // from anywhere else the whole list is searched and shifted.
+    // Children first: their items hang under this node's item. First row
+    // first, the order in which the items were made: the scene and the parent
+    // item search lists kept in that order for each item that leaves, and then
+    // find it at the front. (Last row first found each one at the end of the
+    // scene's list of items not yet indexed: quadratic for an unpainted design.)
     QList<Node *> children = m_childNodes.values();
-    std::sort(children.begin(), children.end(), [](const Node *a, const Node *b) { return a->m_row > b->m_row; });
+    std::sort(children.begin(), children.end(), [](const Node *a, const Node *b) { return a->m_row < b->m_row; });
     children += m_strayChildNodes;
     m_childNodes.clear();
     m_strayChildNodes.clear();
@@ -274,12 +271,41 @@ Node *Node::pasteNewTextChildNode(const QString &tag, SVGView *view, const QStri
     return addElementNode(element, view);
 }
 
+void Node::buildAttributeMap() const
+{
+    if (m_attributeMapBuilt)
+        return;
+    m_attributeMapBuilt = true;
+    if (m_element.isNull())
+        return;
+    const QDomNamedNodeMap attributes = m_element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        m_attributeMap.insert(attribute.name(), attribute.value());
+    }
+    for (auto it = m_styleMap.constBegin(); it != m_styleMap.constEnd(); ++it)
+        m_attributeMap.insert(it.key(), it.value());
+}
+
+const QMap<QString, QString> &Node::attributeMap() const
+{
+    buildAttributeMap();
+    return m_attributeMap;
+}
+
+QMap<QString, QString> &Node::attributeMap()
+{
+    buildAttributeMap();
+    return m_attributeMap;
+}
+
 bool Node::setTrait(const QString &name, const QString &value)
 {
     if (m_element.isNull() || name.isEmpty()) {
         qDebug() << "Not reset";
         return false;
     }
+    buildAttributeMap();
     if (value.isEmpty()) {
         m_element.removeAttribute(name);
         m_attributeMap.remove(name);
@@ -302,6 +328,7 @@ void Node::setTraits(const QStringList &names, const QStringList &values)
     if (names.size() != values.size())
         qWarning() << "attribute names and values differ in number:" << names.size() << values.size();
     const int count = qMin(names.size(), values.size());
+    buildAttributeMap();
     for (int i = 0; i < count; ++i) {
         ::setTrait(m_element, names.at(i), values.at(i));
         m_attributeMap.insert(names.at(i), values.at(i));
@@ -365,13 +392,14 @@ void Node::getStyles()
         const QString name = declaration.left(colon).trimmed().toString();
         const QString value = declaration.mid(colon + 1).trimmed().toString();
         m_styleMap.insert(name, value);
-        m_attributeMap.insert(name, value);
+        if (m_attributeMapBuilt)
+            m_attributeMap.insert(name, value);
     }
 }
 
 void Node::reloadStyles()
 {
-    for (auto it = m_styleMap.constBegin(); it != m_styleMap.constEnd(); ++it) {
+    for (auto it = m_styleMap.constBegin(); m_attributeMapBuilt && it != m_styleMap.constEnd(); ++it) {
         // A property that shadowed an attribute of the same name gives the
         // attribute's own value back.
         if (m_element.hasAttribute(it.key()))
@@ -712,6 +740,8 @@ void Node::readPrintParameters(const DefaultParameters &defaults)
         return;
     m_printParameters = ::readPrintParameters(m_element, defaults);
     // Defaults written into the element show in the attribute map as well.
-    for (const QString &name : defaultedParameterNames())
-        m_attributeMap.insert(name, m_element.attribute(name));
+    if (m_attributeMapBuilt) {
+        for (const QString &name : defaultedParameterNames())
+            m_attributeMap.insert(name, m_element.attribute(name));
+    }
 }

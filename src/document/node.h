@@ -55,7 +55,7 @@ public:
     // The document root (no element); creates the node of the document element as child 0.
     Node(const QDomDocument &document, int row, SVGView *view, NodeType type, Node *parent,
          SVGDocument *model = nullptr);
-    // One element; copies every attribute of the element into attributeMap().
+    // One element; reads its "style" properties (attributeMap() is made on first use).
     Node(const QDomElement &element, int row, SVGView *view, NodeType type, Node *parent);
     virtual ~Node();
 
@@ -120,9 +120,12 @@ public:
     void reloadStyles();
     void setPraentRect();
 
-    // Attributes at construction plus the "style" properties; the "style" properties alone.
-    const QMap<QString, QString> &attributeMap() const { return m_attributeMap; }
-    QMap<QString, QString> &attributeMap() { return m_attributeMap; }
+    // The element's attributes plus the "style" properties (which win), made
+    // on first use and kept in step by setTrait/setTraits from then on; the
+    // "style" properties alone. Most nodes never need the map: building it for
+    // every element cost a large design a tenth of its loading time.
+    const QMap<QString, QString> &attributeMap() const;
+    QMap<QString, QString> &attributeMap();
     const QMap<QString, QString> &styleMap() const { return m_styleMap; }
 
     // Style resolution ("style" property, attribute, then the parent's value);
@@ -187,7 +190,9 @@ private:
     SVGView *m_view = nullptr;
     SVGDocument *m_model = nullptr;
     QGraphicsItem *m_item = nullptr;
-    QMap<QString, QString> m_attributeMap;
+    void buildAttributeMap() const;
+    mutable QMap<QString, QString> m_attributeMap;
+    mutable bool m_attributeMapBuilt = false;
     QMap<QString, QString> m_styleMap;
 
     double m_fillOpacity = 1;
