@@ -188,7 +188,7 @@ QRectF RectElement::geometry() const
 {
     // Read from the element, which every move and edit writes: a copy kept
     // from the build would go stale.
-    const QDomElement element = domElem();
+    const QDomElement &element = peekElement();
     return QRectF(readLength(element, "x"), readLength(element, "y"), std::max(0.0, readLength(element, "width")),
                   std::max(0.0, readLength(element, "height")));
 }
@@ -248,7 +248,7 @@ LineElement::~LineElement() = default;
 namespace {
 GraphicsPathItem *buildPathItem(Node &node, SVGView *view, QPainterPath path)
 {
-    path.setFillRule(fillRuleOf(node.domElem()));
+    path.setFillRule(fillRuleOf(node.peekElement()));
     auto *item = new GraphicsPathItem(view, path, nullptr);
     decorate(&node, item);
     applyInheritedStyle(node, item);
@@ -337,7 +337,7 @@ GElement::GElement(const QDomElement &element, int row, SVGView *view, Node *par
     // The first top-level group (normally the template's layer) receives new
     // items; never one inside definitions, nor a hidden one.
     const bool topLevel = parent && parent->nodeType() == NodeType::Svg && parent->parent()
-        && parent->parent()->domElem().isNull();
+        && parent->parent()->peekElement().isNull();
     if (topLevel && !hidesItself(element, &styleMap()) && ItemHost::claimDrawingLayer(view, this))
         qDebug() << "add g item";
 }

@@ -209,12 +209,25 @@ bool Node::takeChildNode(Node *child)
     return m_strayChildNodes.removeOne(child);
 }
 
+void Node::forgetUnwrittenDefault(const QString &name)
+{
+    if (!m_unwrittenDefaults)
+        return;
+    const int index = defaultedParameterNames().indexOf(name);
+    if (index >= 0)
+        m_unwrittenDefaults &= quint8(~(1u << index));
+}
+
 void Node::adoptChildNode(Node *child)
 {
     if (!child || child == this)
         return;
     child->m_parentNode = this;
     child->m_model = m_model;
+    if (child->m_subtreeUnwritten) {
+        child->m_subtreeUnwritten = false;
+        child->markUnwrittenUpwards();
+    }
     m_strayChildNodes.append(child);
     rebuildRowKeys();
 }
@@ -271,6 +284,41 @@ Node *Node::pasteNewTextChildNode(const QString &tag, SVGView *view, const QStri
     return addElementNode(element, view);
 }
 
+void Node::markUnwrittenUpwards()
+{
+    for (Node *node = this; node && !node->m_subtreeUnwritten; node = node->m_parentNode)
+        node->m_subtreeUnwritten = true;
+}
+
+QDomElement Node::domElem() const
+{
+    if (m_subtreeUnwritten)
+        writeDefaultedParameters();
+    return m_element;
+}
+
+void Node::writeDefaultedParameters() const
+{
+    // Iterative: only subtrees marked as holding unwritten defaults are entered.
+    std::vector<const Node *> pending{this};
+    while (!pending.empty()) {
+        const Node *node = pending.back();
+        pending.pop_back();
+        if (!node->m_subtreeUnwritten)
+            continue;
+        node->m_subtreeUnwritten = false;
+        if (node->m_unwrittenDefaults) {
+            QDomElement element = node->m_element;
+            ::writeDefaultedParameters(element, node->m_printParameters, node->m_unwrittenDefaults);
+            node->m_unwrittenDefaults = 0;
+        }
+        for (const Node *child : node->m_childNodes)
+            pending.push_back(child);
+        for (const Node *child : node->m_strayChildNodes)
+            pending.push_back(child);
+    }
+}
+
 void Node::buildAttributeMap() const
 {
     if (m_attributeMapBuilt)
@@ -278,6 +326,11 @@ void Node::buildAttributeMap() const
     m_attributeMapBuilt = true;
     if (m_element.isNull())
         return;
+    if (m_unwrittenDefaults) {
+        QDomElement element = m_element;
+        ::writeDefaultedParameters(element, m_printParameters, m_unwrittenDefaults);
+        m_unwrittenDefaults = 0;
+    }
     const QDomNamedNodeMap attributes = m_element.attributes();
     for (int i = 0; i < attributes.count(); ++i) {
         const QDomAttr attribute = attributes.item(i).toAttr();
@@ -306,6 +359,7 @@ bool Node::setTrait(const QString &name, const QString &value)
         return false;
     }
     buildAttributeMap();
+    forgetUnwrittenDefault(name);
     if (value.isEmpty()) {
         m_element.removeAttribute(name);
         m_attributeMap.remove(name);
@@ -330,6 +384,7 @@ void Node::setTraits(const QStringList &names, const QStringList &values)
     const int count = qMin(names.size(), values.size());
     buildAttributeMap();
     for (int i = 0; i < count; ++i) {
+        forgetUnwrittenDefault(names.at(i));
         ::setTrait(m_element, names.at(i), values.at(i));
         m_attributeMap.insert(names.at(i), values.at(i));
     }
@@ -454,7 +509,7 @@ bool styleNumber(const Node &node, const QString &name, double *value, bool styl
         }
     }
     bool ok = false;
-    const double v = getFloatTrait(node.domElem(), name, &ok);
+    const double v = getFloatTrait(node.peekElement(), name, &ok);
     if (ok)
         *value = v;
     return ok;
@@ -465,7 +520,7 @@ QString styleText(const Node &node, const QString &name)
     const auto style = node.styleMap().constFind(name);
     if (style != node.styleMap().constEnd() && !style.value().isEmpty())
         return style.value();
-    return getTrait(node.domElem(), name);
+    return getTrait(node.peekElement(), name);
 }
 
 bool isUsableOpacity(double value)
@@ -738,9 +793,16 @@ void Node::readPrintParameters(const DefaultParameters &defaults)
 {
     if (m_element.isNull())
         return;
-    m_printParameters = ::readPrintParameters(m_element, defaults);
-    // Defaults written into the element show in the attribute map as well.
+    quint8 defaulted = 0;
+    m_printParameters = ::readPrintParameters(m_element, defaults, &defaulted);
+    m_unwrittenDefaults = defaulted;
+    if (defaulted)
+        markUnwrittenUpwards();
+    // Once the attribute map exists it shows the defaults as attributes.
     if (m_attributeMapBuilt) {
+        QDomElement element = m_element;
+        ::writeDefaultedParameters(element, m_printParameters, m_unwrittenDefaults);
+        m_unwrittenDefaults = 0;
         for (const QString &name : defaultedParameterNames())
             m_attributeMap.insert(name, m_element.attribute(name));
     }

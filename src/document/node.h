@@ -73,7 +73,17 @@ public:
     Node *child(int row);
     Node *parent() const { return m_parentNode; }
     int row() const { return m_row; }
-    QDomElement domElem() const { return m_element; }
+    // The element, complete: print parameters that were filled in from the
+    // scene's defaults are written into it (and its built descendants) first.
+    QDomElement domElem() const;
+    // The element as it stands, perhaps still without those defaults: for
+    // reading anything but the print parameters on paths that run for every
+    // element (building, painting).
+    const QDomElement &peekElement() const { return m_element; }
+    // Writes the defaulted print parameters of this node and every built node
+    // below it into their elements (the document does so before it is read
+    // or saved as a whole).
+    void writeDefaultedParameters() const;
     NodeType nodeType() const { return m_nodeType; }
     SVGView *view() const { return m_view; }
     SVGDocument *model() const { return m_model; }
@@ -206,6 +216,16 @@ private:
     int m_fontWeight = QFont::Normal;
 
     PrintParameters m_printParameters;
+    // Print parameters taken from the scene's defaults but not yet written into
+    // the element (bits as readPrintParameters gives them). Writing seven
+    // attributes into every element as it was built made up some forty per
+    // cent of loading a large design, and much of its memory; they are written
+    // when the element or the document is first looked at from outside.
+    mutable quint8 m_unwrittenDefaults = 0;
+    // This node or a built node below it may have unwritten defaults.
+    mutable bool m_subtreeUnwritten = false;
+    void markUnwrittenUpwards();
+    void forgetUnwrittenDefault(const QString &name);
     double m_lineStep = 0;
 };
 
