@@ -54,9 +54,6 @@ Node::Node(const QDomElement &element, int row, SVGView *view, NodeType type, No
     : m_nodeType(type), m_element(element), m_row(row), m_parentNode(parent), m_view(view),
       m_model(parent ? parent->m_model : nullptr)
 {
-    // Style properties are known from the start, so inheritance works for
-    // nodes that never get an item.
-    getStyles();
 }
 
 Node::~Node()
@@ -336,7 +333,8 @@ void Node::buildAttributeMap() const
         const QDomAttr attribute = attributes.item(i).toAttr();
         m_attributeMap.insert(attribute.name(), attribute.value());
     }
-    for (auto it = m_styleMap.constBegin(); it != m_styleMap.constEnd(); ++it)
+    const QMap<QString, QString> &styles = styleMap();
+    for (auto it = styles.constBegin(); it != styles.constEnd(); ++it)
         m_attributeMap.insert(it.key(), it.value());
 }
 
@@ -402,7 +400,19 @@ void Node::finishDecorating(QGraphicsItem *item)
     item->setTransform(getTransform(m_element));
     item->setData(0, QVariant::fromValue(this));
     // Hidden content is neither shown nor burned (its children hide with it).
-    if (hidesItself(m_element, &m_styleMap))
+    // The style map is made only when the style could hide the element.
+    static const QMap<QString, QString> noStyle;
+    const QMap<QString, QString> *styles = &noStyle;
+    if (m_styleMapBuilt) {
+        styles = &m_styleMap;
+    } else {
+        static const QString styleName = QStringLiteral("style");
+        const QString style = m_element.attribute(styleName);
+        if (style.contains(QLatin1String("display")) || style.contains(QLatin1String("visibility"))
+            || style.contains(QLatin1String("opacity")))
+            styles = &styleMap();
+    }
+    if (hidesItself(m_element, styles))
         item->setVisible(false);
     m_item = item;
     if (m_parentNode && m_parentNode->m_item) {
@@ -428,8 +438,47 @@ void Node::forgetCanvasItems()
     }
 }
 
-void Node::getStyles()
+const QMap<QString, QString> &Node::styleMap() const
 {
+    if (!m_styleMapBuilt)
+        getStyles();
+    return m_styleMap;
+}
+
+bool Node::styleProperty(const QString &name, QString *value) const
+{
+    if (m_styleMapBuilt) {
+        const auto found = m_styleMap.constFind(name);
+        if (found == m_styleMap.constEnd())
+            return false;
+        *value = found.value();
+        return true;
+    }
+    // As getStyles reads the declarations, without making the map.
+    static const QString styleName = QStringLiteral("style");
+    const QString style = m_element.attribute(styleName);
+    bool found = false;
+    int start = 0;
+    while (start < style.size()) {
+        int end = style.indexOf(QLatin1Char(';'), start);
+        if (end < 0)
+            end = style.size();
+        const QStringRef declaration = style.midRef(start, end - start);
+        start = end + 1;
+        const int colon = declaration.indexOf(QLatin1Char(':'));
+        if (colon < 0 || declaration.indexOf(QLatin1Char(':'), colon + 1) >= 0)
+            continue;
+        if (declaration.left(colon).trimmed() != name)
+            continue;
+        *value = declaration.mid(colon + 1).trimmed().toString();
+        found = true;
+    }
+    return found;
+}
+
+void Node::getStyles() const
+{
+    m_styleMapBuilt = true;
     // Declarations are "name:value" separated by ';'; one with more or fewer
     // than one ':' is skipped. Read in place: this runs for every element.
     static const QString styleName = QStringLiteral("style");
@@ -463,7 +512,9 @@ void Node::reloadStyles()
             m_attributeMap.remove(it.key());
     }
     m_styleMap.clear();
-    getStyles();
+    m_styleMapBuilt = false;
+    if (m_attributeMapBuilt)
+        getStyles();
     getFillOpacity();
     getStrokeOpacity();
     getStrokeWidth();
@@ -499,10 +550,10 @@ namespace {
 // Reads a number from the "style" property, else the attribute.
 bool styleNumber(const Node &node, const QString &name, double *value, bool styleAsLength)
 {
-    const auto style = node.styleMap().constFind(name);
-    if (style != node.styleMap().constEnd()) {
+    QString style;
+    if (node.styleProperty(name, &style)) {
         bool ok = false;
-        const double v = styleAsLength ? unitConversion(style.value(), &ok) : style.value().toDouble(&ok);
+        const double v = styleAsLength ? unitConversion(style, &ok) : style.toDouble(&ok);
         if (ok) {
             *value = v;
             return true;
@@ -517,9 +568,9 @@ bool styleNumber(const Node &node, const QString &name, double *value, bool styl
 
 QString styleText(const Node &node, const QString &name)
 {
-    const auto style = node.styleMap().constFind(name);
-    if (style != node.styleMap().constEnd() && !style.value().isEmpty())
-        return style.value();
+    QString style;
+    if (node.styleProperty(name, &style) && !style.isEmpty())
+        return style;
     return getTrait(node.peekElement(), name);
 }
 
@@ -722,9 +773,9 @@ QBrush Node::getFill(bool *ok, double opacity)
 {
     if (opacity < 0)
         opacity = m_fillOpacity;
-    const auto style = m_styleMap.constFind(QStringLiteral("fill"));
-    const QString own =
-        style != m_styleMap.constEnd() ? style.value() : getTrait(m_element, QStringLiteral("fill"));
+    QString own;
+    if (!styleProperty(QStringLiteral("fill"), &own))
+        own = getTrait(m_element, QStringLiteral("fill"));
     // Without an ok flag only the element's own fill counts; with one the
     // fill is resolved as the job resolves it.
     const QString value = ok ? resolvedFill(m_element) : own.trimmed();
@@ -753,9 +804,9 @@ QPen Node::getStroke(bool *ok, double opacity, double width)
         opacity = m_strokeOpacity;
     if (width < 0)
         width = m_strokeWidth;
-    const auto style = m_styleMap.constFind(QStringLiteral("stroke"));
-    const QString value =
-        style != m_styleMap.constEnd() ? style.value() : getTrait(m_element, QStringLiteral("stroke"));
+    QString value;
+    if (!styleProperty(QStringLiteral("stroke"), &value))
+        value = getTrait(m_element, QStringLiteral("stroke"));
     if (value == QLatin1String("none")) {
         if (ok)
             *ok = true;

@@ -124,7 +124,8 @@ public:
     // (for when the scene destroyed them).
     void forgetCanvasItems();
     void finishDecorating(QGraphicsItem *item);
-    void getStyles();
+    // Fills styleMap() from the "style" attribute (and attributeMap(), once made).
+    void getStyles() const;
     // Reads the "style" attribute again after it was rewritten: the style
     // properties are replaced and the cached opacities and widths refreshed.
     void reloadStyles();
@@ -136,7 +137,10 @@ public:
     // every element cost a large design a tenth of its loading time.
     const QMap<QString, QString> &attributeMap() const;
     QMap<QString, QString> &attributeMap();
-    const QMap<QString, QString> &styleMap() const { return m_styleMap; }
+    // Made on first use as well: the style getters read the "style" attribute in place.
+    const QMap<QString, QString> &styleMap() const;
+    // The value of one "style" property (the last declaration of it wins); false when not given.
+    bool styleProperty(const QString &name, QString *value) const;
 
     // Style resolution ("style" property, attribute, then the parent's value);
     // each getter caches its result in the node.
@@ -203,7 +207,8 @@ private:
     void buildAttributeMap() const;
     mutable QMap<QString, QString> m_attributeMap;
     mutable bool m_attributeMapBuilt = false;
-    QMap<QString, QString> m_styleMap;
+    mutable QMap<QString, QString> m_styleMap;
+    mutable bool m_styleMapBuilt = false;
 
     double m_fillOpacity = 1;
     double m_strokeOpacity = 1;
