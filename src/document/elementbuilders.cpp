@@ -68,8 +68,20 @@ qint32 hasNoFill(Node &node)
 
 void decorate(Node *node, QGraphicsItem *item)
 {
+    // (finishDecorating puts the node into the item's data slot.)
     node->finishDecorating(item);
-    setItemNode(item, node);
+}
+
+// Items of a large design mostly share one fill and one stroke: equal values
+// are handed on as copies of the last one, so that the items share their data
+// instead of each keeping its own.
+template<typename Value>
+Value sharedLikeTheLast(const Value &value)
+{
+    static Value last;
+    if (!(value == last))
+        last = value;
+    return last;
 }
 
 // Inherited fill and stroke, and the no-fill flag that decides the hit shape.
@@ -78,10 +90,11 @@ void applyInheritedStyle(Node &node, ShapeItem *item)
 {
     fillStyleCaches(node, true);
     bool ok = false;
-    item->setBrush(node.getFill(&ok, -1));
+    const QBrush fill = node.getFill(&ok, -1);
+    item->setBrush(sharedLikeTheLast(fill));
     ok = false;
-    item->setPen(node.getStroke(&ok, -1, -1));
-    item->noFill = hasNoFill(node);
+    item->setPen(sharedLikeTheLast(node.getStroke(&ok, -1, -1)));
+    item->noFill = fill == QBrush(Qt::NoBrush) ? 1 : 0;
 }
 
 void makeInvisible(QAbstractGraphicsShapeItem *item)

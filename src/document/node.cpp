@@ -388,6 +388,26 @@ void Node::setTraits(const QStringList &names, const QStringList &values)
     }
 }
 
+namespace {
+// Whether a "style" attribute may declare "display", "visibility" or
+// "opacity": all three names, and only few others, end in 'y'. One pass over
+// the text, which runs for every element built.
+bool styleMayHide(const QString &style)
+{
+    const QChar *text = style.constData();
+    for (int i = 0; i < style.size(); ++i) {
+        if (text[i] != QLatin1Char(':'))
+            continue;
+        int j = i - 1;
+        while (j >= 0 && text[j].isSpace())
+            --j;
+        if (j >= 0 && text[j] == QLatin1Char('y'))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 void Node::finishDecorating(QGraphicsItem *item)
 {
     if (!item)
@@ -403,15 +423,8 @@ void Node::finishDecorating(QGraphicsItem *item)
     // The style map is made only when the style could hide the element.
     static const QMap<QString, QString> noStyle;
     const QMap<QString, QString> *styles = &noStyle;
-    if (m_styleMapBuilt) {
-        styles = &m_styleMap;
-    } else {
-        static const QString styleName = QStringLiteral("style");
-        const QString style = m_element.attribute(styleName);
-        if (style.contains(QLatin1String("display")) || style.contains(QLatin1String("visibility"))
-            || style.contains(QLatin1String("opacity")))
-            styles = &styleMap();
-    }
+    if (m_styleMapBuilt || styleMayHide(m_element.attribute(QStringLiteral("style"))))
+        styles = &styleMap();
     if (hidesItself(m_element, styles))
         item->setVisible(false);
     m_item = item;
