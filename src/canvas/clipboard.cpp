@@ -172,7 +172,7 @@ static void pasteEntries(Scene *scene, SVGView *view, const QList<ClipboardEntry
             continue;
         }
         Node *parent = entry.parent;
-        if (!parent || !isInDocument(parent->domElem()))
+        if (!parent || !isInDocument(parent->peekElement()))
             parent = view->drawingLayer();
         if (!parent) {
             qWarning() << "paste: nowhere to put the copy";
@@ -220,11 +220,11 @@ static void pasteShifted(Scene *scene, SVGView *view, const QList<ClipboardEntry
                          const QString &text)
 {
     QSet<QString> ids;
-    const QDomElement root = view->drawingLayer() ? view->drawingLayer()->domElem().ownerDocument().documentElement()
+    const QDomElement root = view->drawingLayer() ? view->drawingLayer()->peekElement().ownerDocument().documentElement()
                                                   : QDomElement();
     for (const ClipboardEntry &entry : entries) {
-        if (!entry.group && entry.parent && isInDocument(entry.parent->domElem())) {
-            collectIds(entry.parent->domElem().ownerDocument().documentElement(), ids);
+        if (!entry.group && entry.parent && isInDocument(entry.parent->peekElement())) {
+            collectIds(entry.parent->peekElement().ownerDocument().documentElement(), ids);
             break;
         }
     }

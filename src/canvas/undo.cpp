@@ -156,7 +156,8 @@ void attachNode(Node *node, int place)
     if (!node || !node->parent())
         return;
     Node *parent = node->parent();
-    QDomElement parentElement = parent->domElem();
+    // Only the parent's structure changes here.
+    QDomElement parentElement = parent->peekElement();
     if (!parentElement.isNull()) {
         const QDomNodeList children = parentElement.childNodes();
         if (place >= 0 && place < children.count())
