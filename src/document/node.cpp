@@ -467,24 +467,43 @@ bool Node::styleProperty(const QString &name, QString *value) const
         *value = found.value();
         return true;
     }
-    // As getStyles reads the declarations, without making the map.
+    // As getStyles reads the declarations, without making the map: one pass
+    // over the characters, as this runs several times for every element built.
     static const QString styleName = QStringLiteral("style");
     const QString style = m_element.attribute(styleName);
+    const QChar *text = style.constData();
+    const int size = style.size();
     bool found = false;
-    int start = 0;
-    while (start < style.size()) {
-        int end = style.indexOf(QLatin1Char(';'), start);
-        if (end < 0)
-            end = style.size();
-        const QStringRef declaration = style.midRef(start, end - start);
+    for (int start = 0; start < size;) {
+        int end = start;
+        int colon = -1;
+        int colons = 0;
+        for (; end < size && text[end] != QLatin1Char(';'); ++end) {
+            if (text[end] == QLatin1Char(':')) {
+                if (colon < 0)
+                    colon = end;
+                ++colons;
+            }
+        }
+        if (colons == 1) {
+            int from = start;
+            int to = colon;
+            while (from < to && text[from].isSpace())
+                ++from;
+            while (to > from && text[to - 1].isSpace())
+                --to;
+            if (to - from == name.size() && std::equal(text + from, text + to, name.constData())) {
+                from = colon + 1;
+                to = end;
+                while (from < to && text[from].isSpace())
+                    ++from;
+                while (to > from && text[to - 1].isSpace())
+                    --to;
+                *value = QString(text + from, to - from);
+                found = true; // a later declaration of the same name wins
+            }
+        }
         start = end + 1;
-        const int colon = declaration.indexOf(QLatin1Char(':'));
-        if (colon < 0 || declaration.indexOf(QLatin1Char(':'), colon + 1) >= 0)
-            continue;
-        if (declaration.left(colon).trimmed() != name)
-            continue;
-        *value = declaration.mid(colon + 1).trimmed().toString();
-        found = true;
     }
     return found;
 }
@@ -748,6 +767,9 @@ void applyOpacity(QBrush &brush, double opacity)
 // The brush of a paint server ("url(#id)"); false when the reference gives none.
 bool paintServerBrush(const QDomElement &element, const QString &value, double opacity, QBrush *brush)
 {
+    // Colours are far more common than references; only "url(" can match.
+    if (!value.startsWith(QLatin1String("url(")))
+        return false;
     const QRegularExpressionMatch match = uriPattern().match(value);
     if (!match.hasMatch())
         return false;
