@@ -458,22 +458,23 @@ const QMap<QString, QString> &Node::styleMap() const
     return m_styleMap;
 }
 
-bool Node::styleProperty(const QString &name, QString *value) const
+namespace {
+// Calls visit(name, value) for each declaration of a "style" attribute, in
+// order. Declarations are "name:value" separated by ';'; one with more or
+// fewer than one ':' is skipped; names and values are trimmed. The views point
+// into `style`. One pass over the characters: this runs for every element.
+template<typename Visit>
+void forEachStyleDeclaration(const QString &style, Visit visit)
 {
-    if (m_styleMapBuilt) {
-        const auto found = m_styleMap.constFind(name);
-        if (found == m_styleMap.constEnd())
-            return false;
-        *value = found.value();
-        return true;
-    }
-    // As getStyles reads the declarations, without making the map: one pass
-    // over the characters, as this runs several times for every element built.
-    static const QString styleName = QStringLiteral("style");
-    const QString style = m_element.attribute(styleName);
     const QChar *text = style.constData();
     const int size = style.size();
-    bool found = false;
+    auto trimmed = [text](int from, int to) {
+        while (from < to && text[from].isSpace())
+            ++from;
+        while (to > from && text[to - 1].isSpace())
+            --to;
+        return QStringView(text + from, to - from);
+    };
     for (int start = 0; start < size;) {
         int end = start;
         int colon = -1;
@@ -485,52 +486,49 @@ bool Node::styleProperty(const QString &name, QString *value) const
                 ++colons;
             }
         }
-        if (colons == 1) {
-            int from = start;
-            int to = colon;
-            while (from < to && text[from].isSpace())
-                ++from;
-            while (to > from && text[to - 1].isSpace())
-                --to;
-            if (to - from == name.size() && std::equal(text + from, text + to, name.constData())) {
-                from = colon + 1;
-                to = end;
-                while (from < to && text[from].isSpace())
-                    ++from;
-                while (to > from && text[to - 1].isSpace())
-                    --to;
-                *value = QString(text + from, to - from);
-                found = true; // a later declaration of the same name wins
-            }
-        }
+        if (colons == 1)
+            visit(trimmed(start, colon), trimmed(colon + 1, end));
         start = end + 1;
     }
+}
+
+const QString &styleAttributeName()
+{
+    static const QString name = QStringLiteral("style");
+    return name;
+}
+} // namespace
+
+bool Node::styleProperty(const QString &name, QString *value) const
+{
+    if (m_styleMapBuilt) {
+        const auto found = m_styleMap.constFind(name);
+        if (found == m_styleMap.constEnd())
+            return false;
+        *value = found.value();
+        return true;
+    }
+    // Read in place, without making the map.
+    bool found = false;
+    forEachStyleDeclaration(m_element.attribute(styleAttributeName()),
+                            [&](QStringView declared, QStringView declaredValue) {
+                                if (declared == name) {
+                                    *value = declaredValue.toString();
+                                    found = true; // a later declaration of the same name wins
+                                }
+                            });
     return found;
 }
 
 void Node::getStyles() const
 {
     m_styleMapBuilt = true;
-    // Declarations are "name:value" separated by ';'; one with more or fewer
-    // than one ':' is skipped. Read in place: this runs for every element.
-    static const QString styleName = QStringLiteral("style");
-    const QString style = m_element.attribute(styleName);
-    int start = 0;
-    while (start < style.size()) {
-        int end = style.indexOf(QLatin1Char(';'), start);
-        if (end < 0)
-            end = style.size();
-        const QStringRef declaration = style.midRef(start, end - start);
-        start = end + 1;
-        const int colon = declaration.indexOf(QLatin1Char(':'));
-        if (colon < 0 || declaration.indexOf(QLatin1Char(':'), colon + 1) >= 0)
-            continue;
-        const QString name = declaration.left(colon).trimmed().toString();
-        const QString value = declaration.mid(colon + 1).trimmed().toString();
-        m_styleMap.insert(name, value);
-        if (m_attributeMapBuilt)
-            m_attributeMap.insert(name, value);
-    }
+    forEachStyleDeclaration(m_element.attribute(styleAttributeName()),
+                            [this](QStringView name, QStringView value) {
+                                m_styleMap.insert(name.toString(), value.toString());
+                                if (m_attributeMapBuilt)
+                                    m_attributeMap.insert(name.toString(), value.toString());
+                            });
 }
 
 void Node::reloadStyles()
