@@ -55,7 +55,7 @@ public:
     // The document root (no element); creates the node of the document element as child 0.
     Node(const QDomDocument &document, int row, SVGView *view, NodeType type, Node *parent,
          SVGDocument *model = nullptr);
-    // One element; reads its "style" properties (attributeMap() is made on first use).
+    // One element (its attribute and style maps are made on first use).
     Node(const QDomElement &element, int row, SVGView *view, NodeType type, Node *parent);
     virtual ~Node();
 
