@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <functional>
@@ -638,6 +639,43 @@ private slots:
             QVERIFY(getThisItemGroup(canvas.item("a")));
             QCOMPARE(getThisItemGroup(canvas.item("a")), getThisItemGroup(canvas.item("b")));
         }
+    }
+
+    // A canvas group out of the scene lives as long as a step of the history
+    // can bring it back, and not longer.
+    void canvasGroupsLiveAsLongAsAStepCanBringThemBack()
+    {
+        CanvasFixture canvas(richDesign());
+        selectIds(canvas, {"r", "c"});
+        canvas.scene()->addGroup();
+        QPointer<GraphicsGroupItem> grouped = getThisItemGroup(canvas.item("r"));
+        QVERIFY(grouped);
+        canvas.view()->undo();
+        canvas.view()->redo();
+        QCOMPARE(getThisItemGroup(canvas.item("r")), grouped.data());
+        canvas.view()->undo();
+        QVERIFY(grouped); // the grouping can still be redone
+        selectIds(canvas, {"e"});
+        canvas.scene()->nudge(1, 0); // ... and now it cannot
+        QVERIFY(!grouped);
+        QVERIFY(!getThisItemGroup(canvas.item("r")));
+
+        selectIds(canvas, {"r", "c"});
+        canvas.scene()->addGroup();
+        QPointer<GraphicsGroupItem> dissolved = getThisItemGroup(canvas.item("r"));
+        QVERIFY(dissolved);
+        selectIds(canvas, {"r"});
+        canvas.scene()->removeGroup();
+        QVERIFY(!getThisItemGroup(canvas.item("r")));
+        selectIds(canvas, {"e"});
+        canvas.scene()->nudge(1, 0);
+        QVERIFY(dissolved); // undoing the nudge and the ungrouping brings it back
+        canvas.view()->undo();
+        canvas.view()->undo();
+        QCOMPARE(getThisItemGroup(canvas.item("c")), dissolved.data());
+        canvas.view()->redo();
+        QVERIFY(canvas.view()->newFile());
+        QVERIFY(!dissolved);
     }
 
     void traceTellsWhenThereIsNothingAndCapsHugePictures_data()
