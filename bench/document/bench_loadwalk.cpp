@@ -75,6 +75,42 @@ void BM_QSvgRendererLoadAndRender(benchmark::State &state)
 }
 BENCHMARK(BM_QSvgRendererLoadAndRender)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The same two without the time either takes to tear its work down again.
+void BM_LoadAndWalkUntilShown(benchmark::State &state)
+{
+    const QString path = designFile(int(state.range(0)));
+    for (auto _ : state) {
+        auto view = std::make_unique<SVGView>(nullptr);
+        auto tree = std::make_unique<DomTreeView>(nullptr, QSize(256, 256));
+        view->load(path);
+        tree->setView(view.get());
+        tree->expandAll();
+        state.PauseTiming();
+        tree.reset();
+        view.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadAndWalkUntilShown)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_QSvgRendererUntilRendered(benchmark::State &state)
+{
+    const QString path = designFile(int(state.range(0)));
+    for (auto _ : state) {
+        auto renderer = std::make_unique<QSvgRenderer>(path);
+        QImage image(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            renderer->render(&painter);
+        }
+        state.PauseTiming();
+        renderer.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_QSvgRendererUntilRendered)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 long peakResidentKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));

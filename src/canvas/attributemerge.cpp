@@ -12,11 +12,11 @@ namespace {
 
 QString inherited(const Node *node, const QString &name, const QString &fallback)
 {
-    for (const Node *n = node; n && !n->domElem().isNull(); n = n->parent()) {
+    for (const Node *n = node; n && !n->peekElement().isNull(); n = n->parent()) {
         const QString own = n->styleMap().value(name).trimmed();
         if (!own.isEmpty() && own != QLatin1String("inherit"))
             return own;
-        const QString attribute = n->domElem().attribute(name).trimmed();
+        const QString attribute = n->peekElement().attribute(name).trimmed();
         if (!attribute.isEmpty() && attribute != QLatin1String("inherit"))
             return attribute;
     }

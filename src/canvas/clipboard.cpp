@@ -172,7 +172,7 @@ static void pasteEntries(Scene *scene, SVGView *view, const QList<ClipboardEntry
             continue;
         }
         Node *parent = entry.parent;
-        if (!parent || !isInDocument(parent->domElem()))
+        if (!parent || !isInDocument(parent->peekElement()))
             parent = view->drawingLayer();
         if (!parent) {
             qWarning() << "paste: nowhere to put the copy";
@@ -204,7 +204,23 @@ static void pasteEntries(Scene *scene, SVGView *view, const QList<ClipboardEntry
         if (id >= 0)
             values[id] = uniqueId(values.at(id), ids);
         Node *node = nullptr;
-        if (source.tagName() == QLatin1String("text")) {
+        if (source.tagName() == QLatin1String("text") && !source.firstChildElement().isNull()) {
+            // A text of several lines or runs is pasted whole, its parts with ids of their own.
+            QDomElement copy = source.cloneNode(true).toElement();
+            for (int i = 0; i < names.size(); ++i)
+                copy.setAttribute(names.at(i), values.at(i));
+            QList<QDomElement> parts;
+            for (QDomElement e = copy.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+                parts.append(e);
+            while (!parts.isEmpty()) {
+                QDomElement part = parts.takeLast();
+                if (part.hasAttribute(QStringLiteral("id")))
+                    part.setAttribute(QStringLiteral("id"), uniqueId(part.attribute(QStringLiteral("id")), ids));
+                for (QDomElement e = part.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+                    parts.append(e);
+            }
+            node = view->pasteElement(copy, parent);
+        } else if (source.tagName() == QLatin1String("text")) {
             const QDomNode first = source.firstChild();
             const QString text = first.isText() ? first.nodeValue() : QString();
             node = view->pasteTextItem(QStringLiteral("text"), names, values, parent, text);
@@ -220,11 +236,11 @@ static void pasteShifted(Scene *scene, SVGView *view, const QList<ClipboardEntry
                          const QString &text)
 {
     QSet<QString> ids;
-    const QDomElement root = view->drawingLayer() ? view->drawingLayer()->domElem().ownerDocument().documentElement()
+    const QDomElement root = view->drawingLayer() ? view->drawingLayer()->peekElement().ownerDocument().documentElement()
                                                   : QDomElement();
     for (const ClipboardEntry &entry : entries) {
-        if (!entry.group && entry.parent && isInDocument(entry.parent->domElem())) {
-            collectIds(entry.parent->domElem().ownerDocument().documentElement(), ids);
+        if (!entry.group && entry.parent && isInDocument(entry.parent->peekElement())) {
+            collectIds(entry.parent->peekElement().ownerDocument().documentElement(), ids);
             break;
         }
     }

@@ -46,7 +46,7 @@ void clipLikeEngraving(QPainter *painter, const QGraphicsItem *item, bool filled
 {
     const Node *node = filled ? itemNode(item) : nullptr;
     QPainterPath clip;
-    if (!node || !engravingClip(node->domElem(), &clip))
+    if (!node || !engravingClip(node->peekElement(), &clip))
         return;
     // Design units are the scene's coordinates.
     bool invertible = false;

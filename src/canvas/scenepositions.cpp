@@ -42,7 +42,7 @@ QString shiftedMatrix(const QDomElement &element, const QPointF &d)
 // Where an element's item sits in its parent: its anchor.
 QPointF elementAnchor(const Node *node, const QGraphicsItem *item)
 {
-    const QDomElement element = node->domElem();
+    const QDomElement &element = node->peekElement();
     switch (node->nodeType()) {
     case NodeType::Rect:
     case NodeType::Image:
@@ -78,7 +78,7 @@ void placeItemFromElement(Node *node)
     case NodeType::Polygon:
     case NodeType::A:
         item->setPos(elementAnchor(node, item));
-        item->setTransform(getTransform(node->domElem()));
+        item->setTransform(getTransform(node->peekElement()));
         node->setPraentRect();
         break;
     default:

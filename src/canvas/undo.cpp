@@ -156,7 +156,8 @@ void attachNode(Node *node, int place)
     if (!node || !node->parent())
         return;
     Node *parent = node->parent();
-    QDomElement parentElement = parent->domElem();
+    // Only the parent's structure changes here.
+    QDomElement parentElement = parent->peekElement();
     if (!parentElement.isNull()) {
         const QDomNodeList children = parentElement.childNodes();
         if (place >= 0 && place < children.count())
@@ -301,6 +302,18 @@ void ReorderUndo::doSomething()
     }
 }
 
+void RemoveUndo::canvasGroups(QSet<GraphicsGroupItem *> &found) const
+{
+    for (GraphicsGroupItem *group : groups)
+        found.insert(group);
+}
+
+void CompoundUndo::canvasGroups(QSet<GraphicsGroupItem *> &found) const
+{
+    for (const Undo *command : commands)
+        command->canvasGroups(found);
+}
+
 CompoundUndo::~CompoundUndo()
 {
     qDeleteAll(commands);
@@ -333,8 +346,10 @@ void CamdList::append(Undo *command)
         return;
     if (savedIndex > index)
         savedIndex = -2; // the saved state was undone and is now out of reach
+    QList<Undo *> gone;
     while (commands.size() > index + 1)
-        delete commands.takeLast();
+        gone.append(commands.takeLast());
+    discard(gone);
     commands.append(command);
     index = commands.size() - 1;
 }
@@ -365,17 +380,35 @@ void CamdList::redo()
 
 void CamdList::clear()
 {
-    qDeleteAll(commands);
+    const QList<Undo *> gone = commands;
     commands.clear();
+    discard(gone);
     index = -1;
     savedIndex = -1;
+}
+
+void CamdList::discard(const QList<Undo *> &gone)
+{
+    QSet<GraphicsGroupItem *> orphans;
+    for (const Undo *command : gone)
+        command->canvasGroups(orphans);
+    QSet<GraphicsGroupItem *> stillReachable;
+    for (const Undo *command : qAsConst(commands))
+        command->canvasGroups(stillReachable);
+    qDeleteAll(gone);
+    // A group in the scene belongs to the scene. (Groups go before the
+    // document's nodes do: their members are still there.)
+    for (GraphicsGroupItem *group : qAsConst(orphans)) {
+        if (group && !group->scene() && !stillReachable.contains(group))
+            delete group;
+    }
 }
 
 bool CamdList::dropLast(const Undo *command)
 {
     if (commands.isEmpty() || commands.last() != command || index != commands.size() - 1)
         return false;
-    delete commands.takeLast();
+    discard({commands.takeLast()});
     index = commands.size() - 1;
     if (savedIndex > index)
         savedIndex = -2;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class GraphicsGroupItem;
@@ -33,6 +34,10 @@ public:
 
     // Applies the command in the direction given by undoFlag.
     virtual void doSomething() = 0;
+    // The canvas groups the command shows or hides. A group out of the scene
+    // belongs to the commands that can bring it back; the history deletes it
+    // with the last of them.
+    virtual void canvasGroups(QSet<GraphicsGroupItem *> &) const {}
 
     // 1 while the command is being undone, 0 while it is being redone.
     int undoFlag = 0;
@@ -105,6 +110,7 @@ class RemoveUndo : public Undo
 public:
     RemoveUndo(const QList<Node *> &nodes, const QList<GraphicsGroupItem *> &groups, Scene *scene);
     void doSomething() override;
+    void canvasGroups(QSet<GraphicsGroupItem *> &found) const override;
 
     QList<Node *> nodes;
     QList<GraphicsGroupItem *> groups;
@@ -119,6 +125,7 @@ class AddGroupUndo : public Undo
 public:
     AddGroupUndo(GraphicsGroupItem *group, Scene *scene);
     void doSomething() override;
+    void canvasGroups(QSet<GraphicsGroupItem *> &found) const override { found.insert(group); }
 
     GraphicsGroupItem *group;
     Scene *scene;
@@ -129,6 +136,7 @@ class RemoveGroupUndo : public Undo
 public:
     RemoveGroupUndo(GraphicsGroupItem *group, Scene *scene);
     void doSomething() override;
+    void canvasGroups(QSet<GraphicsGroupItem *> &found) const override { found.insert(group); }
 
     GraphicsGroupItem *group;
     Scene *scene;
@@ -194,6 +202,7 @@ public:
     void append(Undo *command);
     bool isEmpty() const { return commands.isEmpty(); }
     void doSomething() override;
+    void canvasGroups(QSet<GraphicsGroupItem *> &found) const override;
 
     QList<Undo *> commands;
 };
@@ -228,6 +237,10 @@ public:
     bool isModified() const { return index != savedIndex; }
 
 private:
+    // Deletes commands taken out of the history, and the canvas groups out of
+    // the scene that only they could have brought back.
+    void discard(const QList<Undo *> &gone);
+
     QList<Undo *> commands;
     int index = -1;
     // -2: the saved state was discarded and cannot be reached again.

@@ -407,14 +407,19 @@ bool isNeverDrawn(const QDomElement &element)
 
 QString presentationValue(const QDomElement &element, const QString &name)
 {
-    const QString style = element.attribute(QStringLiteral("style"));
-    if (!style.isEmpty()) {
-        const QStringList parts = style.split(QLatin1Char(';'));
-        for (const QString &part : parts) {
-            const int colon = part.indexOf(QLatin1Char(':'));
-            if (colon > 0 && part.leftRef(colon).trimmed() == name)
-                return part.mid(colon + 1).trimmed();
-        }
+    // Looked at in place: this runs for every element, often more than once.
+    static const QString styleName = QStringLiteral("style");
+    const QString style = element.attribute(styleName);
+    int start = 0;
+    while (start < style.size()) {
+        int end = style.indexOf(QLatin1Char(';'), start);
+        if (end < 0)
+            end = style.size();
+        const QStringRef part = style.midRef(start, end - start);
+        start = end + 1;
+        const int colon = part.indexOf(QLatin1Char(':'));
+        if (colon > 0 && part.left(colon).trimmed() == name)
+            return part.mid(colon + 1).trimmed().toString();
     }
     return element.attribute(name).trimmed();
 }
@@ -546,16 +551,25 @@ void countDrawnWithout(const QDomElement &root, DesignReport *report)
             const QDomAttr attribute = attributes.item(i).toAttr();
             const QString name = attribute.name();
             if (name == styleName) {
+                // Declarations are looked at in place; only those of interest are copied.
                 const QString style = attribute.value();
-                if (!std::any_of(interesting.cbegin(), interesting.cend(),
-                                 [&style](const QString &key) { return style.contains(key); }))
-                    continue;
-                const QStringList parts = style.split(QLatin1Char(';'));
-                for (const QString &part : parts) {
+                int start = 0;
+                while (start < style.size()) {
+                    int end = style.indexOf(QLatin1Char(';'), start);
+                    if (end < 0)
+                        end = style.size();
+                    const QStringRef part = style.midRef(start, end - start);
+                    start = end + 1;
                     const int colon = part.indexOf(QLatin1Char(':'));
-                    const QString key = colon > 0 ? part.left(colon).trimmed() : QString();
-                    if (interesting.contains(key))
-                        properties.insert(key, part.mid(colon + 1).trimmed());
+                    if (colon <= 0)
+                        continue;
+                    const QStringRef key = part.left(colon).trimmed();
+                    for (const QString &wanted : interesting) {
+                        if (key == wanted) {
+                            properties.insert(wanted, part.mid(colon + 1).trimmed().toString());
+                            break;
+                        }
+                    }
                 }
             } else if (interesting.contains(name) && !properties.contains(name)) {
                 properties.insert(name, attribute.value().trimmed());

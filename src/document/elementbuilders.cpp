@@ -68,8 +68,20 @@ qint32 hasNoFill(Node &node)
 
 void decorate(Node *node, QGraphicsItem *item)
 {
+    // (finishDecorating puts the node into the item's data slot.)
     node->finishDecorating(item);
-    setItemNode(item, node);
+}
+
+// Items of a large design mostly share one fill and one stroke: equal values
+// are handed on as copies of the last one, so that the items share their data
+// instead of each keeping its own.
+template<typename Value>
+Value sharedLikeTheLast(const Value &value)
+{
+    static Value last;
+    if (!(value == last))
+        last = value;
+    return last;
 }
 
 // Inherited fill and stroke, and the no-fill flag that decides the hit shape.
@@ -78,10 +90,11 @@ void applyInheritedStyle(Node &node, ShapeItem *item)
 {
     fillStyleCaches(node, true);
     bool ok = false;
-    item->setBrush(node.getFill(&ok, -1));
+    const QBrush fill = node.getFill(&ok, -1);
+    item->setBrush(sharedLikeTheLast(fill));
     ok = false;
-    item->setPen(node.getStroke(&ok, -1, -1));
-    item->noFill = hasNoFill(node);
+    item->setPen(sharedLikeTheLast(node.getStroke(&ok, -1, -1)));
+    item->noFill = fill == QBrush(Qt::NoBrush) ? 1 : 0;
 }
 
 void makeInvisible(QAbstractGraphicsShapeItem *item)
@@ -188,7 +201,7 @@ QRectF RectElement::geometry() const
 {
     // Read from the element, which every move and edit writes: a copy kept
     // from the build would go stale.
-    const QDomElement element = domElem();
+    const QDomElement &element = peekElement();
     return QRectF(readLength(element, "x"), readLength(element, "y"), std::max(0.0, readLength(element, "width")),
                   std::max(0.0, readLength(element, "height")));
 }
@@ -248,7 +261,7 @@ LineElement::~LineElement() = default;
 namespace {
 GraphicsPathItem *buildPathItem(Node &node, SVGView *view, QPainterPath path)
 {
-    path.setFillRule(fillRuleOf(node.domElem()));
+    path.setFillRule(fillRuleOf(node.peekElement()));
     auto *item = new GraphicsPathItem(view, path, nullptr);
     decorate(&node, item);
     applyInheritedStyle(node, item);
@@ -337,7 +350,7 @@ GElement::GElement(const QDomElement &element, int row, SVGView *view, Node *par
     // The first top-level group (normally the template's layer) receives new
     // items; never one inside definitions, nor a hidden one.
     const bool topLevel = parent && parent->nodeType() == NodeType::Svg && parent->parent()
-        && parent->parent()->domElem().isNull();
+        && parent->parent()->peekElement().isNull();
     if (topLevel && !hidesItself(element, &styleMap()) && ItemHost::claimDrawingLayer(view, this))
         qDebug() << "add g item";
 }

@@ -37,25 +37,19 @@ const QStringList &defaultedParameterNames()
     return names;
 }
 
-PrintParameters readPrintParameters(QDomElement &element, const DefaultParameters &defaults)
+PrintParameters readPrintParameters(const QDomElement &element, const DefaultParameters &defaults,
+                                    quint8 *defaulted)
 {
     PrintParameters p;
-    // The defaults are mostly one value: each is formatted once per element
-    // and the attributes written share the text.
-    double formattedValue = qQNaN();
-    QString formattedText;
+    quint8 mask = 0;
+    int index = 0;
     auto withDefault = [&](const QString &name, double fallback) {
+        const int bit = index++;
         bool ok = false;
         const double value = getFloatTrait(element, name, &ok);
         if (ok)
             return value;
-        // (-0 and 0 are written differently.)
-        if (!(fallback == formattedValue && std::signbit(fallback) == std::signbit(formattedValue))) {
-            formattedValue = fallback;
-            formattedText = QString::number(fallback, 'g', 6);
-        }
-        // Replaces an unreadable value as well.
-        element.setAttribute(name, formattedText);
+        mask |= quint8(1u << bit);
         return fallback;
     };
     auto withoutWriting = [&element](const QString &name, double fallback) {
@@ -73,6 +67,45 @@ PrintParameters readPrintParameters(QDomElement &element, const DefaultParameter
     p.scanSpeed = withoutWriting(names.scanSpeed, 100);
     p.XMotorMovementError = withDefault(names.xMotorMovementError, defaults.XMotorMovementError);
     p.YMotorMovementError = withDefault(names.yMotorMovementError, defaults.YMotorMovementError);
+    if (defaulted)
+        *defaulted = mask;
+    return p;
+}
+
+void writeDefaultedParameters(QDomElement &element, const PrintParameters &p, quint8 defaulted)
+{
+    if (!defaulted || element.isNull())
+        return;
+    const double values[] = {p.scanTimes, p.scanBuffer, p.scanAccuracy, p.scanAngle,
+                             p.scanError, p.XMotorMovementError, p.YMotorMovementError};
+    const QStringList &names = defaultedParameterNames();
+    // The defaults are mostly one value: each is formatted once per element
+    // and the attributes written share the text.
+    double formattedValue = qQNaN();
+    QString formattedText;
+    for (int i = 0; i < names.size(); ++i) {
+        if (!(defaulted & (1u << i)))
+            continue;
+        bool ok = false;
+        getFloatTrait(element, names.at(i), &ok);
+        if (ok)
+            continue;
+        // (-0 and 0 are written differently.)
+        const double value = values[i];
+        if (!(value == formattedValue && std::signbit(value) == std::signbit(formattedValue))) {
+            formattedValue = value;
+            formattedText = QString::number(value, 'g', 6);
+        }
+        // Replaces an unreadable value as well.
+        element.setAttribute(names.at(i), formattedText);
+    }
+}
+
+PrintParameters readPrintParameters(QDomElement &element, const DefaultParameters &defaults)
+{
+    quint8 defaulted = 0;
+    const PrintParameters p = readPrintParameters(element, defaults, &defaulted);
+    writeDefaultedParameters(element, p, defaulted);
     return p;
 }
 

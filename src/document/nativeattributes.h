@@ -63,6 +63,13 @@ struct PrintParameters
 // are left absent; every other missing or unreadable parameter takes the scene
 // default, which is written into the element at once (six significant digits).
 PrintParameters readPrintParameters(QDomElement &element, const DefaultParameters &defaults);
+// The same without writing: bit i of *defaulted is set for each parameter i of
+// defaultedParameterNames() that was missing or unreadable and took its default.
+PrintParameters readPrintParameters(const QDomElement &element, const DefaultParameters &defaults,
+                                    quint8 *defaulted);
+// Writes the defaulted parameters of `p` (bits as above) as readPrintParameters
+// writes them, leaving alone those the element has meanwhile been given a readable value for.
+void writeDefaultedParameters(QDomElement &element, const PrintParameters &p, quint8 defaulted);
 // The parameters readPrintParameters writes when missing, in the order of DefaultParameters.
 const QStringList &defaultedParameterNames();
 

@@ -54,14 +54,6 @@ Node::Node(const QDomElement &element, int row, SVGView *view, NodeType type, No
     : m_nodeType(type), m_element(element), m_row(row), m_parentNode(parent), m_view(view),
       m_model(parent ? parent->m_model : nullptr)
 {
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        m_attributeMap.insert(attribute.name(), attribute.value());
-    }
-    // Style properties are known from the start, so inheritance works for
-    // nodes that never get an item.
-    getStyles();
 }
 
 Node::~Node()
@@ -73,11 +65,13 @@ Node::~Node()
 
 void Node::deleteChildNodes()
 {
-    // Children first: their items hang under this node's item. Last row first:
-    // an item leaving its parent's child list from the end is removed at once,
-    // from anywhere else the whole list is searched and shifted.
+    // Children first: their items hang under this node's item. First row
+    // first, the order in which the items were made: the scene and the parent
+    // item search lists kept in that order for each item that leaves, and then
+    // find it at the front. (Last row first found each one at the end of the
+    // scene's list of items not yet indexed: quadratic for an unpainted design.)
     QList<Node *> children = m_childNodes.values();
-    std::sort(children.begin(), children.end(), [](const Node *a, const Node *b) { return a->m_row > b->m_row; });
+    std::sort(children.begin(), children.end(), [](const Node *a, const Node *b) { return a->m_row < b->m_row; });
     children += m_strayChildNodes;
     m_childNodes.clear();
     m_strayChildNodes.clear();
@@ -212,12 +206,25 @@ bool Node::takeChildNode(Node *child)
     return m_strayChildNodes.removeOne(child);
 }
 
+void Node::forgetUnwrittenDefault(const QString &name)
+{
+    if (!m_unwrittenDefaults)
+        return;
+    const int index = defaultedParameterNames().indexOf(name);
+    if (index >= 0)
+        m_unwrittenDefaults &= quint8(~(1u << index));
+}
+
 void Node::adoptChildNode(Node *child)
 {
     if (!child || child == this)
         return;
     child->m_parentNode = this;
     child->m_model = m_model;
+    if (child->m_subtreeUnwritten) {
+        child->m_subtreeUnwritten = false;
+        child->markUnwrittenUpwards();
+    }
     m_strayChildNodes.append(child);
     rebuildRowKeys();
 }
@@ -274,12 +281,83 @@ Node *Node::pasteNewTextChildNode(const QString &tag, SVGView *view, const QStri
     return addElementNode(element, view);
 }
 
+void Node::markUnwrittenUpwards()
+{
+    for (Node *node = this; node && !node->m_subtreeUnwritten; node = node->m_parentNode)
+        node->m_subtreeUnwritten = true;
+}
+
+QDomElement Node::domElem() const
+{
+    if (m_subtreeUnwritten)
+        writeDefaultedParameters();
+    return m_element;
+}
+
+void Node::writeDefaultedParameters() const
+{
+    // Iterative: only subtrees marked as holding unwritten defaults are entered.
+    std::vector<const Node *> pending{this};
+    while (!pending.empty()) {
+        const Node *node = pending.back();
+        pending.pop_back();
+        if (!node->m_subtreeUnwritten)
+            continue;
+        node->m_subtreeUnwritten = false;
+        if (node->m_unwrittenDefaults) {
+            QDomElement element = node->m_element;
+            ::writeDefaultedParameters(element, node->m_printParameters, node->m_unwrittenDefaults);
+            node->m_unwrittenDefaults = 0;
+        }
+        for (const Node *child : node->m_childNodes)
+            pending.push_back(child);
+        for (const Node *child : node->m_strayChildNodes)
+            pending.push_back(child);
+    }
+}
+
+void Node::buildAttributeMap() const
+{
+    if (m_attributeMapBuilt)
+        return;
+    m_attributeMapBuilt = true;
+    if (m_element.isNull())
+        return;
+    if (m_unwrittenDefaults) {
+        QDomElement element = m_element;
+        ::writeDefaultedParameters(element, m_printParameters, m_unwrittenDefaults);
+        m_unwrittenDefaults = 0;
+    }
+    const QDomNamedNodeMap attributes = m_element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        m_attributeMap.insert(attribute.name(), attribute.value());
+    }
+    const QMap<QString, QString> &styles = styleMap();
+    for (auto it = styles.constBegin(); it != styles.constEnd(); ++it)
+        m_attributeMap.insert(it.key(), it.value());
+}
+
+const QMap<QString, QString> &Node::attributeMap() const
+{
+    buildAttributeMap();
+    return m_attributeMap;
+}
+
+QMap<QString, QString> &Node::attributeMap()
+{
+    buildAttributeMap();
+    return m_attributeMap;
+}
+
 bool Node::setTrait(const QString &name, const QString &value)
 {
     if (m_element.isNull() || name.isEmpty()) {
         qDebug() << "Not reset";
         return false;
     }
+    buildAttributeMap();
+    forgetUnwrittenDefault(name);
     if (value.isEmpty()) {
         m_element.removeAttribute(name);
         m_attributeMap.remove(name);
@@ -302,11 +380,33 @@ void Node::setTraits(const QStringList &names, const QStringList &values)
     if (names.size() != values.size())
         qWarning() << "attribute names and values differ in number:" << names.size() << values.size();
     const int count = qMin(names.size(), values.size());
+    buildAttributeMap();
     for (int i = 0; i < count; ++i) {
+        forgetUnwrittenDefault(names.at(i));
         ::setTrait(m_element, names.at(i), values.at(i));
         m_attributeMap.insert(names.at(i), values.at(i));
     }
 }
+
+namespace {
+// Whether a "style" attribute may declare "display", "visibility" or
+// "opacity": all three names, and only few others, end in 'y'. One pass over
+// the text, which runs for every element built.
+bool styleMayHide(const QString &style)
+{
+    const QChar *text = style.constData();
+    for (int i = 0; i < style.size(); ++i) {
+        if (text[i] != QLatin1Char(':'))
+            continue;
+        int j = i - 1;
+        while (j >= 0 && text[j].isSpace())
+            --j;
+        if (j >= 0 && text[j] == QLatin1Char('y'))
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 void Node::finishDecorating(QGraphicsItem *item)
 {
@@ -320,7 +420,12 @@ void Node::finishDecorating(QGraphicsItem *item)
     item->setTransform(getTransform(m_element));
     item->setData(0, QVariant::fromValue(this));
     // Hidden content is neither shown nor burned (its children hide with it).
-    if (hidesItself(m_element, &m_styleMap))
+    // The style map is made only when the style could hide the element.
+    static const QMap<QString, QString> noStyle;
+    const QMap<QString, QString> *styles = &noStyle;
+    if (m_styleMapBuilt || styleMayHide(m_element.attribute(QStringLiteral("style"))))
+        styles = &styleMap();
+    if (hidesItself(m_element, styles))
         item->setVisible(false);
     m_item = item;
     if (m_parentNode && m_parentNode->m_item) {
@@ -346,32 +451,89 @@ void Node::forgetCanvasItems()
     }
 }
 
-void Node::getStyles()
+const QMap<QString, QString> &Node::styleMap() const
 {
-    // Declarations are "name:value" separated by ';'; one with more or fewer
-    // than one ':' is skipped. Read in place: this runs for every element.
-    static const QString styleName = QStringLiteral("style");
-    const QString style = m_element.attribute(styleName);
-    int start = 0;
-    while (start < style.size()) {
-        int end = style.indexOf(QLatin1Char(';'), start);
-        if (end < 0)
-            end = style.size();
-        const QStringRef declaration = style.midRef(start, end - start);
+    if (!m_styleMapBuilt)
+        getStyles();
+    return m_styleMap;
+}
+
+namespace {
+// Calls visit(name, value) for each declaration of a "style" attribute, in
+// order. Declarations are "name:value" separated by ';'; one with more or
+// fewer than one ':' is skipped; names and values are trimmed. The views point
+// into `style`. One pass over the characters: this runs for every element.
+template<typename Visit>
+void forEachStyleDeclaration(const QString &style, Visit visit)
+{
+    const QChar *text = style.constData();
+    const int size = style.size();
+    auto trimmed = [text](int from, int to) {
+        while (from < to && text[from].isSpace())
+            ++from;
+        while (to > from && text[to - 1].isSpace())
+            --to;
+        return QStringView(text + from, to - from);
+    };
+    for (int start = 0; start < size;) {
+        int end = start;
+        int colon = -1;
+        int colons = 0;
+        for (; end < size && text[end] != QLatin1Char(';'); ++end) {
+            if (text[end] == QLatin1Char(':')) {
+                if (colon < 0)
+                    colon = end;
+                ++colons;
+            }
+        }
+        if (colons == 1)
+            visit(trimmed(start, colon), trimmed(colon + 1, end));
         start = end + 1;
-        const int colon = declaration.indexOf(QLatin1Char(':'));
-        if (colon < 0 || declaration.indexOf(QLatin1Char(':'), colon + 1) >= 0)
-            continue;
-        const QString name = declaration.left(colon).trimmed().toString();
-        const QString value = declaration.mid(colon + 1).trimmed().toString();
-        m_styleMap.insert(name, value);
-        m_attributeMap.insert(name, value);
     }
+}
+
+const QString &styleAttributeName()
+{
+    static const QString name = QStringLiteral("style");
+    return name;
+}
+} // namespace
+
+bool Node::styleProperty(const QString &name, QString *value) const
+{
+    if (m_styleMapBuilt) {
+        const auto found = m_styleMap.constFind(name);
+        if (found == m_styleMap.constEnd())
+            return false;
+        *value = found.value();
+        return true;
+    }
+    // Read in place, without making the map.
+    bool found = false;
+    forEachStyleDeclaration(m_element.attribute(styleAttributeName()),
+                            [&](QStringView declared, QStringView declaredValue) {
+                                if (declared == name) {
+                                    *value = declaredValue.toString();
+                                    found = true; // a later declaration of the same name wins
+                                }
+                            });
+    return found;
+}
+
+void Node::getStyles() const
+{
+    m_styleMapBuilt = true;
+    forEachStyleDeclaration(m_element.attribute(styleAttributeName()),
+                            [this](QStringView name, QStringView value) {
+                                m_styleMap.insert(name.toString(), value.toString());
+                                if (m_attributeMapBuilt)
+                                    m_attributeMap.insert(name.toString(), value.toString());
+                            });
 }
 
 void Node::reloadStyles()
 {
-    for (auto it = m_styleMap.constBegin(); it != m_styleMap.constEnd(); ++it) {
+    for (auto it = m_styleMap.constBegin(); m_attributeMapBuilt && it != m_styleMap.constEnd(); ++it) {
         // A property that shadowed an attribute of the same name gives the
         // attribute's own value back.
         if (m_element.hasAttribute(it.key()))
@@ -380,7 +542,9 @@ void Node::reloadStyles()
             m_attributeMap.remove(it.key());
     }
     m_styleMap.clear();
-    getStyles();
+    m_styleMapBuilt = false;
+    if (m_attributeMapBuilt)
+        getStyles();
     getFillOpacity();
     getStrokeOpacity();
     getStrokeWidth();
@@ -416,17 +580,17 @@ namespace {
 // Reads a number from the "style" property, else the attribute.
 bool styleNumber(const Node &node, const QString &name, double *value, bool styleAsLength)
 {
-    const auto style = node.styleMap().constFind(name);
-    if (style != node.styleMap().constEnd()) {
+    QString style;
+    if (node.styleProperty(name, &style)) {
         bool ok = false;
-        const double v = styleAsLength ? unitConversion(style.value(), &ok) : style.value().toDouble(&ok);
+        const double v = styleAsLength ? unitConversion(style, &ok) : style.toDouble(&ok);
         if (ok) {
             *value = v;
             return true;
         }
     }
     bool ok = false;
-    const double v = getFloatTrait(node.domElem(), name, &ok);
+    const double v = getFloatTrait(node.peekElement(), name, &ok);
     if (ok)
         *value = v;
     return ok;
@@ -434,10 +598,10 @@ bool styleNumber(const Node &node, const QString &name, double *value, bool styl
 
 QString styleText(const Node &node, const QString &name)
 {
-    const auto style = node.styleMap().constFind(name);
-    if (style != node.styleMap().constEnd() && !style.value().isEmpty())
-        return style.value();
-    return getTrait(node.domElem(), name);
+    QString style;
+    if (node.styleProperty(name, &style) && !style.isEmpty())
+        return style;
+    return getTrait(node.peekElement(), name);
 }
 
 bool isUsableOpacity(double value)
@@ -601,6 +765,9 @@ void applyOpacity(QBrush &brush, double opacity)
 // The brush of a paint server ("url(#id)"); false when the reference gives none.
 bool paintServerBrush(const QDomElement &element, const QString &value, double opacity, QBrush *brush)
 {
+    // Colours are far more common than references; only "url(" can match.
+    if (!value.startsWith(QLatin1String("url(")))
+        return false;
     const QRegularExpressionMatch match = uriPattern().match(value);
     if (!match.hasMatch())
         return false;
@@ -639,9 +806,9 @@ QBrush Node::getFill(bool *ok, double opacity)
 {
     if (opacity < 0)
         opacity = m_fillOpacity;
-    const auto style = m_styleMap.constFind(QStringLiteral("fill"));
-    const QString own =
-        style != m_styleMap.constEnd() ? style.value() : getTrait(m_element, QStringLiteral("fill"));
+    QString own;
+    if (!styleProperty(QStringLiteral("fill"), &own))
+        own = getTrait(m_element, QStringLiteral("fill"));
     // Without an ok flag only the element's own fill counts; with one the
     // fill is resolved as the job resolves it.
     const QString value = ok ? resolvedFill(m_element) : own.trimmed();
@@ -670,9 +837,9 @@ QPen Node::getStroke(bool *ok, double opacity, double width)
         opacity = m_strokeOpacity;
     if (width < 0)
         width = m_strokeWidth;
-    const auto style = m_styleMap.constFind(QStringLiteral("stroke"));
-    const QString value =
-        style != m_styleMap.constEnd() ? style.value() : getTrait(m_element, QStringLiteral("stroke"));
+    QString value;
+    if (!styleProperty(QStringLiteral("stroke"), &value))
+        value = getTrait(m_element, QStringLiteral("stroke"));
     if (value == QLatin1String("none")) {
         if (ok)
             *ok = true;
@@ -710,8 +877,17 @@ void Node::readPrintParameters(const DefaultParameters &defaults)
 {
     if (m_element.isNull())
         return;
-    m_printParameters = ::readPrintParameters(m_element, defaults);
-    // Defaults written into the element show in the attribute map as well.
-    for (const QString &name : defaultedParameterNames())
-        m_attributeMap.insert(name, m_element.attribute(name));
+    quint8 defaulted = 0;
+    m_printParameters = ::readPrintParameters(m_element, defaults, &defaulted);
+    m_unwrittenDefaults = defaulted;
+    if (defaulted)
+        markUnwrittenUpwards();
+    // Once the attribute map exists it shows the defaults as attributes.
+    if (m_attributeMapBuilt) {
+        QDomElement element = m_element;
+        ::writeDefaultedParameters(element, m_printParameters, m_unwrittenDefaults);
+        m_unwrittenDefaults = 0;
+        for (const QString &name : defaultedParameterNames())
+            m_attributeMap.insert(name, m_element.attribute(name));
+    }
 }

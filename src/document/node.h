@@ -55,7 +55,7 @@ public:
     // The document root (no element); creates the node of the document element as child 0.
     Node(const QDomDocument &document, int row, SVGView *view, NodeType type, Node *parent,
          SVGDocument *model = nullptr);
-    // One element; copies every attribute of the element into attributeMap().
+    // One element (its attribute and style maps are made on first use).
     Node(const QDomElement &element, int row, SVGView *view, NodeType type, Node *parent);
     virtual ~Node();
 
@@ -73,7 +73,17 @@ public:
     Node *child(int row);
     Node *parent() const { return m_parentNode; }
     int row() const { return m_row; }
-    QDomElement domElem() const { return m_element; }
+    // The element, complete: print parameters that were filled in from the
+    // scene's defaults are written into it (and its built descendants) first.
+    QDomElement domElem() const;
+    // The element as it stands, perhaps still without those defaults: for
+    // reading anything but the print parameters on paths that run for every
+    // element (building, painting).
+    const QDomElement &peekElement() const { return m_element; }
+    // Writes the defaulted print parameters of this node and every built node
+    // below it into their elements (the document does so before it is read
+    // or saved as a whole).
+    void writeDefaultedParameters() const;
     NodeType nodeType() const { return m_nodeType; }
     SVGView *view() const { return m_view; }
     SVGDocument *model() const { return m_model; }
@@ -114,16 +124,23 @@ public:
     // (for when the scene destroyed them).
     void forgetCanvasItems();
     void finishDecorating(QGraphicsItem *item);
-    void getStyles();
+    // Fills styleMap() from the "style" attribute (and attributeMap(), once made).
+    void getStyles() const;
     // Reads the "style" attribute again after it was rewritten: the style
     // properties are replaced and the cached opacities and widths refreshed.
     void reloadStyles();
     void setPraentRect();
 
-    // Attributes at construction plus the "style" properties; the "style" properties alone.
-    const QMap<QString, QString> &attributeMap() const { return m_attributeMap; }
-    QMap<QString, QString> &attributeMap() { return m_attributeMap; }
-    const QMap<QString, QString> &styleMap() const { return m_styleMap; }
+    // The element's attributes plus the "style" properties (which win), made
+    // on first use and kept in step by setTrait/setTraits from then on; the
+    // "style" properties alone. Most nodes never need the map: building it for
+    // every element cost a large design a tenth of its loading time.
+    const QMap<QString, QString> &attributeMap() const;
+    QMap<QString, QString> &attributeMap();
+    // Made on first use as well: the style getters read the "style" attribute in place.
+    const QMap<QString, QString> &styleMap() const;
+    // The value of one "style" property (the last declaration of it wins); false when not given.
+    bool styleProperty(const QString &name, QString *value) const;
 
     // Style resolution ("style" property, attribute, then the parent's value);
     // each getter caches its result in the node.
@@ -187,8 +204,11 @@ private:
     SVGView *m_view = nullptr;
     SVGDocument *m_model = nullptr;
     QGraphicsItem *m_item = nullptr;
-    QMap<QString, QString> m_attributeMap;
-    QMap<QString, QString> m_styleMap;
+    void buildAttributeMap() const;
+    mutable QMap<QString, QString> m_attributeMap;
+    mutable bool m_attributeMapBuilt = false;
+    mutable QMap<QString, QString> m_styleMap;
+    mutable bool m_styleMapBuilt = false;
 
     double m_fillOpacity = 1;
     double m_strokeOpacity = 1;
@@ -201,6 +221,16 @@ private:
     int m_fontWeight = QFont::Normal;
 
     PrintParameters m_printParameters;
+    // Print parameters taken from the scene's defaults but not yet written into
+    // the element (bits as readPrintParameters gives them). Writing seven
+    // attributes into every element as it was built made up some forty per
+    // cent of loading a large design, and much of its memory; they are written
+    // when the element or the document is first looked at from outside.
+    mutable quint8 m_unwrittenDefaults = 0;
+    // This node or a built node below it may have unwritten defaults.
+    mutable bool m_subtreeUnwritten = false;
+    void markUnwrittenUpwards();
+    void forgetUnwrittenDefault(const QString &name);
     double m_lineStep = 0;
 };
 

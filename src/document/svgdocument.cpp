@@ -102,14 +102,21 @@ SVGElement *SVGDocument::svgElem() const
     return svg;
 }
 
+QDomDocument SVGDocument::domDocument() const
+{
+    if (m_root)
+        m_root->writeDefaultedParameters();
+    return m_document;
+}
+
 QString SVGDocument::toText() const
 {
-    return m_document.toString(2);
+    return domDocument().toString(2);
 }
 
 QByteArray SVGDocument::toBytes() const
 {
-    QString text = m_document.toString(2);
+    QString text = domDocument().toString(2);
     static const QRegularExpression declaration(
         QStringLiteral("^(\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"'])([A-Za-z0-9._:-]+)([\"'])"));
     const QRegularExpressionMatch match = declaration.match(text);
@@ -195,7 +202,7 @@ QVariant SVGDocument::data(const QModelIndex &index, int role) const
     if (!index.isValid() || role != Qt::DisplayRole)
         return QVariant();
     const Node *node = static_cast<Node *>(index.internalPointer());
-    const QDomElement element = node->domElem();
+    const QDomElement &element = node->peekElement();
     if (index.column() == 0)
         return element.tagName();
     return element.attribute(QStringLiteral("id"));

@@ -35,7 +35,9 @@ public:
     // The root's "svg" node, or null with a diagnostic line.
     SVGElement *svgElem() const;
 
-    QDomDocument domDocument() const { return m_document; }
+    // The design's DOM, complete: defaulted print parameters not yet written
+    // into their elements are written first.
+    QDomDocument domDocument() const;
     // The design as saved: the DOM with an indentation of two.
     QString toText() const;
     // The bytes of the saved file, encoded as the document's XML declaration

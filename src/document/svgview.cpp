@@ -17,6 +17,8 @@
 #include <QGraphicsItem>
 #include <QTextStream>
 
+#include <vector>
+
 namespace {
 
 // Shows the wait cursor for as long as it lives.
@@ -257,6 +259,30 @@ Node *SVGView::pasteTextItem(const QString &tag, const QStringList &names, const
 {
     qDebug() << "pasteTextItem";
     return addUnder(parent, tag, names, values, &text);
+}
+
+Node *SVGView::pasteElement(const QDomElement &element, Node *parent)
+{
+    if (!parent || element.isNull())
+        return nullptr;
+    Node *node = parent->addChildElement(element, this);
+    if (!node)
+        return nullptr;
+    // What the element holds is shown at once, not when a walk comes by.
+    std::vector<Node *> pending{node};
+    while (!pending.empty()) {
+        Node *built = pending.back();
+        pending.pop_back();
+        const int rows = built->domChildCount();
+        for (int row = 0; row < rows; ++row) {
+            if (Node *child = built->child(row))
+                pending.push_back(child);
+        }
+    }
+    auto *record = new AddUndo(node);
+    record->text = QCoreApplication::translate("Scene", "添加");
+    camdListAppend(record);
+    return node;
 }
 
 void SVGView::discardItem(Node *node)

@@ -79,6 +79,9 @@ public:
     // New elements with their add records; null when there is nowhere to add.
     Node *addItem(const QString &tag, const QStringList &names, const QStringList &values);
     Node *pasteItem(const QString &tag, const QStringList &names, const QStringList &values, Node *parent);
+    // Appends a prepared element of this document (with everything it holds)
+    // under `parent`, builds its nodes and records one step of undo.
+    Node *pasteElement(const QDomElement &element, Node *parent);
     Node *pasteTextItem(const QString &tag, const QStringList &names, const QStringList &values, Node *parent,
                         const QString &text);
     // Takes a just-added element out again, with its add record when that is

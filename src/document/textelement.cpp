@@ -88,7 +88,7 @@ void TextElement::refreshSvgLayout()
 {
     if (!textItem)
         return;
-    const QDomElement element = domElem();
+    const QDomElement element = peekElement();
     // Text from other editors is shown as SVG lays it out; the text element
     // shows its tspans too, so their own items stay empty.
     const QDomElement text = enclosingText(element);

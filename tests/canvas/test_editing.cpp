@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <functional>
@@ -570,6 +571,41 @@ private slots:
         QVERIFY(!canvas.view()->commands()->canUndo());
     }
 
+    // A text of several lines comes back whole from the clipboard, its
+    // lines with ids of their own, and goes again with one undo.
+    void textOfSeveralLinesIsPastedWhole()
+    {
+        CanvasFixture canvas(QStringLiteral(
+            "<text id='t' x='100' y='100' style='font-size:40px;font-family:sans-serif;fill:#000000'>"
+            "<tspan id='one' x='100' y='100'>first line</tspan><tspan id='two' x='100' y='150'>second line</tspan>"
+            "</text>"));
+        selectIds(canvas, {"t"});
+        canvas.scene()->copy();
+        canvas.move(QPointF(500, 500), Qt::NoButton);
+        canvas.scene()->paste();
+
+        const QDomElement copy = getElementById(canvas.view()->model()->domDocument().documentElement(), "t-copy");
+        QVERIFY(!copy.isNull());
+        QStringList lines;
+        QStringList ids;
+        for (QDomElement line = copy.firstChildElement(); !line.isNull(); line = line.nextSiblingElement()) {
+            lines.append(line.text());
+            ids.append(line.attribute("id"));
+        }
+        QCOMPARE(lines, QStringList({"first line", "second line"}));
+        QCOMPARE(ids, QStringList({"one-copy", "two-copy"}));
+        // The lines have their nodes at once, and the copy moved with the paste.
+        QVERIFY(canvas.node("one-copy"));
+        QVERIFY(canvas.node("two-copy"));
+        QVERIFY(copy.attribute("transform").contains("translate("));
+
+        const QString pasted = canvas.view()->model()->toText();
+        canvas.view()->undo();
+        QVERIFY(getElementById(canvas.view()->model()->domDocument().documentElement(), "t-copy").isNull());
+        canvas.view()->redo();
+        QCOMPARE(canvas.view()->model()->toText(), pasted);
+    }
+
     void mergeKeepsFillAndParametersOrMakesAGroup_data()
     {
         QTest::addColumn<QString>("body");
@@ -603,6 +639,43 @@ private slots:
             QVERIFY(getThisItemGroup(canvas.item("a")));
             QCOMPARE(getThisItemGroup(canvas.item("a")), getThisItemGroup(canvas.item("b")));
         }
+    }
+
+    // A canvas group out of the scene lives as long as a step of the history
+    // can bring it back, and not longer.
+    void canvasGroupsLiveAsLongAsAStepCanBringThemBack()
+    {
+        CanvasFixture canvas(richDesign());
+        selectIds(canvas, {"r", "c"});
+        canvas.scene()->addGroup();
+        QPointer<GraphicsGroupItem> grouped = getThisItemGroup(canvas.item("r"));
+        QVERIFY(grouped);
+        canvas.view()->undo();
+        canvas.view()->redo();
+        QCOMPARE(getThisItemGroup(canvas.item("r")), grouped.data());
+        canvas.view()->undo();
+        QVERIFY(grouped); // the grouping can still be redone
+        selectIds(canvas, {"e"});
+        canvas.scene()->nudge(1, 0); // ... and now it cannot
+        QVERIFY(!grouped);
+        QVERIFY(!getThisItemGroup(canvas.item("r")));
+
+        selectIds(canvas, {"r", "c"});
+        canvas.scene()->addGroup();
+        QPointer<GraphicsGroupItem> dissolved = getThisItemGroup(canvas.item("r"));
+        QVERIFY(dissolved);
+        selectIds(canvas, {"r"});
+        canvas.scene()->removeGroup();
+        QVERIFY(!getThisItemGroup(canvas.item("r")));
+        selectIds(canvas, {"e"});
+        canvas.scene()->nudge(1, 0);
+        QVERIFY(dissolved); // undoing the nudge and the ungrouping brings it back
+        canvas.view()->undo();
+        canvas.view()->undo();
+        QCOMPARE(getThisItemGroup(canvas.item("c")), dissolved.data());
+        canvas.view()->redo();
+        QVERIFY(canvas.view()->newFile());
+        QVERIFY(!dissolved);
     }
 
     void traceTellsWhenThereIsNothingAndCapsHugePictures_data()

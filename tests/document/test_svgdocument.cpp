@@ -232,6 +232,9 @@ void TestSvgDocument::styleNumbers_data()
     QTest::newRow("style wins; cap only as attribute")
         << "styled" << 1.0 << 0.25 << 0.26 << int(Qt::RoundCap) << int(Qt::BevelJoin);
     QTest::newRow("limits") << "limits" << 1.0 << 1.0 << 1.0 << int(Qt::FlatCap) << int(Qt::BevelJoin);
+    // The last declaration of a property wins; one with two colons is no declaration.
+    QTest::newRow("repeated and malformed declarations")
+        << "repeated" << 0.5 << 0.6 << 0.4 << int(Qt::RoundCap) << int(Qt::BevelJoin);
     QTest::newRow("document defaults") << "plain" << 1.0 << 1.0 << 1.0 << int(Qt::FlatCap) << int(Qt::SvgMiterJoin);
 }
 
@@ -254,6 +257,10 @@ void TestSvgDocument::styleNumbers()
     QCOMPARE(int(node->getStrokeLineJoin()), join);
     QCOMPARE(node->fillOpacity(), fillOpacity);
     QCOMPARE(node->strokeWidth(), strokeWidth);
+    // The style map, made afterwards, holds what the getters read.
+    if (node->styleMap().contains(QStringLiteral("stroke-width")))
+        QCOMPARE(unitConversion(node->styleMap().value(QStringLiteral("stroke-width"))), strokeWidth);
+    QVERIFY(!node->styleMap().contains(QStringLiteral("fill-opacity")) || fillOpacity == 1.0);
 }
 
 void TestSvgDocument::fills_data()

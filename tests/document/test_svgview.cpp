@@ -375,6 +375,65 @@ private slots:
         QVERIFY(quiet.findChildren<QMessageBox *>(QStringLiteral("designNotice")).isEmpty());
     }
 
+    // Defaults filled in while a design is built reach every reader of the
+    // document with the values of that moment, and never overwrite a value
+    // the element was given meanwhile.
+    void filledInDefaultsReachEveryReader()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("bare.svg"),
+                                       svgWith("width='100' height='100'",
+                                               "<g id='group'><rect id='r' x='1' y='1' width='10' height='10'/>"
+                                               "<path id='p' d='M 0 0 L 5 5'/>"
+                                               "<path id='q' d='M 0 0 L 5 5' lumacraft:scanTimes='4'/></g>"
+                                               "<path id='given' d='M 0 0 L 5 5'/>"
+                                               "<path id='removed' d='M 0 0 L 5 5'/>"));
+        Document doc;
+        doc.view.getScene()->defaultParameters = {2, 0.5, 0.1, 0, 0, 0.25, 0.25};
+        QVERIFY(doc.load(path));
+        // Later defaults apply to later elements only.
+        doc.view.getScene()->defaultParameters = {9, 9, 9, 9, 9, 9, 9};
+
+        auto node = [&doc](const char *id) {
+            const QList<QGraphicsItem *> items = doc.view.getScene()->items();
+            for (QGraphicsItem *item : items) {
+                Node *n = itemNode(item);
+                if (n && n->peekElement().attribute(QStringLiteral("id")) == QLatin1String(id))
+                    return n;
+            }
+            return static_cast<Node *>(nullptr);
+        };
+        QVERIFY(node("given") && node("removed") && node("group"));
+        QDomElement given = node("given")->peekElement();
+        given.setAttribute(QStringLiteral("lumacraft:scanTimes"), QStringLiteral("6"));
+        QVERIFY(node("removed")->setTrait(QStringLiteral("lumacraft:scanTimes"), QString()));
+
+        // A copy of the group carries its members' defaults.
+        const QDomElement copy = node("group")->domElem().cloneNode(true).toElement();
+        QCOMPARE(getElementById(copy, QStringLiteral("p")).attribute(QStringLiteral("lumacraft:scanTimes")),
+                 QStringLiteral("2"));
+        QCOMPARE(getElementById(copy, QStringLiteral("r")).attribute(QStringLiteral("lumacraft:scanBuffer")),
+                 QStringLiteral("0.5"));
+
+        QDomDocument saved;
+        QVERIFY(saved.setContent(doc.view.model()->toBytes()));
+        const QDomElement root = saved.documentElement();
+        const struct {
+            const char *id;
+            const char *scanTimes;
+            const char *xError;
+        } expected[] = {{"r", "2", "0.25"}, {"p", "2", "0.25"}, {"q", "4", "0.25"}, {"given", "6", "0.25"},
+                        {"removed", "", "0.25"}};
+        for (const auto &e : expected) {
+            const QDomElement element = getElementById(root, QLatin1String(e.id));
+            QVERIFY2(!element.isNull(), e.id);
+            QCOMPARE(element.attribute(QStringLiteral("lumacraft:scanTimes")), QLatin1String(e.scanTimes));
+            QCOMPARE(element.attribute(QStringLiteral("lumacraft:XMotorMovementError")), QLatin1String(e.xError));
+            QVERIFY(!element.hasAttribute(QStringLiteral("lumacraft:scanPower")));
+        }
+        QVERIFY(!doc.view.isModified());
+    }
+
     void windowGivesElementsTheStoredItemDefaults()
     {
         QSettings settings(QString::fromLatin1(SettingsIndex::Organisation),
