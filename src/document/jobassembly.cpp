@@ -577,9 +577,27 @@ QMap<QString, QString> jobStyleMap(const QDomElement &element)
     return map;
 }
 
+// The passes an outline asks for; what a file asks beyond MaxOutlinePasses is
+// cut MaxOutlinePasses times (the job reports it), never counted into an
+// overflow or a path of billions of copies.
+namespace {
+
+double askedPasses(const QDomElement &element)
+{
+    return std::trunc(numberOr(element, NativeAttribute::ScanTimes, 1));
+}
+
+int outlinePasses(const QDomElement &element)
+{
+    const double asked = askedPasses(element);
+    return asked >= MaxOutlinePasses ? MaxOutlinePasses : int(std::max(1.0, asked));
+}
+
+} // namespace
+
 QPainterPath item2Path(const QDomElement &element)
 {
-    const int times = int(std::max(1.0, std::trunc(numberOr(element, NativeAttribute::ScanTimes, 1))));
+    const int times = outlinePasses(element);
     const QString tag = element.tagName();
     QPainterPath once;
     if (tag == QLatin1String("rect")) {
@@ -704,6 +722,8 @@ bool SVGView::recursionSvgDocRemoveStroke(QDomElement element, QDomElement *pare
             jobReport.burns(outline.boundingRect());
         if (clipped)
             jobReport.count(QStringLiteral("clip-path on a cut outline (cut whole)"));
+        if (askedPasses(element) > MaxOutlinePasses)
+            jobReport.count(QStringLiteral("more than %1 passes on an outline (cut %1 times)").arg(MaxOutlinePasses));
         if (removeFrom(element, parent))
             return true;
         // The root is kept: its children are still looked at.

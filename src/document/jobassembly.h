@@ -91,3 +91,5 @@ QString addNewFile(const QString &text);
 // Most pixels of one raster group's picture; a larger group ends the job with
 // a message instead of exhausting memory.
 constexpr qint64 MaxJobRasterPixels = qint64(1) << 28;
+// Passes of one cut outline: ten times what the property panel offers.
+constexpr int MaxOutlinePasses = 1000;

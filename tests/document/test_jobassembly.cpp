@@ -225,6 +225,34 @@ private slots:
         }
     }
 
+    void passesBeyondTheLimitAreCappedAndReported_data()
+    {
+        QTest::addColumn<QString>("times");
+        QTest::addColumn<int>("cuts");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("at the limit") << QString::number(MaxOutlinePasses) << 2 * MaxOutlinePasses << false;
+        QTest::newRow("beyond int") << QStringLiteral("3e9") << 2 * MaxOutlinePasses << true;
+        QTest::newRow("near the largest double") << QStringLiteral("1e300") << 2 * MaxOutlinePasses << true;
+        QTest::newRow("not a number") << QStringLiteral("nan") << 2 << false;
+    }
+    void passesBeyondTheLimitAreCappedAndReported()
+    {
+        QFETCH(QString, times);
+        QFETCH(int, cuts);
+        QFETCH(bool, reported);
+        SVGView view(nullptr);
+        QString shape = QStringLiteral("<path d=\"M 10 10 L 100 10 L 100 50\" style=\"fill:none;stroke:#000\" %1/>\n")
+                            .arg(parameters(0.5, 100, 1));
+        shape.replace(QStringLiteral("lumacraft:scanTimes=\"1\""), QStringLiteral("lumacraft:scanTimes=\"%1\"").arg(times));
+        QVERIFY(view.svg2Gcode(design(shape)).isEmpty());
+        int got = 0;
+        for (const GCodeBuffer &record : view.mGcode)
+            got += record.g == 1 && record.absolute && record.s != 0 ? 1 : 0;
+        QCOMPARE(got, cuts);
+        const QString key = QStringLiteral("more than %1 passes on an outline (cut %1 times)").arg(MaxOutlinePasses);
+        QCOMPARE(view.jobReport.notHonoured.value(key), reported ? 1 : 0);
+    }
+
     void equalParametersShareOneGroup_data()
     {
         QTest::addColumn<double>("secondPower");
