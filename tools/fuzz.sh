@@ -11,6 +11,9 @@
 # few executions in a session to explore (a small file reaches the same code;
 # plt inputs otherwise grow to the limit, at under 100 executions a second).
 # The working corpus keeps larger files; libFuzzer reads them cut to the limit.
+# svgload and jobassembly slow down as their process ages (ASan's records of
+# allocation stacks only grow): a million executions go faster as several runs
+# of 100 000 (SCRIBO_FUZZ_RUNS=100000, repeated) than as one.
 #
 # Builds in build-fuzz/. Each target's working corpus lives in
 # build-fuzz/corpus/TARGET, seeded from tests/data and from the inputs that
