@@ -144,7 +144,8 @@ QString checkDxf(const QByteArray &bytes, DxfHeader &header)
             } else if (variable == "$ACADVER" && code == 1) {
                 header.version = value.toUpper();
             }
-            continue;
+            // No continue: dxflib reads an entity wherever it stands, in a
+            // header whose end is missing as well, so its counts are checked there too.
         }
         // The counts dxflib reserves memory for before reading the items.
         const bool counted = (entity == "LWPOLYLINE" && code == 90)

@@ -202,6 +202,9 @@ private slots:
         QTest::newRow("absurd knot count")
             << QByteArray("0\nSECTION\n2\nENTITIES\n0\nSPLINE\n71\n3\n72\n2147483647\n73\n4\n0\nEOF\n");
         QTest::newRow("negative count") << QByteArray("0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n-5\n0\nEOF\n");
+        // The header never ends; dxflib reads the entity all the same.
+        QTest::newRow("absurd count in an unended header")
+            << QByteArray("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n0\nLWPOLYLINE\n90\n   4442957905\n0\nEOF\n");
     }
     void badInputGivesAMessageAndNothing()
     {
