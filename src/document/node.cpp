@@ -389,76 +389,6 @@ void Node::setTraits(const QStringList &names, const QStringList &values)
 }
 
 namespace {
-// Whether a "style" attribute may declare "display", "visibility" or
-// "opacity": all three names, and only few others, end in 'y'. One pass over
-// the text, which runs for every element built.
-bool styleMayHide(const QString &style)
-{
-    const QChar *text = style.constData();
-    for (int i = 0; i < style.size(); ++i) {
-        if (text[i] != QLatin1Char(':'))
-            continue;
-        int j = i - 1;
-        while (j >= 0 && text[j].isSpace())
-            --j;
-        if (j >= 0 && text[j] == QLatin1Char('y'))
-            return true;
-    }
-    return false;
-}
-} // namespace
-
-void Node::finishDecorating(QGraphicsItem *item)
-{
-    if (!item)
-        return;
-    const QString id = m_element.attribute(QStringLiteral("id"));
-    if (!id.isEmpty())
-        item->setToolTip(id);
-    item->setZValue(m_row);
-    item->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable);
-    item->setTransform(getTransform(m_element));
-    item->setData(0, QVariant::fromValue(this));
-    // Hidden content is neither shown nor burned (its children hide with it).
-    // The style map is made only when the style could hide the element.
-    static const QMap<QString, QString> noStyle;
-    const QMap<QString, QString> *styles = &noStyle;
-    if (m_styleMapBuilt || styleMayHide(m_element.attribute(QStringLiteral("style"))))
-        styles = &styleMap();
-    if (hidesItself(m_element, styles))
-        item->setVisible(false);
-    m_item = item;
-    if (m_parentNode && m_parentNode->m_item) {
-        item->setParentItem(m_parentNode->m_item);
-        setPraentRect();
-    }
-}
-
-void Node::forgetCanvasItems()
-{
-    // Iterative: only nodes whose items hang under an item of the walk are reached.
-    std::vector<Node *> pending{this};
-    while (!pending.empty()) {
-        Node *node = pending.back();
-        pending.pop_back();
-        if (!node->m_item)
-            continue;
-        node->m_item = nullptr;
-        for (Node *child : qAsConst(node->m_childNodes))
-            pending.push_back(child);
-        for (Node *child : qAsConst(node->m_strayChildNodes))
-            pending.push_back(child);
-    }
-}
-
-const QMap<QString, QString> &Node::styleMap() const
-{
-    if (!m_styleMapBuilt)
-        getStyles();
-    return m_styleMap;
-}
-
-namespace {
 // Calls visit(name, value) for each declaration of a "style" attribute, in
 // order. Declarations are "name:value" separated by ';'; one with more or
 // fewer than one ':' is skipped; names and values are trimmed. The views point
@@ -498,6 +428,71 @@ const QString &styleAttributeName()
     return name;
 }
 } // namespace
+
+namespace {
+// Whether a "style" attribute may declare "display", "visibility" or
+// "opacity": all three names, and only few others, end in 'y'.
+bool styleMayHide(const QString &style)
+{
+    bool mayHide = false;
+    forEachStyleDeclaration(style, [&mayHide](QStringView name, QStringView) {
+        if (name.endsWith(QLatin1Char('y')))
+            mayHide = true;
+    });
+    return mayHide;
+}
+} // namespace
+
+void Node::finishDecorating(QGraphicsItem *item)
+{
+    if (!item)
+        return;
+    const QString id = m_element.attribute(QStringLiteral("id"));
+    if (!id.isEmpty())
+        item->setToolTip(id);
+    item->setZValue(m_row);
+    item->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable);
+    item->setTransform(getTransform(m_element));
+    item->setData(0, QVariant::fromValue(this));
+    // Hidden content is neither shown nor burned (its children hide with it).
+    // The style map is made only when the style could hide the element.
+    static const QMap<QString, QString> noStyle;
+    const QMap<QString, QString> *styles = &noStyle;
+    if (m_styleMapBuilt || styleMayHide(m_element.attribute(styleAttributeName())))
+        styles = &styleMap();
+    if (hidesItself(m_element, styles))
+        item->setVisible(false);
+    m_item = item;
+    if (m_parentNode && m_parentNode->m_item) {
+        item->setParentItem(m_parentNode->m_item);
+        setPraentRect();
+    }
+}
+
+void Node::forgetCanvasItems()
+{
+    // Iterative: only nodes whose items hang under an item of the walk are reached.
+    std::vector<Node *> pending{this};
+    while (!pending.empty()) {
+        Node *node = pending.back();
+        pending.pop_back();
+        if (!node->m_item)
+            continue;
+        node->m_item = nullptr;
+        for (Node *child : qAsConst(node->m_childNodes))
+            pending.push_back(child);
+        for (Node *child : qAsConst(node->m_strayChildNodes))
+            pending.push_back(child);
+    }
+}
+
+const QMap<QString, QString> &Node::styleMap() const
+{
+    if (!m_styleMapBuilt)
+        getStyles();
+    return m_styleMap;
+}
+
 
 bool Node::styleProperty(const QString &name, QString *value) const
 {
