@@ -321,11 +321,13 @@ ImageElement::ImageElement(const QDomElement &element, int row, SVGView *view, N
     pixmap = decodeImageHref(getTrait(element, QStringLiteral("xlink:href")));
     QPixmap shown = pixmap;
     if (width != 0 && height != 0 && !pixmap.isNull()) {
-        const int w = int(width), h = int(height);
-        if (qint64(w) * h > MaxImagePixels)
-            qWarning() << "image not scaled to" << w << "x" << h << ": too large";
+        // Checked as doubles before any conversion: a file may declare sizes
+        // far beyond an int, or not a number at all.
+        const double limit = double(MaxImagePixels);
+        if (!(width <= limit && height <= limit && width * height <= limit))
+            qWarning() << "image not scaled to" << width << "x" << height << ": too large";
         else
-            shown = pixmap.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            shown = pixmap.scaled(int(width), int(height), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
     shownImage = shown.toImage();
 

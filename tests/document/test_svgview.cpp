@@ -291,6 +291,15 @@ private slots:
                        "<image width='10' height='10' xlink:href='data:image/png;base64,@@@notbase64'/>"
                        "<image width='10' height='10' xlink:href='data:image/png;base64,AAAAAAAA'/>")
             << 2;
+        const QByteArray png12 = "xlink:href='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAwAAAAMCAAAAABzHgM7AAAAGUlEQVR4"
+                                 "nGNgENdzjSnuXrTzwvP/DIOLAwAuWUd9MyOSeAAAAABJRU5ErkJggg=='";
+        QTest::newRow("image sizes beyond any pixel count")
+            << svgWith("width='100' height='100'",
+                       "<image width='15' height='1.1e73' " + png12 + "/>"
+                       "<image width='1e10' height='1e-9' " + png12 + "/>"
+                       "<image width='nan' height='nan' " + png12 + "/>"
+                       "<image width='1e400' height='5' " + png12 + "/>")
+            << 4;
         QTest::newRow("percentages") << svgWith("width='100%' height='50%'", "<rect width='5' height='5'/>") << 1;
         QTest::newRow("units") << svgWith("width='210mm' height='11in'", "<rect width='5' height='5'/>") << 1;
         QTest::newRow("no size") << svgWith("", "<rect width='5' height='5'/>") << 1;
