@@ -427,9 +427,7 @@ const QString &styleAttributeName()
     static const QString name = QStringLiteral("style");
     return name;
 }
-} // namespace
 
-namespace {
 // Whether a "style" attribute may declare "display", "visibility" or
 // "opacity": all three names, and only few others, end in 'y'.
 bool styleMayHide(const QString &style)
@@ -492,7 +490,6 @@ const QMap<QString, QString> &Node::styleMap() const
         getStyles();
     return m_styleMap;
 }
-
 
 bool Node::styleProperty(const QString &name, QString *value) const
 {
