@@ -284,22 +284,7 @@ void MainWindow::showImageFile()
     if (paths.isEmpty())
         return;
     rememberFolder(paths.first());
-    QStringList notes;
-    QStringList failed;
-    for (const QString &path : paths) {
-        const Scene::ImportOutcome outcome = view->getScene()->addPicture(path);
-        if (!outcome.added)
-            failed.append(outcome.message.isEmpty() ? QFileInfo(path).fileName() : outcome.message);
-        else if (!outcome.message.isEmpty())
-            notes.append(outcome.message);
-    }
-    action(ObjectNames::Window::SelectToolAction)->trigger();
-    refreshModified();
-    updateEditActions();
-    if (!failed.isEmpty())
-        userDialogs->warning(this, tr("错误"), tr("无法打开这些文件：\n%1").arg(failed.join(QLatin1Char('\n'))));
-    if (!notes.isEmpty())
-        userDialogs->information(this, tr("导入"), notes.join(QLatin1Char('\n')));
+    addFiles(paths, {});
 }
 
 // ---- Save ----

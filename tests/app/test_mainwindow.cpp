@@ -102,6 +102,14 @@ class TestMainWindow : public QObject
         QVERIFY(window->svgView()->addItem(QStringLiteral("rect"), {"x", "y", "width", "height", "style"},
                                            {"50", "50", "200", "100", "fill:none;stroke:#000000"}));
     }
+    // Types a number into a box as a user does: select, type, Enter.
+    static void typeInto(QAbstractSpinBox *box, const QString &text)
+    {
+        QLineEdit *edit = box->findChild<QLineEdit *>();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
     void pretendConnected() { window->setLowerOperateWidgetValue({panelMessageText(PanelConnected, "/dev/ttyUSB0")}); }
 
 private slots:
@@ -1003,12 +1011,7 @@ private slots:
         QCOMPARE(window->svgView()->getScene()->selectedItems().size(), 1);
         auto *box = window->findChild<QDoubleSpinBox *>(ObjectNames::Panel::RotationSpin);
         QCOMPARE(box->value(), 0.0);
-        auto typeAngle = [box](const char *text) {
-            QLineEdit *edit = box->findChild<QLineEdit *>();
-            edit->selectAll();
-            QTest::keyClicks(edit, QLatin1String(text));
-            QTest::keyClick(edit, Qt::Key_Return);
-        };
+        auto typeAngle = [box](const char *text) { typeInto(box, QLatin1String(text)); };
         typeAngle("30");
         QCOMPARE(itemRotation(rect), 30.0);
         QCOMPARE(box->value(), 30.0);
@@ -1059,10 +1062,7 @@ private slots:
         auto *size = window->findChild<QDoubleSpinBox *>(ObjectNames::Panel::FontSizeSpin);
         QVERIFY(size->isVisibleTo(window.get()));
         QCOMPARE(size->value(), 4.0);
-        QLineEdit *edit = size->findChild<QLineEdit *>();
-        edit->selectAll();
-        QTest::keyClicks(edit, QStringLiteral("8"));
-        QTest::keyClick(edit, Qt::Key_Return);
+        typeInto(size, QStringLiteral("8"));
         const QDomElement element = window->svgView()->model()->domDocument().elementsByTagName("text").at(0).toElement();
         QVERIFY2(element.attribute("style").contains("font-size:100px"), qPrintable(element.attribute("style")));
         QCOMPARE(text->font().pointSizeF(), 100.0);

@@ -31,6 +31,16 @@ QStringList selectedIds(Scene *scene)
     return ids;
 }
 
+// The points of the path data as "x,y x,y ...".
+QString pathPoints(const QString &d)
+{
+    const QPainterPath path = getPathTraitFromString(d);
+    QStringList points;
+    for (int i = 0; i < path.elementCount(); ++i)
+        points.append(QStringLiteral("%1,%2").arg(path.elementAt(i).x).arg(path.elementAt(i).y));
+    return points.join(' ');
+}
+
 QPointF pathEnd(const QString &d)
 {
     const QPainterPath path = getPathTraitFromString(d);
@@ -449,11 +459,7 @@ private slots:
             return;
         }
         QCOMPARE(elements.size(), 1);
-        const QPainterPath path = getPathTraitFromString(elements.first().attribute("d"));
-        QStringList points;
-        for (int i = 0; i < path.elementCount(); ++i)
-            points.append(QStringLiteral("%1,%2").arg(path.elementAt(i).x).arg(path.elementAt(i).y));
-        QCOMPARE(points.join(' '), expected);
+        QCOMPARE(pathPoints(elements.first().attribute("d")), expected);
     }
 
     void lineToolDrawsOnADrag_data()
@@ -477,11 +483,7 @@ private slots:
         QVERIFY(!canvas.scene()->isLineInProgress());
         const QList<QDomElement> elements = canvas.layerElements();
         QCOMPARE(elements.size(), 1);
-        const QPainterPath path = getPathTraitFromString(elements.first().attribute("d"));
-        QStringList points;
-        for (int i = 0; i < path.elementCount(); ++i)
-            points.append(QStringLiteral("%1,%2").arg(path.elementAt(i).x).arg(path.elementAt(i).y));
-        QCOMPARE(points.join(' '), expected);
+        QCOMPARE(pathPoints(elements.first().attribute("d")), expected);
         // The next press starts a new line.
         canvas.drag(QPointF(500, 500), QPointF(600, 500));
         QCOMPARE(canvas.layerElements().size(), 2);
