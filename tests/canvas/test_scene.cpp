@@ -7,6 +7,7 @@
 #include "common/testenvironment.h"
 #include "document/svgvalues.h"
 
+#include <QGraphicsTextItem>
 #include <QSignalSpy>
 
 namespace {
@@ -512,6 +513,73 @@ private slots:
         // A double click with a drawing tool does nothing.
         canvas.send(QEvent::MouseButtonDblClick, QPointF(450, 150), Qt::LeftButton, Qt::LeftButton);
         QCOMPARE(canvas.scene()->getMouseState(), int(Scene::ItemPressed));
+    }
+
+    void handPanLeavesTheDesignAlone_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<bool>("space"); // Space with the left button, else the middle button
+        QTest::newRow("select tool, middle button") << int(DoodleTool::Select) << false;
+        QTest::newRow("select tool, Space") << int(DoodleTool::Select) << true;
+        QTest::newRow("line tool, middle button") << int(DoodleTool::Line) << false;
+        QTest::newRow("rectangle tool, Space") << int(DoodleTool::Rectangle) << true;
+        QTest::newRow("free-hand tool, Space") << int(DoodleTool::Path) << true;
+    }
+
+    void handPanLeavesTheDesignAlone()
+    {
+        QFETCH(int, tool);
+        QFETCH(bool, space);
+        CanvasFixture canvas(QString::fromLatin1(ThreeShapes));
+        DesignView *designView = canvas.window->designView();
+        canvas.click(QPointF(150, 150));
+        canvas.view()->setDoodleTool(DoodleTool(tool));
+        const QStringList selected = selectedIds(canvas.scene());
+        const int elements = canvas.layerElements().size();
+        const QString x = canvas.attribute("b", "x");
+        const QPointF grabbed(450, 150); // on item b
+        // Pixels fixed before the canvas moves under them.
+        const QPoint start = canvas.at(grabbed);
+        const QPoint end = start + QPoint(-60, 40);
+        const Qt::MouseButton button = space ? Qt::LeftButton : Qt::MiddleButton;
+        auto sendAt = [&canvas](QEvent::Type type, const QPoint &pos, Qt::MouseButton which, Qt::MouseButtons held) {
+            QMouseEvent event(type, pos, canvas.viewport()->mapToGlobal(pos), which, held, Qt::NoModifier);
+            QApplication::sendEvent(canvas.viewport(), &event);
+        };
+        if (space) {
+            designView->setFocus();
+            QTest::keyPress(designView, Qt::Key_Space);
+        }
+        sendAt(QEvent::MouseButtonPress, start, button, button);
+        sendAt(QEvent::MouseMove, start + QPoint(-30, 20), Qt::NoButton, button);
+        sendAt(QEvent::MouseMove, end, Qt::NoButton, button);
+        sendAt(QEvent::MouseButtonRelease, end, button, Qt::NoButton);
+        if (space)
+            QTest::keyRelease(designView, Qt::Key_Space);
+        // The canvas moved with the hand: the grabbed point is under the pointer again.
+        QCOMPARE(designView->mapToScene(end), grabbed);
+        QVERIFY(designView->mapFromScene(grabbed) != start);
+        // Nothing was drawn, moved or selected.
+        QCOMPARE(canvas.layerElements().size(), elements);
+        QCOMPARE(canvas.attribute("b", "x"), x);
+        QCOMPARE(selectedIds(canvas.scene()), tool == int(DoodleTool::Select) ? selected : QStringList());
+        QVERIFY(!canvas.scene()->isLineInProgress());
+        QCOMPARE(canvas.view()->commands()->count(), 0);
+    }
+
+    void spaceTypesIntoATextBeingEdited()
+    {
+        CanvasFixture canvas{QString()};
+        DesignView *designView = canvas.window->designView();
+        canvas.view()->setDoodleTool(DoodleTool::Text);
+        canvas.click(QPointF(300, 300));
+        designView->setFocus();
+        QTest::keyClicks(designView, QStringLiteral("a b"));
+        QVERIFY(!designView->isHandPanning());
+        const QList<QGraphicsItem *> selected = canvas.scene()->selectedItems();
+        QCOMPARE(selected.size(), 1);
+        const QString typed = static_cast<QGraphicsTextItem *>(selected.first())->toPlainText();
+        QVERIFY2(typed.endsWith(QStringLiteral("a b")), qPrintable(typed));
     }
 
     void rightDragPansOnlyWithTheSelectTool()
