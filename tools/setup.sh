@@ -12,6 +12,7 @@ packages=(
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libpotrace-dev libdxflib-dev zlib1g-dev libbenchmark-dev
   xvfb xauth socat fonts-wqy-microhei fonts-dejavu-core librsvg2-bin
+  qttranslations5-l10n
 )
 # The fuzz programs (tools/fuzz.sh) need clang and its libFuzzer runtime.
 if [ -n "${SCRIBO_FUZZ:-}" ]; then

@@ -185,7 +185,7 @@
     </message>
     <message>
         <source>恢复默认</source>
-        <translation>Reset</translation>
+        <translation>Factory values</translation>
     </message>
     <message>
         <source>打印</source>
@@ -210,10 +210,6 @@
     <message>
         <source>旋转:</source>
         <translation>Rotate:</translation>
-    </message>
-    <message>
-        <source>旋转选中的元素</source>
-        <translation>Rotate selected elements</translation>
     </message>
     <message>
         <source>无</source>
@@ -326,6 +322,18 @@
     <message>
         <source>高级设置</source>
         <translation>Advanced settings</translation>
+    </message>
+    <message>
+        <source>选中元素的旋转角度</source>
+        <translation>Angle of the selected elements</translation>
+    </message>
+    <message>
+        <source>文字的字号</source>
+        <translation>Font size of the text</translation>
+    </message>
+    <message>
+        <source>字号:</source>
+        <translation>Size:</translation>
     </message>
 </context>
 <context>
@@ -443,7 +451,7 @@
     </message>
     <message>
         <source>复位</source>
-        <translation>Reset</translation>
+        <translation>Home</translation>
     </message>
     <message>
         <source>复位超时，控制器已重启</source>
@@ -451,11 +459,11 @@
     </message>
     <message>
         <source>定位功率:</source>
-        <translation>Locate power:</translation>
+        <translation>Aiming power:</translation>
     </message>
     <message>
         <source>定位工具</source>
-        <translation>Loc tool</translation>
+        <translation>Pointer</translation>
     </message>
     <message>
         <source>宽度:</source>
@@ -527,15 +535,15 @@
     </message>
     <message>
         <source>打开和关闭定位工具</source>
-        <translation>Turn positioning tools on and off</translation>
+        <translation>Switch the pointer on or off</translation>
     </message>
     <message>
         <source>打开和关闭定位激光</source>
-        <translation>Turn on and off the positioning laser</translation>
+        <translation>Switch the low-power aiming laser on or off</translation>
     </message>
     <message>
         <source>打开激光</source>
-        <translation>Open laser</translation>
+        <translation>Aiming laser</translation>
     </message>
     <message>
         <source>报警后机器已锁定：请复位或解锁</source>
@@ -743,7 +751,7 @@
     </message>
     <message>
         <source>调节和定位激光功率</source>
-        <translation>Positioning laser power</translation>
+        <translation>Power of the aiming laser</translation>
     </message>
     <message>
         <source>调节定位和移动速度</source>
@@ -759,7 +767,7 @@
     </message>
     <message>
         <source>边框定位</source>
-        <translation>Locate</translation>
+        <translation>Frame</translation>
     </message>
     <message>
         <source>连接</source>
@@ -780,6 +788,14 @@
     <message>
         <source>默认设置</source>
         <translation>Default setting</translation>
+    </message>
+    <message>
+        <source>激光头沿设计的外框走一圈，检查加工位置</source>
+        <translation>Move the laser head around the design's outer box to check where it will burn</translation>
+    </message>
+    <message>
+        <source>激光头回到机器原点</source>
+        <translation>Move the laser head to the machine's home position</translation>
     </message>
 </context>
 <context>
@@ -1081,10 +1097,6 @@
         <translation>Fit to Window</translation>
     </message>
     <message>
-        <source>显示整个工作区域</source>
-        <translation>Show the whole work area</translation>
-    </message>
-    <message>
         <source>全屏</source>
         <translation>Full Screen</translation>
     </message>
@@ -1352,6 +1364,34 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
         <source>错误</source>
         <translation>Error</translation>
     </message>
+    <message>
+        <source>把图纸、绘图、图片或 SVG 文件加入当前设计</source>
+        <translation>Add drawings, plots, pictures or SVG files to the current design</translation>
+    </message>
+    <message>
+        <source>显示整个设计，没有设计时显示整个工作区域</source>
+        <translation>Show the whole design, or the whole work area when the design is empty</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>丢弃</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>用这些文件新建设计，还是把它们加入当前设计？</source>
+        <translation>Start a new design from these files, or add them to the current design?</translation>
+    </message>
+    <message>
+        <source>新建设计</source>
+        <translation>New design</translation>
+    </message>
+    <message>
+        <source>加入当前设计</source>
+        <translation>Add to current design</translation>
+    </message>
 </context>
 <context>
     <name>MaterialPresets</name>
@@ -1382,6 +1422,10 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
     <message>
         <source>预设名称</source>
         <translation>Preset name</translation>
+    </message>
+    <message>
+        <source>功率 %1% 速度 %2% %3 次</source>
+        <translation>Power %1% speed %2% %3 passes</translation>
     </message>
 </context>
 <context>

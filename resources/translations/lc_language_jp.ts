@@ -185,7 +185,7 @@
     </message>
     <message>
         <source>恢复默认</source>
-        <translation>初期値に戻す</translation>
+        <translation>工場出荷値</translation>
     </message>
     <message>
         <source>打印</source>
@@ -210,10 +210,6 @@
     <message>
         <source>旋转:</source>
         <translation>回転:</translation>
-    </message>
-    <message>
-        <source>旋转选中的元素</source>
-        <translation>選択した要素を回転</translation>
     </message>
     <message>
         <source>无</source>
@@ -326,6 +322,18 @@
     <message>
         <source>高级设置</source>
         <translation>詳細設定</translation>
+    </message>
+    <message>
+        <source>选中元素的旋转角度</source>
+        <translation>選択した要素の回転角度</translation>
+    </message>
+    <message>
+        <source>文字的字号</source>
+        <translation>テキストのフォントサイズ</translation>
+    </message>
+    <message>
+        <source>字号:</source>
+        <translation>サイズ:</translation>
     </message>
 </context>
 <context>
@@ -451,11 +459,11 @@
     </message>
     <message>
         <source>定位功率:</source>
-        <translation>位置決め出力:</translation>
+        <translation>位置合わせ出力:</translation>
     </message>
     <message>
         <source>定位工具</source>
-        <translation>位置決めツール</translation>
+        <translation>ポインター</translation>
     </message>
     <message>
         <source>宽度:</source>
@@ -527,15 +535,15 @@
     </message>
     <message>
         <source>打开和关闭定位工具</source>
-        <translation>位置決めツールのオン/オフ</translation>
+        <translation>ポインターのオン/オフ</translation>
     </message>
     <message>
         <source>打开和关闭定位激光</source>
-        <translation>位置決めレーザーのオン/オフ</translation>
+        <translation>低出力の位置合わせレーザーをオン/オフ</translation>
     </message>
     <message>
         <source>打开激光</source>
-        <translation>レーザーをオン</translation>
+        <translation>位置合わせレーザー</translation>
     </message>
     <message>
         <source>报警后机器已锁定：请复位或解锁</source>
@@ -743,7 +751,7 @@
     </message>
     <message>
         <source>调节和定位激光功率</source>
-        <translation>位置決めレーザー出力</translation>
+        <translation>位置合わせレーザーの出力</translation>
     </message>
     <message>
         <source>调节定位和移动速度</source>
@@ -759,7 +767,7 @@
     </message>
     <message>
         <source>边框定位</source>
-        <translation>枠で位置確認</translation>
+        <translation>フレーム</translation>
     </message>
     <message>
         <source>连接</source>
@@ -780,6 +788,14 @@
     <message>
         <source>默认设置</source>
         <translation>初期設定</translation>
+    </message>
+    <message>
+        <source>激光头沿设计的外框走一圈，检查加工位置</source>
+        <translation>レーザーヘッドがデザインの外枠に沿って動き、加工位置を確認します</translation>
+    </message>
+    <message>
+        <source>激光头回到机器原点</source>
+        <translation>レーザーヘッドを機械原点へ戻します</translation>
     </message>
 </context>
 <context>
@@ -1081,10 +1097,6 @@
         <translation>ウィンドウに合わせる</translation>
     </message>
     <message>
-        <source>显示整个工作区域</source>
-        <translation>作業領域全体を表示</translation>
-    </message>
-    <message>
         <source>全屏</source>
         <translation>全画面</translation>
     </message>
@@ -1352,6 +1364,34 @@
         <source>错误</source>
         <translation>エラー</translation>
     </message>
+    <message>
+        <source>把图纸、绘图、图片或 SVG 文件加入当前设计</source>
+        <translation>図面、プロット、画像、SVG ファイルを現在のデザインに追加します</translation>
+    </message>
+    <message>
+        <source>显示整个设计，没有设计时显示整个工作区域</source>
+        <translation>デザイン全体を表示し、デザインが空のときは作業領域全体を表示します</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>復元</translation>
+    </message>
+    <message>
+        <source>丢弃</source>
+        <translation>破棄</translation>
+    </message>
+    <message>
+        <source>用这些文件新建设计，还是把它们加入当前设计？</source>
+        <translation>これらのファイルで新しいデザインを作成しますか、それとも現在のデザインに追加しますか？</translation>
+    </message>
+    <message>
+        <source>新建设计</source>
+        <translation>新しいデザイン</translation>
+    </message>
+    <message>
+        <source>加入当前设计</source>
+        <translation>現在のデザインに追加</translation>
+    </message>
 </context>
 <context>
     <name>MaterialPresets</name>
@@ -1382,6 +1422,10 @@
     <message>
         <source>预设名称</source>
         <translation>プリセット名</translation>
+    </message>
+    <message>
+        <source>功率 %1% 速度 %2% %3 次</source>
+        <translation>出力 %1% 速度 %2% %3 回</translation>
     </message>
 </context>
 <context>

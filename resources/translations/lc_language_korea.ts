@@ -185,7 +185,7 @@
     </message>
     <message>
         <source>恢复默认</source>
-        <translation>기본값 복원</translation>
+        <translation>공장 기본값</translation>
     </message>
     <message>
         <source>打印</source>
@@ -210,10 +210,6 @@
     <message>
         <source>旋转:</source>
         <translation>회전:</translation>
-    </message>
-    <message>
-        <source>旋转选中的元素</source>
-        <translation>선택한 요소 회전</translation>
     </message>
     <message>
         <source>无</source>
@@ -326,6 +322,18 @@
     <message>
         <source>高级设置</source>
         <translation>고급 설정</translation>
+    </message>
+    <message>
+        <source>选中元素的旋转角度</source>
+        <translation>선택한 요소의 회전 각도</translation>
+    </message>
+    <message>
+        <source>文字的字号</source>
+        <translation>텍스트의 글꼴 크기</translation>
+    </message>
+    <message>
+        <source>字号:</source>
+        <translation>크기:</translation>
     </message>
 </context>
 <context>
@@ -451,11 +459,11 @@
     </message>
     <message>
         <source>定位功率:</source>
-        <translation>위치 레이저 파워:</translation>
+        <translation>조준 출력:</translation>
     </message>
     <message>
         <source>定位工具</source>
-        <translation>위치 도구</translation>
+        <translation>포인터</translation>
     </message>
     <message>
         <source>宽度:</source>
@@ -527,15 +535,15 @@
     </message>
     <message>
         <source>打开和关闭定位工具</source>
-        <translation>위치 도구 켜기/끄기</translation>
+        <translation>포인터 켜기/끄기</translation>
     </message>
     <message>
         <source>打开和关闭定位激光</source>
-        <translation>위치 레이저 켜기/끄기</translation>
+        <translation>저출력 조준 레이저 켜기/끄기</translation>
     </message>
     <message>
         <source>打开激光</source>
-        <translation>레이저 켜기</translation>
+        <translation>조준 레이저</translation>
     </message>
     <message>
         <source>报警后机器已锁定：请复位或解锁</source>
@@ -743,7 +751,7 @@
     </message>
     <message>
         <source>调节和定位激光功率</source>
-        <translation>위치 레이저 파워</translation>
+        <translation>조준 레이저 출력</translation>
     </message>
     <message>
         <source>调节定位和移动速度</source>
@@ -759,7 +767,7 @@
     </message>
     <message>
         <source>边框定位</source>
-        <translation>테두리 위치 확인</translation>
+        <translation>프레임</translation>
     </message>
     <message>
         <source>连接</source>
@@ -780,6 +788,14 @@
     <message>
         <source>默认设置</source>
         <translation>기본 설정</translation>
+    </message>
+    <message>
+        <source>激光头沿设计的外框走一圈，检查加工位置</source>
+        <translation>레이저 헤드가 디자인의 바깥 테두리를 따라 움직여 가공 위치를 확인합니다</translation>
+    </message>
+    <message>
+        <source>激光头回到机器原点</source>
+        <translation>레이저 헤드를 기계 원점으로 이동합니다</translation>
     </message>
 </context>
 <context>
@@ -1081,10 +1097,6 @@
         <translation>창에 맞추기</translation>
     </message>
     <message>
-        <source>显示整个工作区域</source>
-        <translation>작업 영역 전체 보기</translation>
-    </message>
-    <message>
         <source>全屏</source>
         <translation>전체 화면</translation>
     </message>
@@ -1352,6 +1364,34 @@
         <source>错误</source>
         <translation>오류</translation>
     </message>
+    <message>
+        <source>把图纸、绘图、图片或 SVG 文件加入当前设计</source>
+        <translation>도면, 플롯, 그림 또는 SVG 파일을 현재 디자인에 추가합니다</translation>
+    </message>
+    <message>
+        <source>显示整个设计，没有设计时显示整个工作区域</source>
+        <translation>디자인 전체를 표시하고, 디자인이 비어 있으면 작업 영역 전체를 표시합니다</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>복구</translation>
+    </message>
+    <message>
+        <source>丢弃</source>
+        <translation>버리기</translation>
+    </message>
+    <message>
+        <source>用这些文件新建设计，还是把它们加入当前设计？</source>
+        <translation>이 파일로 새 디자인을 만들까요, 아니면 현재 디자인에 추가할까요?</translation>
+    </message>
+    <message>
+        <source>新建设计</source>
+        <translation>새 디자인</translation>
+    </message>
+    <message>
+        <source>加入当前设计</source>
+        <translation>현재 디자인에 추가</translation>
+    </message>
 </context>
 <context>
     <name>MaterialPresets</name>
@@ -1382,6 +1422,10 @@
     <message>
         <source>预设名称</source>
         <translation>프리셋 이름</translation>
+    </message>
+    <message>
+        <source>功率 %1% 速度 %2% %3 次</source>
+        <translation>출력 %1% 속도 %2% %3회</translation>
     </message>
 </context>
 <context>

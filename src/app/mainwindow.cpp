@@ -365,7 +365,27 @@ void MainWindow::closeEvent(QCloseEvent *event)
         updateDialog->close();
     stopDeviceLink();
     QFile::remove(autosavePath());
+    saveWindowPlacement();
     event->accept();
+}
+
+void MainWindow::restoreWindowPlacement()
+{
+    QSettings settings = openSettings();
+    const QByteArray geometry = settings.value(QStringLiteral("mainWindow/geometry")).toByteArray();
+    // A damaged or missing record leaves the first-start size.
+    if (geometry.isEmpty() || !restoreGeometry(geometry))
+        resize(DefaultWidth, DefaultHeight);
+    const QByteArray state = settings.value(QStringLiteral("mainWindow/state")).toByteArray();
+    if (!state.isEmpty())
+        restoreState(state);
+}
+
+void MainWindow::saveWindowPlacement() const
+{
+    QSettings settings = openSettings();
+    settings.setValue(QStringLiteral("mainWindow/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("mainWindow/state"), saveState());
 }
 
 void MainWindow::createStatusBar()

@@ -53,6 +53,12 @@ public:
     LowerGrbl *deviceLink() const { return lowerGrbl; }
     // Starts the device link's thread; the constructor leaves that to the caller.
     void startDeviceLink();
+    // Size, position, maximised state and dock layout as the window was last
+    // closed (1250 x 800 the first time); call before showing the window.
+    void restoreWindowPlacement();
+    void saveWindowPlacement() const;
+    static constexpr int DefaultWidth = 1250;
+    static constexpr int DefaultHeight = 800;
     Updater *updateChecker() const { return updater; }
     // Checks in the background (when an address is set); only a newer version is shown.
     void startBackgroundUpdateCheck();
@@ -76,7 +82,9 @@ public:
     bool svgClicked(const QString &path) override;
 
     // ---- File commands ----
-    // Opens or adds each file by its kind; one message names those that failed.
+    // Opens or adds each file by its kind; one message names those that
+    // failed. Drawings, plots and pictures without a design among them start
+    // a new design, or join the open one when the user says so.
     bool openFiles(const QStringList &paths);
     // The unsaved-changes question: true when the caller may go on.
     bool fileSave();
@@ -112,6 +120,8 @@ public slots:
     void newFileClicked();
     void showOpenFile();
     void showImageFile();
+    // File > Import: every chosen file joins the open design.
+    void showImportFile();
     void openRecentFile(const QString &path);
 
     void undoClicked();
@@ -169,6 +179,11 @@ private:
     // Everything open handles, by kind, and all files.
     QString openDialogFilter() const;
     void rememberFolder(const QString &file);
+    // The open design has a file, changes or anything drawn.
+    bool isDesignInUse() const;
+    // Adds each file to the open design, one undo step each; `unhandled`
+    // names files already refused. One warning names every failure.
+    bool addFiles(const QStringList &paths, QStringList unhandled);
     void rememberRecent(const QString &path);
     void rebuildRecentMenu();
     bool confirmWorkArea(const QList<GCodeBuffer> &job);

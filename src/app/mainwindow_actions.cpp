@@ -39,6 +39,8 @@ const ActionRow ActionTable[] = {
     {N::OpenAction, QT_TRANSLATE_NOOP("MainWindow", "打开"), "folder.png",
      QT_TRANSLATE_NOOP("MainWindow", "打开一个文件")},
     {N::ImageAction, QT_TRANSLATE_NOOP("MainWindow", "添加图像"), "picture.png", nullptr},
+    {N::ImportAction, QT_TRANSLATE_NOOP("MainWindow", "导入"), nullptr,
+     QT_TRANSLATE_NOOP("MainWindow", "把图纸、绘图、图片或 SVG 文件加入当前设计")},
     {N::SaveAction, QT_TRANSLATE_NOOP("MainWindow", "保存"), "save.png", QT_TRANSLATE_NOOP("MainWindow", "保存文件")},
     {N::SaveAsAction, QT_TRANSLATE_NOOP("MainWindow", "另存为"), "save_as.png",
      QT_TRANSLATE_NOOP("MainWindow", "文件另存为")},
@@ -91,7 +93,7 @@ const ActionRow ActionTable[] = {
     {N::ZoomInAction, QT_TRANSLATE_NOOP("MainWindow", "放大"), nullptr, nullptr},
     {N::ZoomOutAction, QT_TRANSLATE_NOOP("MainWindow", "缩小"), nullptr, nullptr},
     {N::ZoomFitAction, QT_TRANSLATE_NOOP("MainWindow", "适合窗口"), nullptr,
-     QT_TRANSLATE_NOOP("MainWindow", "显示整个工作区域")},
+     QT_TRANSLATE_NOOP("MainWindow", "显示整个设计，没有设计时显示整个工作区域")},
     {N::FullScreenAction, QT_TRANSLATE_NOOP("MainWindow", "全屏"), nullptr, nullptr},
     {N::UpdateAction, QT_TRANSLATE_NOOP("MainWindow", "检查更新"), nullptr,
      QT_TRANSLATE_NOOP("MainWindow", "检查软件版本")},
@@ -169,6 +171,7 @@ void MainWindow::createActions()
     const ShortcutRow shortcuts[] = {
         {N::NewAction, {QKeySequence(QKeySequence::New)}},
         {N::OpenAction, {QKeySequence(QKeySequence::Open)}},
+        {N::ImportAction, {QKeySequence(Qt::CTRL | Qt::Key_I)}},
         {N::SaveAction, {QKeySequence(QKeySequence::Save)}},
         {N::SaveAsAction, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}},
         {N::CloseAction, {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
@@ -197,6 +200,7 @@ void MainWindow::createActions()
     connect(action(N::NewAction), &QAction::triggered, this, &MainWindow::newFileClicked);
     connect(action(N::OpenAction), &QAction::triggered, this, &MainWindow::showOpenFile);
     connect(action(N::ImageAction), &QAction::triggered, this, &MainWindow::showImageFile);
+    connect(action(N::ImportAction), &QAction::triggered, this, &MainWindow::showImportFile);
     connect(action(N::SaveAction), &QAction::triggered, this, [this]() { saveFileClicked(); });
     connect(action(N::SaveAsAction), &QAction::triggered, this, [this]() { saveFileAsClicked(); });
     connect(action(N::SaveGcodeAction), &QAction::triggered, this, [this]() { saveGcodeClicked(); });
@@ -322,7 +326,7 @@ void MainWindow::createMenus()
     };
 
     QMenu *file = addMenu(N::FileMenu, tr("文件(&F)"));
-    add(file, {N::NewAction, N::OpenAction, N::ImageAction});
+    add(file, {N::NewAction, N::OpenAction, N::ImportAction, N::ImageAction});
     recentMenu = file->addMenu(tr("最近打开的文件"));
     recentMenu->setObjectName(QString::fromLatin1(N::RecentMenu));
     add(file, {nullptr, N::SaveAction, N::SaveAsAction, N::SaveGcodeAction, nullptr, N::CloseAction});

@@ -180,13 +180,43 @@ bool MainWindow::openFiles(const QStringList &paths)
         for (const QString &design : qAsConst(designs))
             loaded = loadDesign(design) || loaded;
         allOpened = allOpened && loaded;
+    } else if (!additions.isEmpty() && isDesignInUse()) {
+        // Opening is not importing: the user says whether the open design
+        // (and the file it was saved to) takes these in.
+        QStringList names;
+        for (const QString &path : qAsConst(additions))
+            names.append(QFileInfo(path).fileName());
+        switch (userDialogs->askOpenMode(this, names)) {
+        case UserDialogs::OpenMode::Cancel:
+            return false;
+        case UserDialogs::OpenMode::NewDesign:
+            if (!fileSave())
+                return false;
+            view->newFile();
+            walkDocument();
+            documentReplaced(QString());
+            break;
+        case UserDialogs::OpenMode::AddToDesign:
+            break;
+        }
     }
     // Drawings, plots and pictures join the design that is open, one undo step each.
+    return addFiles(additions, unhandled) && allOpened;
+}
+
+bool MainWindow::isDesignInUse() const
+{
+    return !filePath.isEmpty() || modified || !view->getScene()->designBound().isNull();
+}
+
+bool MainWindow::addFiles(const QStringList &paths, QStringList unhandled)
+{
+    bool allAdded = true;
     QStringList notes;
-    for (const QString &path : qAsConst(additions)) {
+    for (const QString &path : paths) {
         const Scene::ImportOutcome outcome = view->getScene()->importFile(path);
         if (!outcome.added) {
-            allOpened = false;
+            allAdded = false;
             unhandled.append(outcome.message.isEmpty() ? QFileInfo(path).fileName() : outcome.message);
         } else if (!outcome.message.isEmpty()) {
             notes.append(outcome.message);
@@ -194,7 +224,7 @@ bool MainWindow::openFiles(const QStringList &paths)
         if (outcome.added)
             rememberFolder(path);
     }
-    if (!additions.isEmpty()) {
+    if (!paths.isEmpty()) {
         // A picture lands with the select tool active.
         action(ObjectNames::Window::SelectToolAction)->trigger();
         refreshModified();
@@ -204,7 +234,25 @@ bool MainWindow::openFiles(const QStringList &paths)
         userDialogs->warning(this, tr("错误"), tr("无法打开这些文件：\n%1").arg(unhandled.join(QLatin1Char('\n'))));
     if (!notes.isEmpty())
         userDialogs->information(this, tr("导入"), notes.join(QLatin1Char('\n')));
-    return allOpened;
+    return allAdded;
+}
+
+void MainWindow::showImportFile()
+{
+    const QStringList paths = userDialogs->openFileNames(this, tr("导入"), dialogFolder(), openDialogFilter());
+    if (paths.isEmpty())
+        return;
+    rememberFolder(paths.first());
+    QStringList unknown;
+    QStringList known;
+    for (const QString &path : paths) {
+        if (fileKindOf(path) == FileKind::Unknown)
+            unknown.append(QFileInfo(path).fileName());
+        else
+            known.append(path);
+    }
+    // SVG files too are added as they are, into the open design.
+    addFiles(known, unknown);
 }
 
 QString MainWindow::openDialogFilter() const
@@ -236,22 +284,7 @@ void MainWindow::showImageFile()
     if (paths.isEmpty())
         return;
     rememberFolder(paths.first());
-    QStringList notes;
-    QStringList failed;
-    for (const QString &path : paths) {
-        const Scene::ImportOutcome outcome = view->getScene()->addPicture(path);
-        if (!outcome.added)
-            failed.append(outcome.message.isEmpty() ? QFileInfo(path).fileName() : outcome.message);
-        else if (!outcome.message.isEmpty())
-            notes.append(outcome.message);
-    }
-    action(ObjectNames::Window::SelectToolAction)->trigger();
-    refreshModified();
-    updateEditActions();
-    if (!failed.isEmpty())
-        userDialogs->warning(this, tr("错误"), tr("无法打开这些文件：\n%1").arg(failed.join(QLatin1Char('\n'))));
-    if (!notes.isEmpty())
-        userDialogs->information(this, tr("导入"), notes.join(QLatin1Char('\n')));
+    addFiles(paths, {});
 }
 
 // ---- Save ----
@@ -342,7 +375,8 @@ void MainWindow::offerAutosave()
     const QString path = autosavePath();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    if (!userDialogs->confirm(this, tr("恢复设计"), tr("上次程序意外退出，留下了未保存的设计。恢复它吗？"))) {
+    if (!userDialogs->choose(this, tr("恢复设计"), tr("上次程序意外退出，留下了未保存的设计。恢复它吗？"), tr("恢复"),
+                             tr("丢弃"))) {
         QFile::remove(path);
         return;
     }

@@ -8,7 +8,9 @@
 #include "resources/scriboresources.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QSettings>
 #include <QStyleFactory>
 #include <QTextCodec>
@@ -70,6 +72,19 @@ QString catalogueForLanguage(QSettings &settings, const QLocale &systemLocale)
     }
 }
 
+QString qtCatalogueFor(const QString &programCatalogue)
+{
+    // Debian's qttranslations5-l10n puts them in Qt's translations folder.
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    if (programCatalogue == QLatin1String(KoreanCatalogue))
+        return folder + QStringLiteral("/qtbase_ko.qm");
+    if (programCatalogue == QLatin1String(JapaneseCatalogue))
+        return folder + QStringLiteral("/qtbase_ja.qm");
+    if (programCatalogue == QLatin1String(ChineseCatalogue))
+        return folder + QStringLiteral("/qtbase_zh_CN.qm");
+    return {};
+}
+
 int runApplication(int argc, char **argv)
 {
     QStringList arguments;
@@ -104,6 +119,7 @@ int runApplication(int argc, char **argv)
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 
     QTranslator translator;
+    QTranslator qtTranslator;
     {
         QSettings settings(QString::fromLatin1(SettingsIndex::Organisation),
                            QString::fromLatin1(SettingsIndex::Application));
@@ -111,7 +127,11 @@ int runApplication(int argc, char **argv)
         // A missing or damaged catalogue leaves the source texts; no message.
         if (!catalogue.isEmpty())
             translator.load(catalogue);
+        const QString qtCatalogue = qtCatalogueFor(catalogue);
+        if (!qtCatalogue.isEmpty() && !qtTranslator.load(qtCatalogue))
+            qInfo() << "Qt's own catalogue is not installed:" << qtCatalogue;
     }
+    QApplication::installTranslator(&qtTranslator);
     QApplication::installTranslator(&translator);
 
     registerGCodeBufferMetaTypes();
@@ -121,7 +141,7 @@ int runApplication(int argc, char **argv)
     QApplication::setFont(font);
     auto *window = new MainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->resize(1250, 800);
+    window->restoreWindowPlacement();
     window->show();
     // The fit needs the view's final size.
     QApplication::sendPostedEvents();

@@ -26,6 +26,25 @@ UserDialogs::UnsavedAnswer UserDialogs::askUnsavedChanges(QWidget *parent)
     }
 }
 
+UserDialogs::OpenMode UserDialogs::askOpenMode(QWidget *parent, const QStringList &fileNames)
+{
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(QCoreApplication::translate("MainWindow", "打开"));
+    box.setText(QCoreApplication::translate("MainWindow", "用这些文件新建设计，还是把它们加入当前设计？"));
+    box.setInformativeText(fileNames.join(QLatin1Char('\n')));
+    QPushButton *fresh = box.addButton(QCoreApplication::translate("MainWindow", "新建设计"), QMessageBox::AcceptRole);
+    QPushButton *add = box.addButton(QCoreApplication::translate("MainWindow", "加入当前设计"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel)->setText(QCoreApplication::translate("MainWindow", "取消"));
+    box.setDefaultButton(fresh);
+    box.exec();
+    if (box.clickedButton() == fresh)
+        return OpenMode::NewDesign;
+    if (box.clickedButton() == add)
+        return OpenMode::AddToDesign;
+    return OpenMode::Cancel;
+}
+
 QStringList UserDialogs::openFileNames(QWidget *parent, const QString &caption, const QString &folder,
                                        const QString &filter)
 {
@@ -50,12 +69,19 @@ void UserDialogs::information(QWidget *parent, const QString &title, const QStri
 
 bool UserDialogs::confirm(QWidget *parent, const QString &title, const QString &text)
 {
+    return choose(parent, title, text, QCoreApplication::translate("MainWindow", "继续"),
+                  QCoreApplication::translate("MainWindow", "取消"));
+}
+
+bool UserDialogs::choose(QWidget *parent, const QString &title, const QString &text, const QString &acceptText,
+                         const QString &rejectText)
+{
     QMessageBox box(parent);
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(title);
     box.setText(text);
-    QPushButton *go = box.addButton(QCoreApplication::translate("MainWindow", "继续"), QMessageBox::AcceptRole);
-    QPushButton *stop = box.addButton(QCoreApplication::translate("MainWindow", "取消"), QMessageBox::RejectRole);
+    QPushButton *go = box.addButton(acceptText, QMessageBox::AcceptRole);
+    QPushButton *stop = box.addButton(rejectText, QMessageBox::RejectRole);
     box.setDefaultButton(stop);
     box.exec();
     return box.clickedButton() == go;

@@ -11,11 +11,15 @@ class UserDialogs
 {
 public:
     enum class UnsavedAnswer { Save, Discard, Cancel };
+    enum class OpenMode { NewDesign, AddToDesign, Cancel };
 
     virtual ~UserDialogs() = default;
 
     // The design has unsaved changes: save, discard them or cancel?
     virtual UnsavedAnswer askUnsavedChanges(QWidget *parent);
+    // Drawings, plots or pictures are opened while a design is open: start a
+    // new design from them, add them to the open one, or cancel?
+    virtual OpenMode askOpenMode(QWidget *parent, const QStringList &fileNames);
     // Existing files to open; empty when cancelled.
     virtual QStringList openFileNames(QWidget *parent, const QString &caption, const QString &folder,
                                       const QString &filter);
@@ -26,4 +30,7 @@ public:
     virtual void information(QWidget *parent, const QString &title, const QString &text);
     // A question with "continue" and "cancel"; true to continue.
     virtual bool confirm(QWidget *parent, const QString &title, const QString &text);
+    // A question with two buttons that say what each does; true for the first.
+    virtual bool choose(QWidget *parent, const QString &title, const QString &text, const QString &acceptText,
+                        const QString &rejectText);
 };

@@ -6,7 +6,15 @@
 #include "canvas/itemtypes.h"
 #include "document/node.h"
 
+#include "document/svgtext.h"
+#include "document/svgvalues.h"
+
+#include <QFont>
+#include <QGraphicsItem>
 #include <QStringList>
+#include <QtMath>
+
+#include <cmath>
 
 namespace {
 
@@ -40,6 +48,17 @@ QString number(double v)
 
 } // namespace
 
+double itemRotation(const QGraphicsItem *item)
+{
+    const QTransform t = item->sceneTransform();
+    double degrees = qRadiansToDegrees(std::atan2(t.m12(), t.m11()));
+    // Hundredths of a degree: rounding noise must not split a selection.
+    degrees = std::round(degrees * 100) / 100;
+    if (degrees <= -180)
+        degrees += 360;
+    return degrees == 0 ? 0 : degrees; // no "-0"
+}
+
 QString resolvedFill(const Node *node)
 {
     return inherited(node, QStringLiteral("fill"), QStringLiteral("#000000"));
@@ -53,8 +72,8 @@ QString resolvedFillRule(const Node *node)
 QMap<QString, QString> getAttritubeValue(const QList<QGraphicsItem *> &items)
 {
     static const QStringList keys = {
-        "fill", "textFamily", "word", "image", "lineSpacing", "wordSpacing", "alignment",
-        "textDirection", "scanPower", "scanSpeed", "scanTimes", "scanBuffer", "scanAccuracy",
+        "fill", "textFamily", "textSize", "rotation", "word", "image", "lineSpacing", "wordSpacing",
+        "alignment", "textDirection", "scanPower", "scanSpeed", "scanTimes", "scanBuffer", "scanAccuracy",
         "scanAngle", "scanError", "XMotorMovementError", "YMotorMovementError"};
     QMap<QString, QString> merged;
     for (const QString &key : keys)
@@ -71,9 +90,16 @@ QMap<QString, QString> getAttritubeValue(const QList<QGraphicsItem *> &items)
         const Node *node = itemNode(item);
         if (!node)
             continue;
+        merge(merged, QStringLiteral("rotation"), number(itemRotation(item)));
         switch (node->nodeType()) {
         case NodeType::Text: {
-            merge(merged, QStringLiteral("textFamily"), node->styleMap().value(QStringLiteral("font-family")));
+            // The family the canvas and the job draw with, not the name asked for.
+            const QString asked = inherited(node, QStringLiteral("font-family"), QString());
+            merge(merged, QStringLiteral("textFamily"), asked.isEmpty() ? QFont().family() : resolveFontFamily(asked));
+            bool sized = false;
+            const double size = unitConversion(inherited(node, QStringLiteral("font-size"), QString()), &sized);
+            if (sized && std::isfinite(size) && size > 0)
+                merge(merged, QStringLiteral("textSize"), number(size));
             merge(merged, QStringLiteral("fill"), resolvedFill(node));
             if (item->type() == ItemType::Text) {
                 const auto *text = static_cast<GraphicsTextItem *>(item);

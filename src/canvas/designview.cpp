@@ -6,6 +6,8 @@
 #include "canvas/qtrulebar.h"
 
 #include <QAction>
+#include <QGraphicsTextItem>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -106,16 +109,54 @@ void DesignView::updateRuler()
 
 void DesignView::fitWorkArea(double sceneWidth, double sceneHeight)
 {
-    const double ratio = std::max((sceneWidth + fitMargin) / width(),
-                                  (sceneHeight + fitMargin) / height());
-    // A view without size or an empty area gives no usable scale.
-    if (!std::isfinite(ratio) || ratio <= 0)
+    fitSceneRect(QRectF(0, 0, sceneWidth, sceneHeight));
+}
+
+void DesignView::fitSceneRect(const QRectF &rect)
+{
+    const double room = 2.0 * fitMarginPixels;
+    // A straight line has no extent across: the other side decides.
+    double factor = std::numeric_limits<double>::infinity();
+    // From the view's own size: a hidden view's viewport is laid out late.
+    const QSize port = maximumViewportSize();
+    if (rect.width() > 0)
+        factor = (port.width() - room) / rect.width();
+    if (rect.height() > 0)
+        factor = std::min(factor, (port.height() - room) / rect.height());
+    // A view without size or an empty rectangle gives no usable scale.
+    if (!std::isfinite(factor) || factor <= 0)
         return;
+    const bool wasAllowed = scrollAllowed;
     scrollAllowed = true;
-    scale(1.0 / ratio, 1.0 / ratio);
+    // The scale is set outright: a fit after zooming gives the same view.
+    setTransform(QTransform::fromScale(factor, factor));
+    centerOn(rect.center());
     updateRuler();
     viewport()->update();
-    scrollAllowed = false;
+    scrollAllowed = wasAllowed;
+}
+
+void DesignView::zoomAbout(double factor, const QPoint &anchor)
+{
+    if (!std::isfinite(factor) || factor <= 0)
+        return;
+    const QPointF held = mapToScene(anchor);
+    scrollAllowed = true;
+    const ViewportAnchor previous = transformationAnchor();
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    scale(factor, factor);
+    setTransformationAnchor(previous);
+    // Scroll so that the held scene point is back under the anchor.
+    scrollByPixels(anchor - mapFromScene(held));
+    updateRuler();
+}
+
+void DesignView::scrollByPixels(const QPoint &delta)
+{
+    if (delta.x())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - delta.x());
+    if (delta.y())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - delta.y());
 }
 
 void DesignView::scrollContentsBy(int dx, int dy)
@@ -141,15 +182,76 @@ void DesignView::scrollContentsBy(int dx, int dy)
 
 void DesignView::wheelEvent(QWheelEvent *event)
 {
-    scrollAllowed = true;
-    const double factor = event->angleDelta().y() > 0 ? zoomStep : 1.0 / zoomStep;
-    scale(factor, factor);
-    updateRuler();
     event->accept();
+    // About the wheel event's own position: the cursor the window system
+    // reports may lag behind it or be unknown.
+    zoomAbout(event->angleDelta().y() > 0 ? zoomStep : 1.0 / zoomStep, event->position().toPoint());
+}
+
+bool DesignView::isEditingText() const
+{
+    QGraphicsItem *focus = scene() ? scene()->focusItem() : nullptr;
+    QGraphicsObject *object = focus ? focus->toGraphicsObject() : nullptr;
+    const auto *text = qobject_cast<const QGraphicsTextItem *>(object);
+    return text && (text->textInteractionFlags() & Qt::TextEditable);
+}
+
+void DesignView::setSpaceHeld(bool held)
+{
+    spaceHeld = held;
+    if (held)
+        viewport()->setCursor(Qt::OpenHandCursor);
+    else if (!handPanning)
+        viewport()->unsetCursor();
+}
+
+void DesignView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && !isEditingText()) {
+        if (!event->isAutoRepeat())
+            setSpaceHeld(true);
+        event->accept();
+        return;
+    }
+    QGraphicsView::keyPressEvent(event);
+}
+
+void DesignView::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && spaceHeld) {
+        if (!event->isAutoRepeat())
+            setSpaceHeld(false);
+        event->accept();
+        return;
+    }
+    QGraphicsView::keyReleaseEvent(event);
+}
+
+void DesignView::focusOutEvent(QFocusEvent *event)
+{
+    // The release of Space goes elsewhere once the focus has left.
+    if (spaceHeld)
+        setSpaceHeld(false);
+    QGraphicsView::focusOutEvent(event);
 }
 
 void DesignView::mousePressEvent(QMouseEvent *event)
 {
+    // A hand pan never reaches the scene: nothing is selected or drawn.
+    if (!handPanning
+        && (event->button() == Qt::MiddleButton || (event->button() == Qt::LeftButton && spaceHeld))) {
+        handPanning = true;
+        handPanButton = event->button();
+        handPanLast = event->pos();
+        scrollAllowedBeforePan = scrollAllowed;
+        viewport()->setCursor(Qt::ClosedHandCursor);
+        event->accept();
+        return;
+    }
+    if (handPanning) {
+        event->accept();
+        return;
+    }
     // The scene sees the press first: it decides whether an item was hit.
     QGraphicsView::mousePressEvent(event);
     if (!pressLandedOnItem(event) && event->button() == Qt::RightButton && isSelectToolActive())
@@ -173,6 +275,19 @@ void DesignView::middleMouseButtonPress(QMouseEvent *event)
 
 void DesignView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (handPanning) {
+        if (event->button() == handPanButton) {
+            handPanning = false;
+            handPanButton = Qt::NoButton;
+            scrollAllowed = scrollAllowedBeforePan;
+            if (spaceHeld)
+                viewport()->setCursor(Qt::OpenHandCursor);
+            else
+                viewport()->unsetCursor();
+        }
+        event->accept();
+        return;
+    }
     QGraphicsView::mouseReleaseEvent(event);
     if (isSelectToolActive() && event->button() == Qt::RightButton)
         middleMouseButtonRelease(event);
@@ -196,6 +311,14 @@ void DesignView::mouseMoveEvent(QMouseEvent *event)
         const QPoint onRuler = event->pos() - rulerOrigin();
         horizontalRuler->updatePosition(onRuler);
         verticalRuler->updatePosition(onRuler);
+    }
+    if (handPanning) {
+        scrollAllowed = true;
+        scrollByPixels(event->pos() - handPanLast);
+        handPanLast = event->pos();
+        updateRuler();
+        event->accept();
+        return;
     }
     QGraphicsView::mouseMoveEvent(event);
 }

@@ -6,6 +6,8 @@ class QAction;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QFocusEvent;
+class QKeyEvent;
 class QMenu;
 class QMouseEvent;
 class QResizeEvent;
@@ -15,16 +17,15 @@ class QtRuleBar;
 class SVGView;
 
 // The view of the design in the middle of the main window: millimetre rulers
-// along the top and left edges, wheel zoom, and panning with the right mouse
-// button while the select tool is active.
+// along the top and left edges, wheel zoom about the pointer, and panning by
+// dragging with the middle button, with the left button while Space is held,
+// or with the right button while the select tool is active.
 class DesignView : public QGraphicsView
 {
     Q_OBJECT
 
 public:
     static constexpr double zoomStep = 1.3;
-    // Scene units (0.08 mm) of margin kept around the work area by fitWorkArea.
-    static constexpr double fitMargin = 100;
 
     explicit DesignView(QWidget *parent = nullptr);
 
@@ -33,9 +34,20 @@ public:
     // Recomputes both ruler ranges from the scroll position and zoom.
     void updateRuler();
 
-    // Scales the view so that a work area of the given size (scene units) plus
-    // a margin fits into the view's widget.
+    // Shows a work area of the given size (scene units, top left at the
+    // origin) as large as the view allows, centred.
     void fitWorkArea(double sceneWidth, double sceneHeight);
+    // Shows the scene rectangle as large as the view allows with a margin of
+    // fitMarginPixels on each side, centred. Keeps the view for a rectangle
+    // or a view without size.
+    void fitSceneRect(const QRectF &rect);
+    static constexpr int fitMarginPixels = 12;
+
+    // Scales by `factor` keeping the scene point under the viewport position
+    // `anchor` where it is.
+    void zoomAbout(double factor, const QPoint &anchor);
+    // A pan started by the middle button or Space is in progress.
+    bool isHandPanning() const { return handPanning; }
 
     // Scrolling is honoured only while allowed: wheel zooms allow it for good,
     // pans and the fit allow it while they run.
@@ -61,6 +73,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     // Files dropped from the desktop are brought into the design, one undo
     // step each (designviewdrop.cpp).
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -81,6 +96,10 @@ protected:
 private:
     // Offset of the rulers' first pixel from the viewport's origin.
     QPoint rulerOrigin() const;
+    // True while typing into a text on the canvas (Space is a character then).
+    bool isEditingText() const;
+    void scrollByPixels(const QPoint &delta);
+    void setSpaceHeld(bool held);
 
     SVGView *view = nullptr;
     QAction *deleteAction = nullptr;
@@ -90,4 +109,10 @@ private:
     QtCornerBox *cornerBox = nullptr;
     bool scrollAllowed = false;
     bool revertingScroll = false;
+    // Hand pan with the middle button, or the left one while Space is held.
+    bool spaceHeld = false;
+    bool handPanning = false;
+    Qt::MouseButton handPanButton = Qt::NoButton;
+    QPoint handPanLast;
+    bool scrollAllowedBeforePan = false;
 };

@@ -57,6 +57,7 @@ void reportPress(SVGView *view, QGraphicsItem *item, ItemSupport::PressKind kind
     switch (kind) {
     case ItemSupport::PressKind::Right: receiver->rightSelected(item); break;
     case ItemSupport::PressKind::LeftControl: receiver->leftCtlSelected(item); break;
+    case ItemSupport::PressKind::LeftShift: receiver->leftShiftSelected(item); break;
     case ItemSupport::PressKind::Left: receiver->leftSelected(item); break;
     }
 }

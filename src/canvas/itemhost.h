@@ -38,7 +38,8 @@ void dispatchPress(Item *item, QGraphicsSceneMouseEvent *event)
     reportPress(item->view, item, kind);
     switch (kind) {
     case ItemSupport::PressKind::Right: emit item->rightSelected(item); break;
-    case ItemSupport::PressKind::LeftControl: emit item->leftCtlSelected(item); break;
+    case ItemSupport::PressKind::LeftControl:
+    case ItemSupport::PressKind::LeftShift: emit item->leftCtlSelected(item); break;
     case ItemSupport::PressKind::Left: emit item->leftSelected(item); break;
     }
 }

@@ -13,9 +13,14 @@ class QGraphicsItem;
 // rectangle.
 QRectF findSelectedItemBoundingRect(const QList<QGraphicsItem *> &items);
 
-// The attribute values of the items merged for the property panel (all 17
-// keys present; "err" where the items differ).
+// The attribute values of the items merged for the property panel (all 19
+// keys present; "err" where the items differ). "rotation" is the angle of
+// the items on the canvas in degrees (-180, 180]; "textFamily" the installed
+// family a text is drawn with, "textSize" its font size in design units.
 QMap<QString, QString> getAttritubeValue(const QList<QGraphicsItem *> &items);
+
+// The angle of the item's x axis on the canvas in degrees, (-180, 180].
+double itemRotation(const QGraphicsItem *item);
 
 class Node;
 // The fill the job uses for the node's element: its "style", its "fill"

@@ -18,6 +18,9 @@ PressKind classifyPress(const QGraphicsSceneMouseEvent *event)
     // Control alone: Control with Shift is an ordinary left press.
     if (event->modifiers() == Qt::ControlModifier)
         return PressKind::LeftControl;
+    // Shift alone toggles the item in the selection, as in drawing programs.
+    if (event->modifiers() == Qt::ShiftModifier)
+        return PressKind::LeftShift;
     return PressKind::Left;
 }
 

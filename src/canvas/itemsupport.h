@@ -10,7 +10,7 @@ class QPainter;
 namespace ItemSupport {
 
 // Which of the three selection signals a press stands for.
-enum class PressKind { Right, LeftControl, Left };
+enum class PressKind { Right, LeftControl, LeftShift, Left };
 PressKind classifyPress(const QGraphicsSceneMouseEvent *event);
 
 // Size of one screen pixel in item units under the painter's current world

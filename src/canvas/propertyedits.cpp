@@ -351,17 +351,21 @@ void Scene::changeAttributesFromText(QList<QString> names, QList<QString> values
 
 QRectF Scene::getChildItemBound()
 {
-    QList<QGraphicsItem *> list = selectedItems();
-    if (list.isEmpty()) {
-        const QList<QGraphicsItem *> all = items();
-        for (QGraphicsItem *item : all) {
-            const Node *node = itemNode(item);
-            if (!node)
-                continue;
-            const int type = int(node->nodeType());
-            if ((type >= int(NodeType::Rect) && type <= int(NodeType::Text)) || type == int(NodeType::Image))
-                list.append(item);
-        }
+    const QList<QGraphicsItem *> list = selectedItems();
+    return list.isEmpty() ? designBound() : findSelectedItemBoundingRect(list);
+}
+
+QRectF Scene::designBound() const
+{
+    QList<QGraphicsItem *> list;
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        const Node *node = itemNode(item);
+        if (!node)
+            continue;
+        const int type = int(node->nodeType());
+        if ((type >= int(NodeType::Rect) && type <= int(NodeType::Text)) || type == int(NodeType::Image))
+            list.append(item);
     }
     return findSelectedItemBoundingRect(list);
 }

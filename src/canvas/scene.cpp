@@ -16,6 +16,7 @@
 #include "document/svgview.h"
 #include "document/textelement.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -216,6 +217,24 @@ void Scene::leftCtlSelected(QGraphicsItem *item)
     qDebug() << "leftCtlSelected   mSelectedItemList" << mSelectedItemList.size();
 }
 
+void Scene::leftShiftSelected(QGraphicsItem *item)
+{
+    mouseState = ItemPressed;
+    if (!item)
+        return;
+    GraphicsGroupItem *group = getThisItemGroup(item);
+    QGraphicsItem *target = group ? static_cast<QGraphicsItem *>(group) : item;
+    if (target->isSelected()) {
+        target->setSelected(false);
+        mSelectedItemList.removeAll(item);
+        mSelectedItemList.removeAll(target);
+        return;
+    }
+    target->setSelected(true);
+    if (!mSelectedItemList.contains(item))
+        mSelectedItemList.append(item);
+}
+
 void Scene::rightSelected(QGraphicsItem *)
 {
     mouseState = ItemPressed;
@@ -350,13 +369,14 @@ void Scene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         textRelease();
         break;
     case DoodleTool::Path:
-        pathRelease();
+        pathRelease(layerPoint(event->scenePos()));
         break;
     case DoodleTool::Rectangle:
     case DoodleTool::Ellipse:
         shapeRelease();
         break;
     case DoodleTool::Line:
+        lineRelease(event, layerPoint(event->scenePos()));
         break;
     }
 }
@@ -566,15 +586,22 @@ void Scene::pathMove(const QPointF &p)
         delete penSamples.takeFirst();
 }
 
-void Scene::pathRelease()
+void Scene::pathRelease(const QPointF &p)
 {
     if (!penDown)
         return;
     penDown = false;
     if (currentNode) {
+        // The stroke ends where the pointer was let go: the samples since the
+        // last smoothed knot are drawn too.
+        if (penSamples.isEmpty() || *penSamples.last() != p)
+            penSamples.append(new QPointF(p));
+        finishStroke();
         if (drawsNothing(drawPath)) {
             discardCurrentNode();
         } else {
+            if (auto *item = qgraphicsitem_cast<GraphicsPathItem *>(currentNode->item()))
+                item->setPath(drawPath);
             currentNode->setTraits({QStringLiteral("d"), QStringLiteral("style")},
                                    {painterPathToD(), QLatin1String(FreeHandStyle)});
         }
@@ -583,6 +610,36 @@ void Scene::pathRelease()
     qDeleteAll(penSamples);
     penSamples.clear();
     currentNode = nullptr;
+}
+
+void Scene::finishStroke()
+{
+    // While drawing, the path ends at the buffer's first sample until a
+    // segment is drawn, and at its fifth after that.
+    const int knot = drawsNothing(drawPath) ? 0 : 4;
+    if (penSamples.size() <= knot)
+        return;
+    QList<QPointF> tail;
+    for (int i = knot; i < penSamples.size(); ++i) {
+        if (tail.isEmpty() || tail.last() != *penSamples.at(i))
+            tail.append(*penSamples.at(i));
+    }
+    if (tail.size() < 2)
+        return;
+    // Knots every fourth sample, as while drawing, and always the last one.
+    QList<QPointF> knots;
+    for (int i = 0; i < tail.size(); i += 4)
+        knots.append(tail.at(i));
+    if (knots.last() != tail.last())
+        knots.append(tail.last());
+    QPointF before = knot > 0 ? *penSamples.at(0) : knots.first();
+    for (int i = 0; i + 1 < knots.size(); ++i) {
+        const QPointF after = i + 2 < knots.size() ? knots.at(i + 2) : knots.at(i + 1);
+        const QList<QPointF *> control = controlPoint(before, knots.at(i), knots.at(i + 1), after);
+        drawPath.cubicTo(*control.at(0), *control.at(1), knots.at(i + 1));
+        qDeleteAll(control);
+        before = knots.at(i);
+    }
 }
 
 QList<QPointF *> Scene::controlPoint(QPointF p0, QPointF p1, QPointF p2, QPointF p3)
@@ -645,6 +702,18 @@ void Scene::lineMove(const QPointF &p)
     drawPath.lineTo(p);
     if (auto *item = currentNode ? qgraphicsitem_cast<GraphicsPathItem *>(currentNode->item()) : nullptr)
         item->setPath(drawPath);
+}
+
+void Scene::lineRelease(QGraphicsSceneMouseEvent *event, const QPointF &p)
+{
+    if (!lineInProgress || event->button() != Qt::LeftButton)
+        return;
+    // A drag draws its segment and finishes the line; a click only places a vertex.
+    const QPoint travel = event->screenPos() - event->buttonDownScreenPos(Qt::LeftButton);
+    if (travel.manhattanLength() < QApplication::startDragDistance())
+        return;
+    linePath.lineTo(p);
+    endLine();
 }
 
 void Scene::endLine()

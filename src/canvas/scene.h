@@ -28,10 +28,11 @@ class SelectingTool;
 class SVGView;
 
 // The canvas of the design. With the select tool it selects (click,
-// Control-click, rubber band), moves the selection and writes the moves back
-// into the document; with a drawing tool it creates an element on press,
-// reshapes it while the mouse moves and finalises it on release. It tells the
-// main window what is selected.
+// Control-click adds, Shift-click adds or removes, rubber band), moves the
+// selection and writes the moves back into the document; with a drawing tool
+// it creates an element on press, reshapes it while the mouse moves and
+// finalises it on release (the line tool on a drag, or vertex by vertex on
+// clicks). It tells the main window what is selected.
 class Scene : public QGraphicsScene
 {
     Q_OBJECT
@@ -82,6 +83,8 @@ public:
     static QString stylesMapToStyle(const QMap<QString, QString> &styles);
     // Scene rectangle of the selection, or of the whole design when nothing is selected.
     QRectF getChildItemBound();
+    // Scene rectangle of every drawn element of the design (null when empty).
+    QRectF designBound() const;
     // Arrange (arrange.cpp).
     void alignLeft();
     void alignTop();
@@ -184,6 +187,9 @@ public slots:
     void rightSelected(QGraphicsItem *item);
     void leftSelected(QGraphicsItem *item);
     void leftCtlSelected(QGraphicsItem *item);
+    // Shift-click: the item (its canvas group when it has one) joins the
+    // selection, or leaves it when it was selected.
+    void leftShiftSelected(QGraphicsItem *item);
     void resize();
     // The context menu's "Delete": selects the pressed item (its canvas
     // group when it has one) and deletes it.
@@ -220,9 +226,12 @@ private:
     void textRelease();
     void pathPress(const QPointF &p);
     void pathMove(const QPointF &p);
-    void pathRelease();
+    void pathRelease(const QPointF &p);
+    // Draws the samples after the last smoothed knot up to the last sample.
+    void finishStroke();
     void linePress(QGraphicsSceneMouseEvent *event, const QPointF &p);
     void lineMove(const QPointF &p);
+    void lineRelease(QGraphicsSceneMouseEvent *event, const QPointF &p);
     void shapePress(const QPointF &p, bool ellipse);
     void shapeMove(const QPointF &p, Qt::KeyboardModifiers modifiers);
     void shapeRelease();

@@ -32,6 +32,10 @@ inline const Entry Entries[] = {
     // The main window: the folder its file dialogs last used, recent designs.
     {"mainWindow", "lastFolder", QVariant::String, 0, ""},
     {"mainWindow", "recentFiles", QVariant::StringList, 0, nullptr},
+    // Size, position and maximised state (QWidget::saveGeometry) and the dock
+    // layout (QMainWindow::saveState) as last closed; empty: 1250 x 800.
+    {"mainWindow", "geometry", QVariant::ByteArray, 0, nullptr},
+    {"mainWindow", "state", QVariant::ByteArray, 0, nullptr},
 
     {"itemProperty", "lowerHardWareVersion", QVariant::String, 0, "0.0.0"},
     {"itemProperty", "lengthUnit", QVariant::String, 0, "mm"},
@@ -113,6 +117,8 @@ inline QVariant entryDefault(const Entry &entry)
         return static_cast<int>(entry.defaultValue);
     case QVariant::StringList:
         return QStringList();
+    case QVariant::ByteArray:
+        return QByteArray();
     default:
         return entry.defaultValue;
     }

@@ -4,11 +4,11 @@
 #include "elementbuilders.h"
 #include "svgdocument.h"
 #include "svgelement.h"
+#include "svgtext.h"
 #include "svgvalues.h"
 
 #include <QDebug>
 #include <QDomNamedNodeMap>
-#include <QFontDatabase>
 #include <QGraphicsItem>
 #include <QGraphicsRectItem>
 #include <QRegularExpression>
@@ -679,22 +679,9 @@ QString Node::getFontFamily()
     if (value.isEmpty() || value == QLatin1String("inherit")) {
         family = m_parentNode ? m_parentNode->getFontFamily() : QFont().family();
     } else {
-        // A CSS list: the first installed family wins.
-        const QFontDatabase database;
-        const QStringList candidates = value.split(QLatin1Char(','));
-        for (QString candidate : candidates) {
-            candidate = candidate.trimmed();
-            if (candidate.size() >= 2 && (candidate.startsWith(QLatin1Char('\'')) || candidate.startsWith(QLatin1Char('"'))))
-                candidate = candidate.mid(1, candidate.size() - 2);
-            if (database.hasFamily(candidate)) {
-                family = candidate;
-                break;
-            }
-        }
-        if (family.isEmpty()) {
-            const QStringList families = database.families();
-            family = families.isEmpty() ? QFont().family() : families.first();
-        }
+        // The same family the job's outlines use: generic names as the
+        // system's font configuration maps them, else the first installed one.
+        family = resolveFontFamily(value);
     }
     m_fontFamily = family;
     return family;

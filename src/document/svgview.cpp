@@ -136,7 +136,13 @@ void SVGView::setSvgSceneBound(double width, double height)
 
 void SVGView::setSvgViewScale()
 {
-    if (designView)
+    if (!designView)
+        return;
+    // The design when there is one, else the work area where it will go.
+    const QRectF design = scene ? scene->designBound() : QRectF();
+    if (design.width() > 0 || design.height() > 0)
+        designView->fitSceneRect(design);
+    else
         designView->fitWorkArea(sceneWidth, sceneHeight);
 }
 

@@ -49,7 +49,8 @@ public:
     bool load(const QString &path);
     // Scene size in design units; rewrites the root's width and height.
     void setSvgSceneBound(double width, double height);
-    // Zooms the design view so that the work area (plus a margin) fits.
+    // Zooms the design view so that the design fits it tightly, or the
+    // work area when the design is empty.
     void setSvgViewScale();
     void setDoodleTool(DoodleTool tool);
     DoodleTool doodleTool() const { return currentTool; }

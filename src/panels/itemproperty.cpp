@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QLocale>
 #include <QSettings>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -188,7 +189,8 @@ QGroupBox *ItemProperty::buildTransformGroup()
     ySpin = makeSpin(ON::ItemYSpin, 3, -120000, 120000, lengthUnit, tr("选中元素的y坐标"));
     wSpin = makeSpin(ON::ItemWidthSpin, 3, MinimumSide, 120000, lengthUnit, tr("选中元素的宽度"));
     hSpin = makeSpin(ON::ItemHeightSpin, 3, MinimumSide, 120000, lengthUnit, tr("选中元素的高度"));
-    rotateSpin = makeSpin(ON::RotationSpin, 1, -180, 180, QStringLiteral("°"), tr("旋转选中的元素"));
+    rotateSpin = makeSpin(ON::RotationSpin, 1, -180, 180, QStringLiteral("°"), tr("选中元素的旋转角度"));
+    rotateSpin->setWrapping(true);
     for (QDoubleSpinBox *spin : {xSpin, ySpin, wSpin, hSpin, rotateSpin}) {
         spin->setMinimumSize(80, 30);
         spin->setKeyboardTracking(false);
@@ -239,6 +241,12 @@ QGroupBox *ItemProperty::buildCharacterGroup()
     fontList->setObjectName(QLatin1String(ON::FontList));
     fontList->setFixedHeight(30);
     connect(fontList, &QFontComboBox::currentFontChanged, this, &ItemProperty::fontChanged);
+    // The size of the text's em in millimetres, as the element's font-size.
+    fontSizeSpin = makeSpin(ON::FontSizeSpin, 2, 0.1, 2000, lengthUnit, tr("文字的字号"));
+    fontSizeSpin->setKeyboardTracking(false);
+    fontSizeSpin->setValue(4);
+    connect(fontSizeSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &ItemProperty::fontSizeChanged);
 
     directionList = new QComboBox(characterGroup);
     directionList->setObjectName(QLatin1String(ON::TextDirectionList));
@@ -267,18 +275,20 @@ QGroupBox *ItemProperty::buildCharacterGroup()
 
     auto *grid = new QGridLayout(characterGroup);
     grid->addWidget(fontList, 0, 0, 1, 2);
-    grid->addWidget(new LineSeparator(characterGroup), 1, 0, 1, 2);
-    grid->addWidget(new QLabel(tr("字体方向:"), characterGroup), 2, 0);
-    grid->addWidget(directionList, 2, 1);
-    grid->addWidget(new QLabel(tr("字体样式:"), characterGroup), 3, 0);
-    grid->addWidget(styleList, 3, 1);
-    grid->addWidget(new QLabel(tr("字体对齐:"), characterGroup), 4, 0);
-    grid->addWidget(alignmentList, 4, 1);
-    grid->addWidget(new LineSeparator(characterGroup), 5, 0, 1, 2);
-    grid->addWidget(new QLabel(tr("字间距:"), characterGroup), 6, 0);
-    grid->addWidget(wordSpacingSpin, 6, 1);
-    grid->addWidget(new QLabel(tr("行间距:"), characterGroup), 7, 0);
-    grid->addWidget(lineSpacingSpin, 7, 1);
+    grid->addWidget(new QLabel(tr("字号:"), characterGroup), 1, 0);
+    grid->addWidget(fontSizeSpin, 1, 1);
+    grid->addWidget(new LineSeparator(characterGroup), 2, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("字体方向:"), characterGroup), 3, 0);
+    grid->addWidget(directionList, 3, 1);
+    grid->addWidget(new QLabel(tr("字体样式:"), characterGroup), 4, 0);
+    grid->addWidget(styleList, 4, 1);
+    grid->addWidget(new QLabel(tr("字体对齐:"), characterGroup), 5, 0);
+    grid->addWidget(alignmentList, 5, 1);
+    grid->addWidget(new LineSeparator(characterGroup), 6, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("字间距:"), characterGroup), 7, 0);
+    grid->addWidget(wordSpacingSpin, 7, 1);
+    grid->addWidget(new QLabel(tr("行间距:"), characterGroup), 8, 0);
+    grid->addWidget(lineSpacingSpin, 8, 1);
     return characterGroup;
 }
 
@@ -386,6 +396,8 @@ QGroupBox *ItemProperty::buildPrintGroup()
         preset.speed = speedSpin->value();
         preset.passes = static_cast<int>(passesSpin->value());
         preset.lineGap = lineGapSpin->value();
+        if (preset.name.isEmpty())
+            preset.name = MaterialPresets::proposedName(preset);
         presets->savePreset(preset);
     });
 
@@ -609,9 +621,18 @@ void ItemProperty::updateLockIcon()
 
 void ItemProperty::rotateSpinChanged(double value)
 {
-    setBlocked(rotateSpin, 0);
-    if (value != 0 && std::isfinite(value))
-        sendSecenItem(QStringLiteral("rotate"), number(value));
+    if (!std::isfinite(value))
+        return;
+    // The box holds the absolute angle; the scene turns by the difference,
+    // the short way round.
+    double turn = std::fmod(value - selectionAngle, 360.0);
+    if (turn > 180)
+        turn -= 360;
+    else if (turn <= -180)
+        turn += 360;
+    selectionAngle = value;
+    if (std::abs(turn) >= 0.005)
+        sendSecenItem(QStringLiteral("rotate"), number(turn));
 }
 
 // ---- text and image ----
@@ -619,6 +640,13 @@ void ItemProperty::rotateSpinChanged(double value)
 void ItemProperty::fontChanged(const QFont &font)
 {
     sendSecenItem(QStringLiteral("font-family"), font.family());
+}
+
+void ItemProperty::fontSizeChanged(double millimetres)
+{
+    const double units = millimetres / sceneRealRatio;
+    if (std::isfinite(units) && units > 0)
+        sendSecenItem(QStringLiteral("font-size"), number(units) + QStringLiteral("px"));
 }
 
 void ItemProperty::fontStyleChanged(int index)
@@ -749,11 +777,12 @@ void ItemProperty::printInterpolationTest(bool)
 
 void ItemProperty::printParameterHelp(bool)
 {
+    // The manual in the language the program speaks: the chosen one, or
+    // without a choice the system's, as at start-up.
     QSettings settings{QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application)};
     const QString key = QStringLiteral("languages/language");
-    if (!settings.contains(key))
-        return;
-    const bool chinese = settings.value(key).toString() == QLatin1String("Chinese");
+    const bool chinese = settings.contains(key) ? settings.value(key).toString() == QLatin1String("Chinese")
+                                                : QLocale().language() == QLocale::Chinese;
     QDesktopServices::openUrl(QUrl(QLatin1String(chinese ? ManualChinese : ManualOther)));
 }
 
@@ -795,6 +824,10 @@ void ItemProperty::setSelectItemParms(const QMap<QString, QString> &atts, const 
         } else if (key == QLatin1String("textFamily")) {
             const QSignalBlocker blocker(fontList);
             fontList->setCurrentFont(QFont(value));
+        } else if (key == QLatin1String("rotation")) {
+            // Items at different angles: the box starts from 0 for them all.
+            selectionAngle = isNumber ? v : 0;
+            setBlocked(rotateSpin, selectionAngle);
         } else if (key == QLatin1String("word")) {
             characterGroup->show();
         } else if (key == QLatin1String("image")) {
@@ -816,6 +849,8 @@ void ItemProperty::setSelectItemParms(const QMap<QString, QString> &atts, const 
                 setBlocked(directionList, 1);
         } else if (!isNumber) {
             continue;
+        } else if (key == QLatin1String("textSize")) {
+            setBlocked(fontSizeSpin, v * sceneRealRatio);
         } else if (key == QLatin1String("lineSpacing")) {
             setBlocked(lineSpacingSpin, v);
         } else if (key == QLatin1String("wordSpacing")) {

@@ -66,6 +66,7 @@ public slots:
     void hspinChanged(double value);
     void rotateSpinChanged(double value);
     void fontChanged(const QFont &font);
+    void fontSizeChanged(double millimetres);
     void fontStyleChanged(int index);
     void fontAlignChanged(int index);
     void fontDirectionChanged(int index);
@@ -135,8 +136,12 @@ private:
     QDoubleSpinBox *wSpin = nullptr;
     QDoubleSpinBox *hSpin = nullptr;
     QDoubleSpinBox *rotateSpin = nullptr;
+    // The selection's angle on the canvas as last reported; the rotation box
+    // shows it and turns the selection by the difference to what is typed.
+    double selectionAngle = 0;
     QGroupBox *characterGroup = nullptr;
     FontComboBox *fontList = nullptr;
+    QDoubleSpinBox *fontSizeSpin = nullptr;
     QComboBox *directionList = nullptr;
     QComboBox *styleList = nullptr;
     QComboBox *alignmentList = nullptr;

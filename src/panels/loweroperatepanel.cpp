@@ -287,8 +287,9 @@ QGroupBox *LowerOperatePanel::buildPrintGroup()
 QGroupBox *LowerOperatePanel::buildMoveGroup()
 {
     auto *group = new QGroupBox(tr("移动"), this);
-    frameButton = makeButton(ON::FrameButton, tr("边框定位"), QStringLiteral(":/image/frame.png"), tr("边框定位"));
-    homeButton = makeButton(ON::HomeButton, tr("复位"), QStringLiteral(":/image/home.png"), tr("复位"));
+    frameButton = makeButton(ON::FrameButton, tr("边框定位"), QStringLiteral(":/image/frame.png"),
+                             tr("激光头沿设计的外框走一圈，检查加工位置"));
+    homeButton = makeButton(ON::HomeButton, tr("复位"), QStringLiteral(":/image/home.png"), tr("激光头回到机器原点"));
     connect(frameButton, &QPushButton::clicked, this, &LowerOperatePanel::moveFrame);
     connect(homeButton, &QPushButton::clicked, this, &LowerOperatePanel::moveHome);
 

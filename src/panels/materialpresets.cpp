@@ -45,6 +45,8 @@ MaterialPresets::MaterialPresets(QWidget *parent)
     saveButton = new QPushButton(tr("存为预设"), this);
     saveButton->setObjectName(QLatin1String(ON::PresetSaveButton));
     saveButton->setToolTip(tr("把当前的功率、速度、次数和行距存为材料预设（名称写在列表框中）"));
+    // A typed name is used as it is; without one the preset is named after
+    // its values, and the list shows that name (no dialog).
     deleteButton = new QPushButton(tr("删除"), this);
     deleteButton->setObjectName(QLatin1String(ON::PresetDeleteButton));
     for (QPushButton *button : {applyButton, saveButton, deleteButton})
@@ -64,15 +66,19 @@ MaterialPresets::MaterialPresets(QWidget *parent)
             return;
         emit applyRequested(attributeNames(), attributeValues(list.at(index)));
     });
-    connect(saveButton, &QPushButton::clicked, this, [this]() {
-        const QString name = presetList->currentText().trimmed();
-        if (!name.isEmpty())
-            emit saveRequested(name);
-    });
+    connect(saveButton, &QPushButton::clicked, this,
+            [this]() { emit saveRequested(presetList->currentText().trimmed()); });
     connect(deleteButton, &QPushButton::clicked, this, [this]() { removePreset(presetList->currentText()); });
 
     load();
     refill();
+}
+
+QString MaterialPresets::proposedName(const Preset &preset)
+{
+    return tr("功率 %1% 速度 %2% %3 次")
+        .arg(QString::number(preset.power, 'g', 4), QString::number(preset.speed, 'g', 4))
+        .arg(preset.passes);
 }
 
 QList<QString> MaterialPresets::attributeNames()

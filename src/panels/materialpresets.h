@@ -30,13 +30,17 @@ public:
     void savePreset(const Preset &preset);
     void removePreset(const QString &name);
 
+    // A name that says what the preset holds, for a preset saved without one.
+    static QString proposedName(const Preset &preset);
+
     // The attribute names and values that apply `preset` to the selection.
     static QList<QString> attributeNames();
     static QList<QString> attributeValues(const Preset &preset);
 
 signals:
     void applyRequested(const QList<QString> &names, const QList<QString> &values);
-    // The user wants the panel's current values stored under `name`.
+    // The user wants the panel's current values stored under `name`; an
+    // empty name asks for a proposed one.
     void saveRequested(const QString &name);
 
 private:

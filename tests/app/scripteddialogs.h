@@ -12,6 +12,8 @@ class ScriptedDialogs : public UserDialogs
 public:
     QList<UnsavedAnswer> unsavedAnswers; // taken from the front; Cancel when empty
     QList<QStringList> openAnswers;      // one list per open dialog
+    QList<OpenMode> openModeAnswers;     // taken from the front; Cancel when empty
+    QList<QStringList> openModeAsked;    // the file names of each question
     QStringList saveAnswers;             // one name per save dialog; "" = cancelled
     QList<bool> confirmAnswers;          // false when empty
 
@@ -19,12 +21,18 @@ public:
     QStringList saveCaptions;
     QStringList warnings;     // "title: text"
     QStringList informations; // "title: text"
-    QStringList confirmations;
+    QStringList confirmations; // every confirm and choose
+    QStringList choiceButtons;  // "accept | reject" of each
 
     UnsavedAnswer askUnsavedChanges(QWidget *) override
     {
         ++unsavedAsked;
         return unsavedAnswers.isEmpty() ? UnsavedAnswer::Cancel : unsavedAnswers.takeFirst();
+    }
+    OpenMode askOpenMode(QWidget *, const QStringList &fileNames) override
+    {
+        openModeAsked.append(fileNames);
+        return openModeAnswers.isEmpty() ? OpenMode::Cancel : openModeAnswers.takeFirst();
     }
     QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &) override
     {
@@ -44,9 +52,11 @@ public:
     {
         informations.append(title + QStringLiteral(": ") + text);
     }
-    bool confirm(QWidget *, const QString &title, const QString &text) override
+    bool choose(QWidget *, const QString &title, const QString &text, const QString &acceptText,
+                const QString &rejectText) override
     {
         confirmations.append(title + QStringLiteral(": ") + text);
+        choiceButtons.append(acceptText + QStringLiteral(" | ") + rejectText);
         return confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
     }
 

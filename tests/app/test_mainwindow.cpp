@@ -8,13 +8,23 @@
 #include "device/panelmessage.h"
 #include "document/svgdocument.h"
 #include "document/svgview.h"
+#include "document/node.h"
+#include "document/textoutline.h"
+#include "canvas/itemmeasure.h"
+#include "canvas/itemtypes.h"
 #include "resources/scriboresources.h"
 #include "scripteddialogs.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QGraphicsTextItem>
+#include <QScreen>
+#include <QWheelEvent>
 #include <QDomDocument>
 #include <QLabel>
 #include <QMenu>
@@ -91,6 +101,14 @@ class TestMainWindow : public QObject
     {
         QVERIFY(window->svgView()->addItem(QStringLiteral("rect"), {"x", "y", "width", "height", "style"},
                                            {"50", "50", "200", "100", "fill:none;stroke:#000000"}));
+    }
+    // Types a number into a box as a user does: select, type, Enter.
+    static void typeInto(QAbstractSpinBox *box, const QString &text)
+    {
+        QLineEdit *edit = box->findChild<QLineEdit *>();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
     }
     void pretendConnected() { window->setLowerOperateWidgetValue({panelMessageText(PanelConnected, "/dev/ttyUSB0")}); }
 
@@ -312,35 +330,113 @@ private slots:
         QVERIFY(!window->isModified());
     }
 
-    void additionsJoinTheOpenDesign_data()
+    void openingADrawingAsks_data()
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("tag"); // what the addition brings
-        QTest::newRow("DXF, upper-case suffix") << "ezdxf__POLI-ALL210_12.DXF" << "path";
-        QTest::newRow("PLT") << "hp2xx__colour-bands.plt" << "path";
-        QTest::newRow("PNG picture") << "x-image__tux.png" << "image";
-        QTest::newRow("BMP picture") << "x-image__yellow_rose-small.bmp" << "image";
+        QTest::addColumn<int>("answer");
+        using Mode = UserDialogs::OpenMode;
+        QTest::newRow("DXF, upper-case suffix, added") << "ezdxf__POLI-ALL210_12.DXF" << "path" << int(Mode::AddToDesign);
+        QTest::newRow("PLT, new design") << "hp2xx__colour-bands.plt" << "path" << int(Mode::NewDesign);
+        QTest::newRow("PNG picture, added") << "x-image__tux.png" << "image" << int(Mode::AddToDesign);
+        QTest::newRow("BMP picture, new design") << "x-image__yellow_rose-small.bmp" << "image" << int(Mode::NewDesign);
+        QTest::newRow("DXF, cancelled") << "ezdxf__POLI-ALL210_12.DXF" << "path" << int(Mode::Cancel);
     }
 
-    void additionsJoinTheOpenDesign()
+    void openingADrawingAsks()
     {
         QFETCH(QString, fixture);
         QFETCH(QString, tag);
+        QFETCH(int, answer);
+        const auto mode = UserDialogs::OpenMode(answer);
         const QString design = writeFile(QStringLiteral("design.svg"), OneRect);
         QVERIFY(window->openFiles({design}));
         const int before = countElements(window.get(), tag.toLatin1().constData());
         dialogs->openAnswers = {{ScriboTest::dataPath(fixture)}};
+        dialogs->openModeAnswers = {mode};
         action(N::OpenAction)->trigger();
+        QCOMPARE(dialogs->openModeAsked.size(), 1);
+        QCOMPARE(dialogs->openModeAsked.first(), QStringList{fixture});
         QVERIFY2(dialogs->warnings.isEmpty(), qPrintable(dialogs->warnings.join("; ")));
-        // Added to the open design: its rectangle and its path stay.
+        QCOMPARE(dialogs->unsavedAsked, 0);
+        switch (mode) {
+        case UserDialogs::OpenMode::AddToDesign:
+            // Added to the open design: its rectangle stays, and so does its file.
+            QCOMPARE(countElements(window.get(), "rect"), 1);
+            QVERIFY(countElements(window.get(), tag.toLatin1().constData()) > before);
+            QCOMPARE(window->currentFile(), design);
+            QVERIFY(window->isModified());
+            // One undo step takes it out again.
+            action(N::UndoAction)->trigger();
+            QCOMPARE(countElements(window.get(), tag.toLatin1().constData()), before);
+            break;
+        case UserDialogs::OpenMode::NewDesign:
+            // A new, untitled design: Save cannot write over design.svg.
+            QCOMPARE(countElements(window.get(), "rect"), 0);
+            QVERIFY(countElements(window.get(), tag.toLatin1().constData()) > 0);
+            QVERIFY(window->currentFile().isEmpty());
+            QVERIFY2(!window->windowTitle().contains("design.svg"), qPrintable(window->windowTitle()));
+            QVERIFY(window->isModified());
+            break;
+        case UserDialogs::OpenMode::Cancel:
+            QCOMPARE(countElements(window.get(), "rect"), 1);
+            QCOMPARE(countElements(window.get(), tag.toLatin1().constData()), before);
+            QCOMPARE(window->currentFile(), design);
+            QVERIFY(!window->isModified());
+            break;
+        }
+    }
+
+    void openingADrawingWithUnsavedChangesAsksBoth()
+    {
+        const QString design = writeFile(QStringLiteral("design.svg"), OneRect);
+        QVERIFY(window->openFiles({design}));
+        drawSomething();
+        dialogs->openModeAnswers = {UserDialogs::OpenMode::NewDesign};
+        dialogs->unsavedAnswers = {Answer::Cancel};
+        QVERIFY(!window->openFiles({ScriboTest::dataPath(QStringLiteral("x-image__tux.png"))}));
+        // Cancelling the unsaved question keeps everything.
+        QCOMPARE(dialogs->unsavedAsked, 1);
+        QCOMPARE(countElements(window.get(), "rect"), 2);
+        QCOMPARE(countElements(window.get(), "image"), 0);
+        QCOMPARE(window->currentFile(), design);
+    }
+
+    void openingADrawingIntoAnEmptyDesignAsksNothing()
+    {
+        QVERIFY(window->openFiles({ScriboTest::dataPath(QStringLiteral("hp2xx__colour-bands.plt"))}));
+        QVERIFY(dialogs->openModeAsked.isEmpty());
+        QVERIFY(countElements(window.get(), "path") > 0);
+        QVERIFY(window->currentFile().isEmpty());
+    }
+
+    void importAddsToTheOpenDesign_data()
+    {
+        QTest::addColumn<QString>("file"); // a fixture, or "circles.svg" written here
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("DXF") << "ezdxf__POLI-ALL210_12.DXF" << "path";
+        QTest::newRow("picture") << "x-image__tux.png" << "image";
+        QTest::newRow("SVG") << "circles.svg" << "circle";
+    }
+
+    void importAddsToTheOpenDesign()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, tag);
+        const QString design = writeFile(QStringLiteral("design.svg"), OneRect);
+        QVERIFY(window->openFiles({design}));
+        const QString path = file.endsWith(".svg") ? writeFile(file, TwoCircles) : ScriboTest::dataPath(file);
+        const int before = countElements(window.get(), tag.toLatin1().constData());
+        dialogs->openAnswers = {{path}};
+        QVERIFY(action(N::ImportAction));
+        QCOMPARE(action(N::ImportAction)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+        action(N::ImportAction)->trigger();
+        QVERIFY(dialogs->openModeAsked.isEmpty());
+        QVERIFY2(dialogs->warnings.isEmpty(), qPrintable(dialogs->warnings.join("; ")));
         QCOMPARE(countElements(window.get(), "rect"), 1);
         QVERIFY(countElements(window.get(), tag.toLatin1().constData()) > before);
         QCOMPARE(window->currentFile(), design);
         QVERIFY(window->isModified());
-        QCOMPARE(dialogs->unsavedAsked, 0);
-        // One undo step takes it out again.
-        action(N::UndoAction)->trigger();
-        QCOMPARE(countElements(window.get(), tag.toLatin1().constData()), before);
     }
 
     void addImageCommand()
@@ -798,6 +894,206 @@ private slots:
         QApplication::removeTranslator(&translator);
         QCOMPARE(translated.findChild<QMenu *>(N::FileMenu)->title(), fileMenu);
         QCOMPARE(translated.findChild<QAction *>(N::SaveGcodeAction)->text(), saveGcode);
+    }
+
+    void wordsSayWhatTheButtonsDo_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QStringList>("expected"); // home, frame, aiming laser, pointer, restore, discard
+        QTest::newRow("en") << ":/translations/lc_language_en.qm"
+                            << QStringList{"Home", "Frame", "Aiming laser", "Pointer", "Restore", "Discard"};
+        QTest::newRow("korea") << ":/translations/lc_language_korea.qm"
+                               << QStringList{QString::fromUtf8("원점 복귀"), QString::fromUtf8("프레임"),
+                                              QString::fromUtf8("조준 레이저"), QString::fromUtf8("포인터"),
+                                              QString::fromUtf8("복구"), QString::fromUtf8("버리기")};
+        QTest::newRow("jp") << ":/translations/lc_language_jp.qm"
+                            << QStringList{QString::fromUtf8("原点復帰"), QString::fromUtf8("フレーム"),
+                                           QString::fromUtf8("位置合わせレーザー"), QString::fromUtf8("ポインター"),
+                                           QString::fromUtf8("復元"), QString::fromUtf8("破棄")};
+    }
+
+    void wordsSayWhatTheButtonsDo()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QStringList, expected);
+        QTranslator translator;
+        QVERIFY(translator.load(catalogue));
+        QApplication::installTranslator(&translator);
+        MainWindow translated;
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        ScriptedDialogs *answers = scripted.get();
+        translated.setDialogs(std::move(scripted));
+        // A design left aside by a crash: the offer to restore it.
+        const QString aside = translated.autosavePath();
+        QVERIFY(QDir().mkpath(QFileInfo(aside).absolutePath()));
+        {
+            QFile file(aside);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(OneRect);
+        }
+        translated.offerAutosave();
+        QApplication::removeTranslator(&translator);
+        namespace P = ObjectNames::Panel;
+        QStringList shown;
+        for (const char *name : {P::HomeButton, P::FrameButton, P::LaserButton, P::LocToolButton})
+            shown << translated.findChild<QPushButton *>(QLatin1String(name))->text();
+        QCOMPARE(answers->choiceButtons.size(), 1);
+        shown << answers->choiceButtons.first().split(" | ");
+        QCOMPARE(shown, expected);
+        // The tooltips are not the button's word again.
+        for (const char *name : {P::HomeButton, P::FrameButton}) {
+            auto *button = translated.findChild<QPushButton *>(QLatin1String(name));
+            QVERIFY(button->toolTip() != button->text());
+        }
+    }
+
+    void windowPlacementIsRemembered_data()
+    {
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("normal") << false;
+        QTest::newRow("maximised") << true;
+    }
+
+    void windowPlacementIsRemembered()
+    {
+        QFETCH(bool, maximised);
+        window->restoreWindowPlacement();
+        QCOMPARE(window->size(), QSize(MainWindow::DefaultWidth, MainWindow::DefaultHeight));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // Inside the screen (the offscreen one is small), as large as the window
+        // allows, and low enough for a title bar: Qt keeps that room on restoring.
+        const QRect screen = window->screen()->availableGeometry();
+        const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+        const QRect placed(screen.topLeft() + QPoint(17, 31),
+                           QSize(qMax(least.width(), screen.width() * 3 / 4), qMax(least.height(), screen.height() * 3 / 4)));
+        QVERIFY2(screen.contains(placed), "the screen is smaller than the window");
+        window->setGeometry(placed);
+        QTRY_COMPARE(window->geometry(), placed);
+        if (maximised) {
+            window->showMaximized();
+            QTRY_VERIFY(window->isMaximized());
+        }
+        QVERIFY(window->close());
+
+        MainWindow next;
+        next.setDialogs(std::make_unique<ScriptedDialogs>());
+        next.restoreWindowPlacement();
+        next.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&next));
+        if (maximised) {
+            QTRY_VERIFY(next.isMaximized());
+            // Leaving the maximised state goes back to where it was before.
+            next.showNormal();
+            QTRY_COMPARE(next.geometry(), placed);
+        } else {
+            QTRY_COMPARE(next.geometry(), placed);
+            QVERIFY(!next.isMaximized());
+        }
+    }
+
+    void rotationBoxHoldsTheAngle()
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(window->openFiles({writeFile(QStringLiteral("d.svg"), OneRect)}));
+        QGraphicsItem *rect = nullptr;
+        for (QGraphicsItem *item : window->svgView()->getScene()->items()) {
+            if (itemNode(item) && itemNode(item)->nodeType() == NodeType::Rect)
+                rect = item;
+        }
+        QVERIFY(rect);
+        DesignView *canvas = window->designView();
+        // A click on its left edge selects it.
+        const QRectF bound = rect->sceneBoundingRect();
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          canvas->mapFromScene(QPointF(bound.left() + 1, bound.center().y())));
+        QCOMPARE(window->svgView()->getScene()->selectedItems().size(), 1);
+        auto *box = window->findChild<QDoubleSpinBox *>(ObjectNames::Panel::RotationSpin);
+        QCOMPARE(box->value(), 0.0);
+        auto typeAngle = [box](const char *text) { typeInto(box, QLatin1String(text)); };
+        typeAngle("30");
+        QCOMPARE(itemRotation(rect), 30.0);
+        QCOMPARE(box->value(), 30.0);
+        // Typing another angle sets it; it does not add to the first.
+        typeAngle("45");
+        QCOMPARE(itemRotation(rect), 45.0);
+        QCOMPARE(box->value(), 45.0);
+        typeAngle("-90");
+        QCOMPARE(itemRotation(rect), -90.0);
+        // Undo brings the angle back, and the box shows it.
+        action(N::UndoAction)->trigger();
+        QCOMPARE(itemRotation(rect), 45.0);
+        QCOMPARE(box->value(), 45.0);
+    }
+
+    void textPanelShowsTheFontInUse_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("generic") << "sans-serif";
+        QTest::newRow("not installed") << "No Such Face Xq";
+        QTest::newRow("a list") << "'No Such Face Xq', serif";
+    }
+
+    void textPanelShowsTheFontInUse()
+    {
+        QFETCH(QString, family);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QString style = QStringLiteral("font-size:50px;font-family:%1").arg(family);
+        const QByteArray svg = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='1875' height='1875'>"
+                                              "<g id='layer'><text id='t' x='300' y='300' style=\"%1\">Ab</text>"
+                                              "</g></svg>").arg(style).toUtf8();
+        QVERIFY(window->openFiles({writeFile(QStringLiteral("t.svg"), svg)}));
+        action(N::SelectAllAction)->trigger();
+        QGraphicsTextItem *text = nullptr;
+        for (QGraphicsItem *item : window->svgView()->getScene()->items()) {
+            if (item->type() == ItemType::Text)
+                text = static_cast<QGraphicsTextItem *>(item);
+        }
+        QVERIFY(text);
+        auto *fonts = window->findChild<QFontComboBox *>(ObjectNames::Panel::FontList);
+        QVERIFY(fonts->isVisibleTo(window.get()));
+        const QString job = getFontFamily(QMap<QString, QString>{{"font-family", family}});
+        QCOMPARE(text->font().family(), job);
+        QCOMPARE(fonts->currentFont().family(), job);
+
+        // The size box shows the font size in millimetres and sets it.
+        auto *size = window->findChild<QDoubleSpinBox *>(ObjectNames::Panel::FontSizeSpin);
+        QVERIFY(size->isVisibleTo(window.get()));
+        QCOMPARE(size->value(), 4.0);
+        typeInto(size, QStringLiteral("8"));
+        const QDomElement element = window->svgView()->model()->domDocument().elementsByTagName("text").at(0).toElement();
+        QVERIFY2(element.attribute("style").contains("font-size:100px"), qPrintable(element.attribute("style")));
+        QCOMPARE(text->font().pointSizeF(), 100.0);
+        QCOMPARE(size->value(), 8.0);
+    }
+
+    void fitShowsTheDesign()
+    {
+        window->resize(1000, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(window->openFiles({writeFile(QStringLiteral("d.svg"), OneRect)}));
+        DesignView *canvas = window->designView();
+        QWheelEvent wheel(QPointF(50, 50), QPointF(canvas->viewport()->mapToGlobal(QPoint(50, 50))), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas->viewport(), &wheel);
+        action(N::ZoomFitAction)->trigger();
+        const QRectF design = window->svgView()->getScene()->designBound();
+        const QRect shown = canvas->mapFromScene(design).boundingRect();
+        const QRect port = canvas->viewport()->rect();
+        QVERIFY2(port.contains(shown), qPrintable(QString("%1 %2").arg(shown.width()).arg(shown.height())));
+        // Tight: the design's width fills the view but for the margins.
+        QVERIFY2(shown.width() >= port.width() - 2 * DesignView::fitMarginPixels - 2
+                     || shown.height() >= port.height() - 2 * DesignView::fitMarginPixels - 2,
+                 qPrintable(QString("%1 x %2 in %3 x %4").arg(shown.width()).arg(shown.height())
+                                .arg(port.width()).arg(port.height())));
+        // An empty design: the work area.
+        action(N::NewAction)->trigger();
+        action(N::ZoomFitAction)->trigger();
+        const QRect area = canvas->mapFromScene(window->svgView()->getScene()->sceneRect()).boundingRect();
+        QVERIFY(port.contains(area));
     }
 
     void typedTextTakesDeleteAndClipboardKeysFirst()

@@ -69,6 +69,36 @@ private slots:
             QCOMPARE(settings.value(QStringLiteral("languages/language")), stored);
     }
 
+    void qtsOwnTextsAreTranslated_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("cancel"); // Qt's standard button
+        QTest::addColumn<QString>("lookIn"); // Qt's file dialog
+        QTest::newRow("Korean") << ":/translations/lc_language_korea.qm" << QString::fromUtf8("취소")
+                                << QString::fromUtf8("다음에서 찾기:");
+        QTest::newRow("Japanese") << ":/translations/lc_language_jp.qm" << QString::fromUtf8("キャンセル")
+                                  << QString::fromUtf8("アドレス:");
+    }
+
+    void qtsOwnTextsAreTranslated()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, cancel);
+        QFETCH(QString, lookIn);
+        const QString catalogue = qtCatalogueFor(program);
+        QVERIFY(!catalogue.isEmpty());
+        QTranslator qt;
+        QVERIFY2(qt.load(catalogue), qPrintable(catalogue + " (Debian package qttranslations5-l10n)"));
+        QCoreApplication::installTranslator(&qt);
+        const QString cancelText = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        const QString lookInText = QCoreApplication::translate("QFileDialog", "Look in:");
+        QCoreApplication::removeTranslator(&qt);
+        QCOMPARE(cancelText, cancel);
+        QCOMPARE(lookInText, lookIn);
+        // English needs none.
+        QVERIFY(qtCatalogueFor(QStringLiteral(":/translations/lc_language_en.qm")).isEmpty());
+    }
+
     void shippedCataloguesLoad_data()
     {
         QTest::addColumn<QString>("path");

@@ -173,25 +173,137 @@ private slots:
     void fitWorkArea_data()
     {
         QTest::addColumn<QSize>("viewSize");
-        QTest::addColumn<QSizeF>("workArea");
-        QTest::addColumn<double>("scale");
-        QTest::newRow("height decides") << QSize(800, 600) << QSizeF(1250, 1000) << 600.0 / 1100;
-        QTest::newRow("width decides") << QSize(800, 600) << QSizeF(3900, 1000) << 800.0 / 4000;
-        QTest::newRow("small area is enlarged") << QSize(800, 600) << QSizeF(100, 100) << 3.0;
+        QTest::addColumn<QRectF>("area");
+        QTest::addColumn<int>("wheelSteps"); // zooming before the fit must not change it
+        QTest::newRow("height decides") << QSize(800, 600) << QRectF(0, 0, 1250, 1000) << 0;
+        QTest::newRow("width decides") << QSize(800, 600) << QRectF(0, 0, 3900, 1000) << 0;
+        QTest::newRow("small area is enlarged") << QSize(800, 600) << QRectF(0, 0, 100, 100) << 0;
+        QTest::newRow("after zooming in") << QSize(800, 600) << QRectF(0, 0, 1250, 1000) << 3;
+        QTest::newRow("after zooming out") << QSize(800, 600) << QRectF(0, 0, 1250, 1000) << -4;
+        QTest::newRow("a design away from the origin") << QSize(800, 600) << QRectF(3000, -500, 200, 40) << 2;
+        QTest::newRow("a horizontal line") << QSize(800, 600) << QRectF(100, 100, 500, 0) << 0;
     }
 
     void fitWorkArea()
     {
         QFETCH(QSize, viewSize);
-        QFETCH(QSizeF, workArea);
-        QFETCH(double, scale);
+        QFETCH(QRectF, area);
+        QFETCH(int, wheelSteps);
         Fixture f;
         f.view.resize(viewSize);
         QVERIFY(f.exposed());
-        f.view.fitWorkArea(workArea.width(), workArea.height());
-        QCOMPARE(f.view.transform().m11(), scale);
-        QCOMPARE(f.view.transform().m22(), scale);
+        for (int i = 0; i < std::abs(wheelSteps); ++i)
+            sendWheel(f.view.viewport(), QPoint(100, 100), wheelSteps > 0 ? 120 : -120);
+        const bool allowed = f.view.isScrollAllowed();
+        if (area.topLeft().isNull())
+            f.view.fitWorkArea(area.width(), area.height());
+        else
+            f.view.fitSceneRect(area);
+        QCOMPARE(f.view.transform().m11(), f.view.transform().m22());
+        // On screen: inside the viewport, centred, and touching the margin on
+        // the side that decides.
+        const QRect shown = f.view.mapFromScene(area).boundingRect();
+        const QRect port = f.view.viewport()->rect();
+        const int m = DesignView::fitMarginPixels;
+        const int left = shown.left() - port.left();
+        const int right = port.right() - shown.right();
+        const int top = shown.top() - port.top();
+        const int bottom = port.bottom() - shown.bottom();
+        const QString where = QString("margins %1 %2 %3 %4").arg(left).arg(top).arg(right).arg(bottom);
+        QVERIFY2(left >= m - 2 && right >= m - 2 && top >= m - 2 && bottom >= m - 2, qPrintable(where));
+        QVERIFY2(std::abs(left - right) <= 2 && std::abs(top - bottom) <= 2, qPrintable(where));
+        QVERIFY2(std::min(left, top) <= m + 2, qPrintable(where));
+        QCOMPARE(f.view.isScrollAllowed(), allowed);
+    }
+
+    void wheelZoomsAboutTheEventsPosition_data()
+    {
+        QTest::addColumn<QPoint>("mouse");
+        QTest::addColumn<int>("delta");
+        QTest::newRow("in, top left") << QPoint(120, 90) << 120;
+        QTest::newRow("out, bottom right") << QPoint(700, 500) << -120;
+        QTest::newRow("in, right edge") << QPoint(770, 300) << 120;
+    }
+
+    // The window system's cursor is elsewhere (or unknown): the wheel event's
+    // own position is the one that counts.
+    void wheelZoomsAboutTheEventsPosition()
+    {
+        QFETCH(QPoint, mouse);
+        QFETCH(int, delta);
+        Fixture f;
+        QVERIFY(f.exposed());
+        QWidget *viewport = f.view.viewport();
+        QCursor::setPos(viewport->mapToGlobal(QPoint(5, 5)));
+        const QPointF before = f.sceneAt(mouse);
+        const double scale = f.view.transform().m11();
+        for (int i = 0; i < 3; ++i)
+            sendWheel(viewport, mouse, delta);
+        QVERIFY(f.view.transform().m11() != scale);
+        const QPointF after = f.sceneAt(mouse);
+        const double pixel = 1.5 / f.view.transform().m11();
+        QVERIFY2(std::abs(after.x() - before.x()) <= pixel && std::abs(after.y() - before.y()) <= pixel,
+                 qPrintable(QString("before %1,%2 after %3,%4")
+                                .arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
+    }
+
+    void handPans_data()
+    {
+        QTest::addColumn<bool>("space");
+        QTest::addColumn<int>("buttonValue");
+        QTest::addColumn<bool>("selectTool");
+        QTest::addColumn<bool>("onItem");
+        QTest::newRow("middle button, empty canvas") << false << int(Qt::MiddleButton) << true << false;
+        QTest::newRow("middle button, on an item") << false << int(Qt::MiddleButton) << true << true;
+        QTest::newRow("middle button, drawing tool") << false << int(Qt::MiddleButton) << false << true;
+        QTest::newRow("Space and left button, on an item") << true << int(Qt::LeftButton) << true << true;
+        QTest::newRow("Space and left button, drawing tool") << true << int(Qt::LeftButton) << false << false;
+    }
+
+    void handPans()
+    {
+        QFETCH(bool, space);
+        QFETCH(int, buttonValue);
+        QFETCH(bool, selectTool);
+        QFETCH(bool, onItem);
+        const auto button = Qt::MouseButton(buttonValue);
+        Fixture f;
+        QVERIFY(f.exposed());
+        f.view.selectTool = selectTool;
+        QWidget *viewport = f.view.viewport();
+        QSignalSpy selection(&f.scene, &QGraphicsScene::selectionChanged);
+        f.item->setFlag(QGraphicsItem::ItemIsMovable);
+        f.item->setFlag(QGraphicsItem::ItemIsSelectable);
+
+        const QPoint start = onItem ? f.viewportAt(f.item->rect().center()) : f.viewportAt(QPointF(1000, 1000));
+        const QPoint end = start + QPoint(-60, -35);
+        const QPointF grabbed = f.sceneAt(start);
+        const QPointF itemPos = f.item->pos();
+
+        if (space)
+            QTest::keyPress(&f.view, Qt::Key_Space);
+        sendMouse(viewport, QEvent::MouseButtonPress, start, button, button);
+        QVERIFY(f.view.isHandPanning());
+        sendMouse(viewport, QEvent::MouseMove, start + QPoint(-30, -15), Qt::NoButton, button);
+        sendMouse(viewport, QEvent::MouseMove, end, Qt::NoButton, button);
+        sendMouse(viewport, QEvent::MouseButtonRelease, end, button, Qt::NoButton);
+        if (space)
+            QTest::keyRelease(&f.view, Qt::Key_Space);
+
+        // The canvas followed the hand; nothing on it moved or was selected.
+        QCOMPARE(f.sceneAt(end), grabbed);
+        QCOMPARE(f.item->pos(), itemPos);
+        QCOMPARE(selection.count(), 0);
+        QVERIFY(!f.view.isHandPanning());
         QVERIFY(!f.view.isScrollAllowed());
+
+        // Without Space held a left drag is the scene's again.
+        const QPointF now = f.sceneAt(start);
+        sendMouse(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        QVERIFY(!f.view.isHandPanning());
+        sendMouse(viewport, QEvent::MouseMove, start + QPoint(40, 0), Qt::NoButton, Qt::LeftButton);
+        sendMouse(viewport, QEvent::MouseButtonRelease, start + QPoint(40, 0), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(f.sceneAt(start), now);
     }
 
     void fitWithoutSizeKeepsTheScale()

@@ -7,6 +7,7 @@
 #include "common/testenvironment.h"
 #include "document/svgvalues.h"
 
+#include <QGraphicsTextItem>
 #include <QSignalSpy>
 
 namespace {
@@ -29,6 +30,16 @@ QStringList selectedIds(Scene *scene)
     }
     ids.sort();
     return ids;
+}
+
+// The points of the path data as "x,y x,y ...".
+QString pathPoints(const QString &d)
+{
+    const QPainterPath path = getPathTraitFromString(d);
+    QStringList points;
+    for (int i = 0; i < path.elementCount(); ++i)
+        points.append(QStringLiteral("%1,%2").arg(path.elementAt(i).x).arg(path.elementAt(i).y));
+    return points.join(' ');
 }
 
 QPointF pathEnd(const QString &d)
@@ -108,6 +119,46 @@ private slots:
         // Control with Shift is a plain click.
         canvas.click(QPointF(150, 150), Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(selectedIds(canvas.scene()), (QStringList{"a", "b", "c"}));
+    }
+
+    void shiftClickAddsAndRemoves()
+    {
+        CanvasFixture canvas(QString::fromLatin1(ThreeShapes));
+        QSignalSpy none(canvas.scene(), &Scene::selectNoneNode);
+        QWidget *viewport = canvas.viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, canvas.at(QPointF(150, 150)));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, canvas.at(QPointF(450, 150)));
+        QCOMPARE(selectedIds(canvas.scene()), (QStringList{"a", "b"}));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, canvas.at(QPointF(750, 150)));
+        QCOMPARE(selectedIds(canvas.scene()), (QStringList{"a", "b", "c"}));
+        QCOMPARE(canvas.scene()->selectionFrame()->selectedItems().size(), 3);
+        // Shift on a selected item takes it out, and the frame follows.
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, canvas.at(QPointF(450, 150)));
+        QCOMPARE(selectedIds(canvas.scene()), (QStringList{"a", "c"}));
+        QCOMPARE(canvas.scene()->selectionFrame()->selectedItems().size(), 2);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, canvas.at(QPointF(150, 150)));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, canvas.at(QPointF(750, 150)));
+        QVERIFY(selectedIds(canvas.scene()).isEmpty());
+        QVERIFY(none.count() >= 1);
+        // Shift from nothing selected starts a selection.
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, canvas.at(QPointF(450, 150)));
+        QCOMPARE(selectedIds(canvas.scene()), QStringList{"b"});
+    }
+
+    void shiftClickTakesAGroupWhole()
+    {
+        CanvasFixture canvas(QString::fromLatin1(ThreeShapes));
+        canvas.click(QPointF(150, 150));
+        canvas.click(QPointF(450, 150), Qt::ControlModifier);
+        canvas.scene()->addGroup();
+        canvas.scene()->clearUpSelected();
+        QTest::mouseClick(canvas.viewport(), Qt::LeftButton, Qt::NoModifier, canvas.at(QPointF(750, 150)));
+        QTest::mouseClick(canvas.viewport(), Qt::LeftButton, Qt::ShiftModifier, canvas.at(QPointF(450, 150)));
+        const QList<QGraphicsItem *> selected = canvas.scene()->selectedItems();
+        QCOMPARE(selected.size(), 2);
+        QCOMPARE(canvas.scene()->framedItems().size(), 3);
+        QTest::mouseClick(canvas.viewport(), Qt::LeftButton, Qt::ShiftModifier, canvas.at(QPointF(150, 150)));
+        QCOMPARE(selectedIds(canvas.scene()), QStringList{"c"});
     }
 
     void rubberBand_data()
@@ -295,9 +346,12 @@ private slots:
     {
         QTest::addColumn<int>("samples"); // buffered samples: the press point twice, then one per move
         QTest::addColumn<bool>("kept");
-        QTest::newRow("15 samples: no segment") << 15 << false;
-        QTest::newRow("16 samples: one segment") << 16 << true;
         QTest::newRow("press only") << 2 << false;
+        QTest::newRow("one move") << 3 << true;
+        QTest::newRow("15 samples, before the first smoothed segment") << 15 << true;
+        QTest::newRow("16 samples, one smoothed segment") << 16 << true;
+        QTest::newRow("27 samples, between knots") << 27 << true;
+        QTest::newRow("60 samples") << 60 << true;
     }
 
     void freeHand()
@@ -326,13 +380,36 @@ private slots:
         QCOMPARE(elements.size(), 1);
         const QString d = elements.first().attribute("d");
         const QPainterPath path = getPathTraitFromString(d);
-        QCOMPARE(path.elementCount(), 4); // move-to and one cubic (end point and two controls)
         QCOMPARE(path.elementAt(0).type, QPainterPath::MoveToElement);
         QCOMPARE(QPointF(path.elementAt(0)), points.at(0));
-        QCOMPARE(pathEnd(d), points.at(8));
+        // The stroke ends where the pointer was released, nothing cut off.
+        QCOMPARE(pathEnd(d), points.last());
+        // Every knot is one of the pointer's samples.
+        for (int i = 1; i < path.elementCount(); ++i) {
+            if (path.elementAt(i).type == QPainterPath::CurveToElement)
+                QVERIFY(points.contains(QPointF(path.elementAt(i + 2))));
+        }
         QCOMPARE(elements.first().attribute("style"),
                  QString("fill:none;stroke:#000000;stroke-width:0.264583px;stroke-linecap:butt;"
                          "stroke-linejoin:miter;stroke-opacity:1"));
+        // The canvas shows what the element says.
+        QGraphicsItem *item = canvas.layerItemFor(elements.first());
+        QVERIFY(item);
+        const QPainterPath shown = static_cast<QGraphicsPathItem *>(item)->path();
+        QCOMPARE(shown.currentPosition(), points.last());
+    }
+
+    void freeHandEndsAtTheReleasePoint()
+    {
+        // The release comes at a point the pointer had not been reported at.
+        CanvasFixture canvas{QString()};
+        canvas.view()->setDoodleTool(DoodleTool::Path);
+        canvas.press(QPointF(100, 100));
+        canvas.move(QPointF(140, 120));
+        canvas.release(QPointF(200, 180));
+        const QList<QDomElement> elements = canvas.layerElements();
+        QCOMPARE(elements.size(), 1);
+        QCOMPARE(pathEnd(elements.first().attribute("d")), QPointF(200, 180));
     }
 
     void controlPointsFollowTheSamples()
@@ -383,11 +460,34 @@ private slots:
             return;
         }
         QCOMPARE(elements.size(), 1);
-        const QPainterPath path = getPathTraitFromString(elements.first().attribute("d"));
-        QStringList points;
-        for (int i = 0; i < path.elementCount(); ++i)
-            points.append(QStringLiteral("%1,%2").arg(path.elementAt(i).x).arg(path.elementAt(i).y));
-        QCOMPARE(points.join(' '), expected);
+        QCOMPARE(pathPoints(elements.first().attribute("d")), expected);
+    }
+
+    void lineToolDrawsOnADrag_data()
+    {
+        QTest::addColumn<QList<QPointF>>("clicks"); // vertices placed by clicks before the drag
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a drag alone") << QList<QPointF>{} << "100,100 400,300";
+        QTest::newRow("clicks, then a drag") << QList<QPointF>{QPointF(50, 50)} << "50,50 100,100 400,300";
+    }
+
+    void lineToolDrawsOnADrag()
+    {
+        QFETCH(QList<QPointF>, clicks);
+        QFETCH(QString, expected);
+        CanvasFixture canvas{QString()};
+        canvas.view()->setDoodleTool(DoodleTool::Line);
+        for (const QPointF &v : qAsConst(clicks))
+            QTest::mouseClick(canvas.viewport(), Qt::LeftButton, Qt::NoModifier, canvas.at(v));
+        canvas.drag(QPointF(100, 100), QPointF(400, 300));
+        // The drag finished the line: no rubber segment follows the pointer.
+        QVERIFY(!canvas.scene()->isLineInProgress());
+        const QList<QDomElement> elements = canvas.layerElements();
+        QCOMPARE(elements.size(), 1);
+        QCOMPARE(pathPoints(elements.first().attribute("d")), expected);
+        // The next press starts a new line.
+        canvas.drag(QPointF(500, 500), QPointF(600, 500));
+        QCOMPARE(canvas.layerElements().size(), 2);
     }
 
     void choosingAnotherToolFinishesTheLine()
@@ -413,6 +513,73 @@ private slots:
         // A double click with a drawing tool does nothing.
         canvas.send(QEvent::MouseButtonDblClick, QPointF(450, 150), Qt::LeftButton, Qt::LeftButton);
         QCOMPARE(canvas.scene()->getMouseState(), int(Scene::ItemPressed));
+    }
+
+    void handPanLeavesTheDesignAlone_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<bool>("space"); // Space with the left button, else the middle button
+        QTest::newRow("select tool, middle button") << int(DoodleTool::Select) << false;
+        QTest::newRow("select tool, Space") << int(DoodleTool::Select) << true;
+        QTest::newRow("line tool, middle button") << int(DoodleTool::Line) << false;
+        QTest::newRow("rectangle tool, Space") << int(DoodleTool::Rectangle) << true;
+        QTest::newRow("free-hand tool, Space") << int(DoodleTool::Path) << true;
+    }
+
+    void handPanLeavesTheDesignAlone()
+    {
+        QFETCH(int, tool);
+        QFETCH(bool, space);
+        CanvasFixture canvas(QString::fromLatin1(ThreeShapes));
+        DesignView *designView = canvas.window->designView();
+        canvas.click(QPointF(150, 150));
+        canvas.view()->setDoodleTool(DoodleTool(tool));
+        const QStringList selected = selectedIds(canvas.scene());
+        const int elements = canvas.layerElements().size();
+        const QString x = canvas.attribute("b", "x");
+        const QPointF grabbed(450, 150); // on item b
+        // Pixels fixed before the canvas moves under them.
+        const QPoint start = canvas.at(grabbed);
+        const QPoint end = start + QPoint(-60, 40);
+        const Qt::MouseButton button = space ? Qt::LeftButton : Qt::MiddleButton;
+        auto sendAt = [&canvas](QEvent::Type type, const QPoint &pos, Qt::MouseButton which, Qt::MouseButtons held) {
+            QMouseEvent event(type, pos, canvas.viewport()->mapToGlobal(pos), which, held, Qt::NoModifier);
+            QApplication::sendEvent(canvas.viewport(), &event);
+        };
+        if (space) {
+            designView->setFocus();
+            QTest::keyPress(designView, Qt::Key_Space);
+        }
+        sendAt(QEvent::MouseButtonPress, start, button, button);
+        sendAt(QEvent::MouseMove, start + QPoint(-30, 20), Qt::NoButton, button);
+        sendAt(QEvent::MouseMove, end, Qt::NoButton, button);
+        sendAt(QEvent::MouseButtonRelease, end, button, Qt::NoButton);
+        if (space)
+            QTest::keyRelease(designView, Qt::Key_Space);
+        // The canvas moved with the hand: the grabbed point is under the pointer again.
+        QCOMPARE(designView->mapToScene(end), grabbed);
+        QVERIFY(designView->mapFromScene(grabbed) != start);
+        // Nothing was drawn, moved or selected.
+        QCOMPARE(canvas.layerElements().size(), elements);
+        QCOMPARE(canvas.attribute("b", "x"), x);
+        QCOMPARE(selectedIds(canvas.scene()), tool == int(DoodleTool::Select) ? selected : QStringList());
+        QVERIFY(!canvas.scene()->isLineInProgress());
+        QCOMPARE(canvas.view()->commands()->count(), 0);
+    }
+
+    void spaceTypesIntoATextBeingEdited()
+    {
+        CanvasFixture canvas{QString()};
+        DesignView *designView = canvas.window->designView();
+        canvas.view()->setDoodleTool(DoodleTool::Text);
+        canvas.click(QPointF(300, 300));
+        designView->setFocus();
+        QTest::keyClicks(designView, QStringLiteral("a b"));
+        QVERIFY(!designView->isHandPanning());
+        const QList<QGraphicsItem *> selected = canvas.scene()->selectedItems();
+        QCOMPARE(selected.size(), 1);
+        const QString typed = static_cast<QGraphicsTextItem *>(selected.first())->toPlainText();
+        QVERIFY2(typed.endsWith(QStringLiteral("a b")), qPrintable(typed));
     }
 
     void rightDragPansOnlyWithTheSelectTool()

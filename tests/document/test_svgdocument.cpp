@@ -4,9 +4,11 @@
 #include "document/svgdocument.h"
 #include "document/svgdomparse.h"
 #include "document/svgelement.h"
+#include "document/svgtext.h"
 #include "document/svgvalues.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 
@@ -340,7 +342,10 @@ void TestSvgDocument::fonts()
 
     Node *bold = nodeById(model, "bold");
     QCOMPARE(bold->getFontWeight(), 75);
-    QCOMPARE(bold->getFontFamily(), families.first());
+    // A family that is not installed: the one the system matches for it, as
+    // the job's outlines use, never simply the first installed family.
+    QCOMPARE(bold->getFontFamily(), resolveFontFamily(QStringLiteral("No Such Family Anywhere")));
+    QCOMPARE(bold->getFontFamily(), QFontInfo(QFont(QStringLiteral("No Such Family Anywhere"))).family());
     QCOMPARE(bold->getFontSize(), 16.0);
     QCOMPARE(bold->getFontStyle(), QFont::StyleItalic);
 

@@ -336,7 +336,10 @@ private slots:
         DesignView *view = window.designView();
         QCOMPARE(view->transform().m11(), 1.0);
         window.fitToWindow();
-        const double expected = 1.0 / qMax(1975.0 / view->width(), 1975.0 / view->height());
+        // As large as the viewport allows with its margins.
+        const QSize port = view->maximumViewportSize();
+        const double room = 2.0 * DesignView::fitMarginPixels;
+        const double expected = qMin((port.width() - room) / 1875.0, (port.height() - room) / 1875.0);
         QVERIFY(qAbs(view->transform().m11() - expected) < 1e-9);
         QCOMPARE(view->transform().m22(), view->transform().m11());
         QVERIFY(!view->isScrollAllowed());

@@ -8,6 +8,7 @@
 
 #include <QDomDocument>
 #include <QFontDatabase>
+#include <QFontInfo>
 
 namespace {
 
@@ -101,7 +102,8 @@ private slots:
         QTest::addColumn<double>("size");
         QTest::addColumn<int>("fontStyle");
         QTest::addColumn<int>("weight");
-        const QString first = QFontDatabase().families().value(0);
+        // What the system matches for a missing family: never simply the first one installed.
+        const QString matched = QFontInfo(QFont(QStringLiteral("No Such Face"))).family();
         const QString defaultFamily = QFont().family();
         const double defaultSize = QFont().pointSizeF();
         QTest::newRow("empty") << "" << defaultFamily << defaultSize << int(QFont::StyleNormal) << 50;
@@ -122,7 +124,7 @@ private slots:
         QTest::newRow("installed family") << "font-family:DejaVu Sans" << "DejaVu Sans" << defaultSize << 0 << 50;
         QTest::newRow("list, quoted") << "font-family:'No Such', \"DejaVu Sans\"" << "DejaVu Sans" << defaultSize << 0
                                       << 50;
-        QTest::newRow("not installed") << "font-family:No Such Face" << first << defaultSize << 0 << 50;
+        QTest::newRow("not installed") << "font-family:No Such Face" << matched << defaultSize << 0 << 50;
     }
 
     void fontReaders()

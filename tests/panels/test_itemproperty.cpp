@@ -9,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDomDocument>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -21,6 +22,16 @@
 #include <memory>
 
 namespace ON = ObjectNames::Panel;
+
+// Records the addresses handed to the desktop.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
 
 class TestItemProperty : public QObject
 {
@@ -174,13 +185,36 @@ private slots:
         }
     }
 
-    void rotationIsRelative()
+    void rotationBoxHoldsTheAbsoluteAngle_data()
     {
+        QTest::addColumn<QString>("reported"); // the selection's angle as the scene reports it
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<QString>("expected"); // the turn sent, empty: none
+        QTest::newRow("from 0") << "0" << 30.0 << "rotate=30";
+        QTest::newRow("from 10") << "10" << 30.0 << "rotate=20";
+        QTest::newRow("back to 0") << "45" << 0.0 << "rotate=-45";
+        QTest::newRow("the short way round") << "170" << -170.0 << "rotate=20";
+        QTest::newRow("the same angle") << "30" << 30.0 << "";
+        QTest::newRow("items at different angles") << "err" << 15.0 << "rotate=15";
+    }
+
+    void rotationBoxHoldsTheAbsoluteAngle()
+    {
+        QFETCH(QString, reported);
+        QFETCH(double, typed);
+        QFETCH(QString, expected);
         QDoubleSpinBox *rotation = spin(ON::RotationSpin);
         QVERIFY(!rotation->keyboardTracking());
-        rotation->setValue(30);
-        QCOMPARE(rotation->value(), 0.0);
-        QCOMPARE(onlyEdit(), QStringLiteral("rotate=30"));
+        panel->setSelectItemParms({{QStringLiteral("rotation"), reported}}, QRectF(0, 0, 100, 100));
+        QCOMPARE(rotation->value(), reported == "err" ? 0.0 : reported.toDouble());
+        QVERIFY(host.itemEdits.isEmpty());
+        rotation->setValue(typed);
+        // The box keeps what was typed.
+        QCOMPARE(rotation->value(), typed);
+        if (expected.isEmpty())
+            QVERIFY(host.itemEdits.isEmpty());
+        else
+            QCOMPARE(onlyEdit(), expected);
     }
 
     void controlSendsAttribute_data()
@@ -453,6 +487,64 @@ private slots:
         find<QPushButton>(ON::PresetDeleteButton)->click();
         QVERIFY(panel->findChild<MaterialPresets *>()->presets().isEmpty());
         QVERIFY(!find<QPushButton>(ON::PresetApplyButton)->isEnabled());
+    }
+
+    void presetSavedWithoutANameGetsOne()
+    {
+        spin(ON::ItemPowerSpin)->setValue(70);
+        spin(ON::ItemSpeedSpin)->setValue(20);
+        spin(ON::PassesSpin)->setValue(3);
+        auto *names = list(ON::PresetList);
+        names->setEditText(QStringLiteral("   "));
+        QTest::mouseClick(find<QPushButton>(ON::PresetSaveButton), Qt::LeftButton);
+        auto presets = panel->findChild<MaterialPresets *>()->presets();
+        QCOMPARE(presets.size(), 1);
+        const QString name = presets.first().name;
+        QVERIFY2(name.contains("70") && name.contains("20") && name.contains("3"), qPrintable(name));
+        QCOMPARE(presets.first().power, 70.0);
+        // The list shows the name it was given, ready to apply.
+        QCOMPARE(names->currentText(), name);
+        QVERIFY(find<QPushButton>(ON::PresetApplyButton)->isEnabled());
+
+        // Other values without a name make a second preset.
+        spin(ON::ItemPowerSpin)->setValue(45);
+        names->setEditText(QString());
+        QTest::mouseClick(find<QPushButton>(ON::PresetSaveButton), Qt::LeftButton);
+        presets = panel->findChild<MaterialPresets *>()->presets();
+        QCOMPARE(presets.size(), 2);
+        QVERIFY(presets.at(1).name != name);
+    }
+
+    void parameterHelpOpensTheManualInAnyLanguage_data()
+    {
+        QTest::addColumn<QString>("stored"); // empty: no language chosen in the menu
+        QTest::addColumn<QString>("systemLocale");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("nothing chosen, English system") << "" << "en_GB" << "/en/";
+        QTest::newRow("nothing chosen, Chinese system") << "" << "zh_CN" << "/zh/";
+        QTest::newRow("nothing chosen, Korean system") << "" << "ko_KR" << "/en/";
+        QTest::newRow("Korean chosen") << "Korean" << "zh_CN" << "/en/";
+        QTest::newRow("Chinese chosen") << "Chinese" << "en_GB" << "/zh/";
+    }
+
+    void parameterHelpOpensTheManualInAnyLanguage()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, systemLocale);
+        QFETCH(QString, page);
+        clearSettings();
+        if (!stored.isEmpty())
+            store(QStringLiteral("languages/language"), stored);
+        const QLocale before;
+        QLocale::setDefault(QLocale(systemLocale));
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        find<QPushButton>(ON::PrintAdvancedButton)->click();
+        QTest::mouseClick(find<QPushButton>(ON::ParameterHelpButton), Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QLocale::setDefault(before);
+        QCOMPARE(catcher.urls.size(), 1);
+        QVERIFY2(catcher.urls.first().toString().contains(page), qPrintable(catcher.urls.first().toString()));
     }
 
     void damagedPresetsAreSkipped()
