@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "device/machineconvention.h"
+
 #include "app/designnotice.h"
 #include "app/itemdefaults.h"
 #include "app/jobprogressdialog.h"
@@ -174,7 +176,8 @@ int sendJob(const CommandLineRequest &request)
     QString error;
     int exitCode = CommandLineExit::Ok;
     const bool ready = isDesignFile(request.design)
-        ? generateDesignJob(request.design, request.areaWidthMm, request.areaHeightMm, job, error, exitCode)
+        ? generateDesignJob(request.design, request.areaWidthMm, request.areaHeightMm, job, error, exitCode, {},
+                            nullptr, MachineConvention::of(request.standardGrbl).jobFeedFactor())
         : readJobFile(request.design, file, error, exitCode);
     if (!ready) {
         printError(error);
@@ -305,7 +308,8 @@ bool prepareCommandLinePlatform(const CommandLineRequest &request)
 }
 
 bool generateDesignJob(const QString &design, double areaWidthMm, double areaHeightMm, QList<GCodeBuffer> &job,
-                       QString &error, int &exitCode, const JobProgress &progress, DesignReport *report)
+                       QString &error, int &exitCode, const JobProgress &progress, DesignReport *report,
+                       double feedFactor)
 {
     job.clear();
     const QFileInfo info(design);
@@ -330,9 +334,10 @@ bool generateDesignJob(const QString &design, double areaWidthMm, double areaHei
 
     SVGView view(nullptr);
     view.getScene()->defaultParameters = itemPanelDefaults(nullptr);
-    // The device panel's print power (percent x 10) and speed (mm/s x 80).
+    // The device panel's print power (percent x 10) and speed (mm/s x the
+    // board's feed factor).
     view.paintPower = settingsDefault("lowerOperatePanel", "printLaserPowerSave") * 10;
-    view.paintSpeed = settingsDefault("lowerOperatePanel", "printSpeedSave") * 80;
+    view.paintSpeed = settingsDefault("lowerOperatePanel", "printSpeedSave") * feedFactor;
     view.setSvgSceneBound(areaWidthMm * 12.5, areaHeightMm * 12.5);
     const FileKind kind = fileKindOf(design);
     // A drawing, plot or picture comes into a new design of the work area, as in the window.

@@ -10,6 +10,7 @@
 #include "canvas/undo.h"
 #include "common/appversion.h"
 #include "common/objectnames.h"
+#include "device/machineconvention.h"
 #include "common/settingsindex.h"
 #include "device/linkshutdown.h"
 #include "device/lowergrbl.h"
@@ -76,7 +77,10 @@ MainWindow::MainWindow(QWidget *parent)
         QSettings settings = openSettings();
         view->getScene()->defaultParameters = itemPanelDefaults(&settings);
         view->paintPower = storedNumber(settings, "lowerOperatePanel", "printLaserPowerSave") * 10;
-        view->paintSpeed = storedNumber(settings, "lowerOperatePanel", "printSpeedSave") * 80;
+        const bool standardGrbl =
+            SettingsIndex::value(settings, QStringLiteral("lowerGrbl"), QStringLiteral("standardGrbl")).toBool();
+        view->paintSpeed = storedNumber(settings, "lowerOperatePanel", "printSpeedSave")
+            * MachineConvention::of(standardGrbl).jobFeedFactor();
         const double width = storedNumber(settings, "lowerOperatePanel", "workWidthSave");
         const double height = storedNumber(settings, "lowerOperatePanel", "workHeightSave");
         if (width > 0 && height > 0) {
@@ -231,8 +235,15 @@ void MainWindow::createDocks()
     controlScroll->addWidget(lowerOperatePanel);
     controlDock->setWidget(controlScroll);
 
+    // The controller console is visible on its own, below the design.
+    consoleDock = new QDockWidget(tr("控制器终端"), this);
+    consoleDock->setObjectName(QString::fromLatin1(ObjectNames::Window::ConsoleDock));
+    consoleDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    consoleDock->setWidget(lowerOperatePanel->controllerConsole());
+
     addDockWidget(Qt::RightDockWidgetArea, itemDock);
     addDockWidget(Qt::RightDockWidgetArea, controlDock);
+    addDockWidget(Qt::BottomDockWidgetArea, consoleDock);
     tabifyDockWidget(itemDock, controlDock);
     setTabPosition(Qt::RightDockWidgetArea, QTabWidget::North);
     controlDock->raise();
@@ -375,7 +386,10 @@ void MainWindow::createStatusBar()
     statusPosition->setObjectName(QString::fromLatin1(ObjectNames::Window::StatusPosition));
     statusJob = new QLabel(this);
     statusJob->setObjectName(QString::fromLatin1(ObjectNames::Window::StatusJob));
+    statusMachine = new QLabel(this);
+    statusMachine->setObjectName(QString::fromLatin1(ObjectNames::Window::StatusMachine));
     statusBar()->addPermanentWidget(statusJob);
+    statusBar()->addPermanentWidget(statusMachine);
     statusBar()->addPermanentWidget(statusPosition);
     statusBar()->addPermanentWidget(statusConnection);
     statusTimer = new QTimer(this);
@@ -407,6 +421,13 @@ void MainWindow::updateStatusBar()
         statusConnection->setText(text);
     } else {
         statusConnection->setText(tr("未连接"));
+    }
+    if (link->isConnected() && link->inAlarm()) {
+        statusMachine->setText(tr("报警"));
+        statusMachine->setStyleSheet(QStringLiteral("QLabel { color: white; background: #B03A2E; padding: 0 6px; }"));
+    } else {
+        statusMachine->setText(link->isConnected() ? link->machineState() : QString());
+        statusMachine->setStyleSheet(QString());
     }
     statusPosition->setText(link->hasPosition() ? QStringLiteral("X %1  Y %2 mm")
                                                       .arg(link->position().x(), 0, 'f', 2)

@@ -173,6 +173,7 @@ private:
     void rebuildRecentMenu();
     bool confirmWorkArea(const QList<GCodeBuffer> &job);
     bool refuseWhileJobRuns();
+    bool refuseWhileInAlarm();
     void showUpdateResult(Updater::Outcome outcome, const QString &version, const QString &content,
                           const QString &detail, bool fromMenu);
     void stopDeviceLink();
@@ -191,6 +192,7 @@ private:
     LowerOperatePanel *lowerOperatePanel = nullptr;
     QDockWidget *itemDock = nullptr;
     QDockWidget *controlDock = nullptr;
+    QDockWidget *consoleDock = nullptr;
     QActionGroup *toolGroup = nullptr;
     QMenu *recentMenu = nullptr;
     QHash<QString, QAction *> actions;
@@ -199,6 +201,7 @@ private:
     QLabel *statusConnection = nullptr;
     QLabel *statusPosition = nullptr;
     QLabel *statusJob = nullptr;
+    QLabel *statusMachine = nullptr;
     QTimer *statusTimer = nullptr;
     QTimer *autosaveTimer = nullptr;
     QString filePath;
