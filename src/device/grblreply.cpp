@@ -28,8 +28,10 @@ bool numbered(const QString &text, const QLatin1String &prefix)
 
 Kind classify(const QString &line)
 {
-    // Line ends and the spaces some firmware adds are not part of the reply.
-    const QString text = line.trimmed();
+    // The line end is not part of the reply; anything before it is.
+    QString text = line;
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
     if (text == QLatin1String("ok"))
         return Kind::Ok;
     if (numbered(text, QLatin1String("error:")))

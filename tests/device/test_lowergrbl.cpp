@@ -956,8 +956,12 @@ void TestLowerGrbl::rejectedLineStopsTheJob()
         QTest::qWait(300);
         QCOMPARE(c.link->count(PanelPrintDone), 0);
         QVERIFY(c.controller->countedLines().size() < before + 1000);
-        // The link is ready for the next job.
+        // The machine stopped mid-move: it is in alarm until the user
+        // unlocks (or homes) it, and then the link is ready for the next job.
+        QCOMPARE(c.link->values(PanelAlarm), QStringList{"3 reset while moving; position likely lost, home again"});
         c.controller->clearFailures();
+        c.link->send(LowerUnlock);
+        WAIT_COMPARE(c.link->count(PanelAlarmCleared), 1, Wait);
         emit c.link->lowerSetGcode(makeJob(300));
         WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
     } else {
@@ -1646,31 +1650,29 @@ void TestLowerGrbl::noiseDoesNotKeepAJobAlive()
     Connection c;
     CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"), 50000, 300, 300);
     WAIT_VERIFY(c.link->count(PanelMaxSpeedY) > 0, Wait);
+    // The job fills the controller's buffer up to the link's reserve (100
+    // bytes, lines under 40) and then waits for answers.
+    c.controller->holdLines(true);
+    emit c.link->lowerSetGcode(makeJob(20000));
+    WAIT_VERIFY(c.controller->bytesInFlight() > 1024 - 100 - 40, Wait);
+    // From here the controller says nothing it means.
+    c.controller->setSilent(true);
+    const int floodStart = c.controller->rawReceived().size();
     QTimer flood;
-    int floodStart = -1;
     connect(&flood, &QTimer::timeout, c.controller.get(), [&c, &noise]() {
         c.controller->babble(noise + "\r\n" + noise + "\r\n");
     });
-    connect(c.controller.get(), &ControllerSubstitute::lineReceived, c.controller.get(),
-            [&c, &flood, &floodStart]() {
-                if (c.controller->countedLines().size() >= 50 && !flood.isActive()) {
-                    // From here the controller says nothing it means.
-                    c.controller->setSilent(true);
-                    floodStart = c.controller->rawReceived().size();
-                    flood.start(5);
-                }
-            });
     QElapsedTimer clock;
-    emit c.link->lowerSetGcode(makeJob(20000));
-    WAIT_VERIFY(floodStart >= 0, Wait);
     clock.start();
+    flood.start(5);
     WAIT_VERIFY(c.link->values(PanelLinkError).contains(DeviceLinkError::UnreadableReplies), Wait);
-    flood.stop();
     // Within the silence limits (300 + 300 ms), with a margin for a loaded machine.
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-    const QByteArray after = c.controller->rawReceived().mid(floodStart);
-    QVERIFY2(after.contains('\x18'), after.toHex().constData());
+    // The stop byte reaches the controller.
+    WAIT_VERIFY(c.controller->rawReceived().indexOf('\x18', floodStart) >= 0, Wait);
+    flood.stop();
     // Not one more job line went out for the noise.
+    const QByteArray after = c.controller->rawReceived().mid(floodStart);
     QVERIFY2(!after.contains('\n'), after.constData());
     QCOMPARE(c.link->count(PanelPrintDone), 0);
 }
@@ -1823,7 +1825,8 @@ void TestLowerGrbl::homingOnConnectFollowsTheSetting()
     WAIT_VERIFY(c.link->count(PanelMaxSpeedY) > 0, Wait);
     QCOMPARE(c.controller->countedLines().contains("$H"), homes);
     // The user sees homing while it runs, and its end.
-    QCOMPARE(c.link->values(PanelHoming), homes ? QStringList{"1", "0"} : QStringList{});
+    const QStringList homing = homes ? QStringList{"1", "0"} : QStringList();
+    QCOMPARE(c.link->values(PanelHoming), homing);
 }
 
 void TestLowerGrbl::runnerSendsAJob_data()
