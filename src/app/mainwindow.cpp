@@ -16,6 +16,7 @@
 #include "device/lowergrbl.h"
 #include "device/panelmessage.h"
 #include "document/svgview.h"
+#include "panels/controllerconsole.h"
 #include "panels/itemproperty.h"
 #include "panels/loweroperatepanel.h"
 #include "panels/smallwidgets.h"

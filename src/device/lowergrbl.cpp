@@ -248,8 +248,8 @@ void LowerGrbl::panelMessageAnalysis(const QString &text)
         break;
     }
     case LowerStopPrint:
+        // The reset, when written, frees the controller's buffer (see writeAndDrain).
         grblInstructStop();
-        counter.reset(rxBufferSize);
         qCDebug(lcDevice) << "stop print";
         break;
     case LowerPausePrint:
@@ -645,6 +645,7 @@ void LowerGrbl::identificationLine(const QByteArray &bytes)
         identifyTimer->stop();
         rxBufferSize = size;
         counter.reset(size);
+        resetsWritten = 0;
         streamRules = StreamRules::forBuffer(size, standardGrbl);
         if (standardGrbl)
             packageMode = false;
@@ -795,10 +796,17 @@ void LowerGrbl::grblBackInfoAnalysis(const QByteArray &bytes)
 
 void LowerGrbl::controllerRestarted()
 {
-    // A soft reset empties the controller's buffer: nothing is pending any more.
+    // A soft reset empties the controller's buffer. One the link wrote was
+    // booked when written, and what was written after it is still to be
+    // answered; a reset of the controller's own leaves nothing pending.
     if (!accepted)
         return;
-    counter.reset(rxBufferSize);
+    if (resetsWritten > 0) {
+        --resetsWritten;
+        counter.resetConfirmed();
+    } else {
+        counter.reset(rxBufferSize);
+    }
     unlockPending = false;
     homing = false;
     homingTimer->stop();

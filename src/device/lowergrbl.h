@@ -228,6 +228,8 @@ private:
     bool paused = false;
     int linkState = 2;
     CharacterCounter counter;
+    // Soft resets written whose banner has not come back yet.
+    int resetsWritten = 0;
     int rxBufferSize = 0;
     StreamRules streamRules;
     QByteArray firmwareImage;

@@ -19,6 +19,12 @@ void LowerGrbl::writeAndDrain(const QByteArray &bytes)
 {
     if (!serialPort->isOpen())
         return;
+    if (bytes == GrblCommand::softReset() && accepted) {
+        // Whatever was in flight is gone with the reset; the banner that
+        // answers it must not drop what is written after it.
+        counter.resetWritten(rxBufferSize);
+        ++resetsWritten;
+    }
     serialPort->write(bytes);
     serialPort->flush();
     for (int attempt = 0; attempt < 10 && serialPort->bytesToWrite() > 0; ++attempt)

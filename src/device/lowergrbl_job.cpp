@@ -258,7 +258,6 @@ void LowerGrbl::reset_sending_status()
     stopPending = false;
     pausePending = false;
     writeAndDrain(GrblCommand::softReset());
-    counter.reset(rxBufferSize);
     restartSilenceWatch();
     // The rest of the job is gone; the user must know that it did not finish.
     if (wasPrinting)
@@ -391,7 +390,6 @@ void LowerGrbl::silenceTimedOut()
     stopPending = false;
     pausePending = false;
     grblInstructStop();
-    counter.reset(rxBufferSize);
     printing = false;
     awaitingIdle = false;
     send_clear_buf();

@@ -447,7 +447,7 @@ QGroupBox *LowerOperatePanel::buildSettingsGroup()
         standardGrbl = on;
         sendLowerNum(LowerStandardGrbl, on ? 1 : 0);
         // Jobs made from now on take this board's feed convention.
-        applyPrintSpeed(printSpeedValue);
+        sendSvgPaintValue(QStringLiteral("paintSpeed"), printSpeedValue * jobFeedFactor());
         updateConventionText();
     });
     homeOnConnectBox = new QCheckBox(tr("连接后复位"), group);

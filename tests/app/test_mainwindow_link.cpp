@@ -283,7 +283,6 @@ private slots:
         QVERIFY(waitFor([this]() { return !window->linkState()->inAlarm(); }));
         QVERIFY(controller->countedLines().contains("$X"));
         QVERIFY(waitFor([&]() { return !notice->isVisible(); }));
-        controller->clearRecords();
         QVERIFY(window->sendLowerGcode());
         QVERIFY(waitFor([this]() { return !window->linkState()->isJobRunning(); }, 120000));
         QCOMPARE(controller->programEnds(), 1);
