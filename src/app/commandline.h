@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/jobassembly.h"
+#include "job/jobassembly.h"
 #include "gcode/gcodebuffer.h"
 
 #include <QList>
@@ -72,12 +72,12 @@ bool isDesignFile(const QString &file);
 // `exitCode`, when there is no job.
 // `progress`, when given, follows the generation and may abandon it; `report`,
 // when given, receives what the design asks for that cannot be honoured.
-// `feedFactor` turns the print speed (mm/s) into F (80 for the maker's
-// boards, 60 for a stock GRBL board: see MachineConvention).
+// `standardGrbl`: F for a stock GRBL board (mm/min) instead of the maker's
+// hardware (see MachineConvention).
 bool generateDesignJob(const QString &design, double areaWidthMm, double areaHeightMm,
                        QList<GCodeBuffer> &job, QString &error, int &exitCode,
                        const JobProgress &progress = {}, DesignReport *report = nullptr,
-                       double feedFactor = 80);
+                       bool standardGrbl = false);
 
 // The job of the design `view` holds (loaded and walked), as the command line
 // and the window's job commands make it. Empty on success, else the reason

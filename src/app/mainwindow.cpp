@@ -1,6 +1,6 @@
 #include "app/mainwindow.h"
 
-#include "app/itemdefaults.h"
+#include "job/jobsettings.h"
 #include "app/linkstate.h"
 #include "app/userdialogs.h"
 
@@ -10,7 +10,6 @@
 #include "canvas/undo.h"
 #include "common/appversion.h"
 #include "common/objectnames.h"
-#include "device/machineconvention.h"
 #include "common/settingsindex.h"
 #include "device/linkshutdown.h"
 #include "device/lowergrbl.h"
@@ -76,12 +75,10 @@ MainWindow::MainWindow(QWidget *parent)
         // What the panels hand over when they start, so that a job made
         // before they speak equals the command line's for the same settings.
         QSettings settings = openSettings();
-        view->getScene()->defaultParameters = itemPanelDefaults(&settings);
-        view->paintPower = storedNumber(settings, "lowerOperatePanel", "printLaserPowerSave") * 10;
-        const bool standardGrbl =
-            SettingsIndex::value(settings, QStringLiteral("lowerGrbl"), QStringLiteral("standardGrbl")).toBool();
-        view->paintSpeed = storedNumber(settings, "lowerOperatePanel", "printSpeedSave")
-            * MachineConvention::of(standardGrbl).jobFeedFactor();
+        const JobSettings job = readJobSettings(&settings);
+        view->getScene()->defaultParameters = job.defaults;
+        view->paintPower = job.paintPower;
+        view->paintSpeed = job.paintSpeed;
         const double width = storedNumber(settings, "lowerOperatePanel", "workWidthSave");
         const double height = storedNumber(settings, "lowerOperatePanel", "workHeightSave");
         if (width > 0 && height > 0) {

@@ -2,7 +2,7 @@
 
 #include "device/charactercounter.h"
 #include "device/jobqueue.h"
-#include "device/machineconvention.h"
+#include "common/machineconvention.h"
 #include "device/machinesettings.h"
 #include "device/panelmessage.h"
 #include "device/serial.h"

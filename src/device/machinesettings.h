@@ -4,7 +4,7 @@
 #include <QPair>
 #include <QString>
 
-#include "device/machineconvention.h"
+#include "common/machineconvention.h"
 
 class QSettings;
 

@@ -3,7 +3,7 @@
 #include "common/objectnames.h"
 #include "common/settingsindex.h"
 #include "device/grblreply.h"
-#include "device/machineconvention.h"
+#include "common/machineconvention.h"
 #include "panels/controllerconsole.h"
 #include "panels/panelhost.h"
 #include "panels/panelsettings.h"
