@@ -254,6 +254,7 @@ private slots:
         QVERIFY(window->openFiles({ScriboTest::dataPath(QStringLiteral("svg2gcode__shapes.svg"))}));
         QVERIFY(connectWindow());
         QVERIFY(waitFor([this]() { return controller->countedLines().contains("$$"); }));
+        window->resize(1250, 800);
         window->show();
         controller->alarmAtLine(controller->countedLines().size() + 20, 2);
         QVERIFY(window->sendLowerGcode());

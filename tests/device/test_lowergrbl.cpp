@@ -116,6 +116,14 @@ ControllerSubstitute::Profile profileFor(const QByteArray &hardware, const QByte
     return profile;
 }
 
+// A stock GRBL 1.1 board: 128-byte buffer, no "[HARDVER:" line, no fan commands.
+ControllerSubstitute::Profile stockProfile()
+{
+    ControllerSubstitute::Profile profile = profileFor("", "1.1h", 128);
+    profile.stockGrbl = true;
+    return profile;
+}
+
 // One substitute on one pty pair, and a link that has connected to it.
 struct Connection
 {
@@ -1342,8 +1350,7 @@ void TestLowerGrbl::consoleAndLivePosition()
 
 void TestLowerGrbl::standardGrblBoard()
 {
-    ControllerSubstitute::Profile profile = profileFor("", "1.1h", 128);
-    profile.stockGrbl = true;
+    ControllerSubstitute::Profile profile = stockProfile();
     profile.replyDelayMs = 1;
     LinkHarness::Options options;
     options.standardGrbl = true;
@@ -1379,8 +1386,7 @@ void TestLowerGrbl::standardGrblBoard()
 
 void TestLowerGrbl::standardGrblPowerFollowsTheBoard()
 {
-    ControllerSubstitute::Profile profile = profileFor("", "1.1h", 128);
-    profile.stockGrbl = true;
+    ControllerSubstitute::Profile profile = stockProfile();
     LinkHarness::Options options;
     options.standardGrbl = true;
     Connection c;
@@ -1489,17 +1495,6 @@ void TestLowerGrbl::settingsAreWrittenWhenTheLinkEnds()
     QCOMPARE(settings.value("lowerGrbl/grbl_max_travelX").toDouble(), 321.0);
     QCOMPARE(settings.value("lowerGrbl/maxLaserPowerValue").toDouble(), 1000.0);
 }
-
-namespace {
-
-ControllerSubstitute::Profile stockProfile()
-{
-    ControllerSubstitute::Profile profile = profileFor("", "1.1h", 128);
-    profile.stockGrbl = true;
-    return profile;
-}
-
-} // namespace
 
 void TestLowerGrbl::movesFollowTheBoardsConvention_data()
 {
