@@ -634,10 +634,6 @@
         <translation>Max speed X:</translation>
     </message>
     <message>
-        <source>未找到端口.请检查连接...</source>
-        <translation>Please check the connection...</translation>
-    </message>
-    <message>
         <source>未知硬件，无法升级</source>
         <translation>Unknown hardware, unable to upgrade</translation>
     </message>
@@ -796,6 +792,82 @@
     <message>
         <source>激光头回到机器原点</source>
         <translation>Move the laser head to the machine's home position</translation>
+    </message>
+    <message>
+        <source>选择或输入串口，例如 /dev/ttyUSB0</source>
+        <translation>Choose or type a serial port, e.g. /dev/ttyUSB0</translation>
+    </message>
+    <message>
+        <source>选择串口，或输入设备路径后按回车连接</source>
+        <translation>Choose a serial port, or type a device path and press Enter to connect</translation>
+    </message>
+    <message>
+        <source>连接后复位</source>
+        <translation>Home after connecting</translation>
+    </message>
+    <message>
+        <source>连接设备后先执行复位（$H）；没有限位开关的控制板请关闭</source>
+        <translation>Home the machine ($H) after connecting; turn this off for boards without limit switches</translation>
+    </message>
+    <message>
+        <source>未找到串口</source>
+        <translation>No serial port found</translation>
+    </message>
+    <message>
+        <source>已解除报警</source>
+        <translation>Alarm cleared</translation>
+    </message>
+    <message>
+        <source>正在复位…</source>
+        <translation>Homing…</translation>
+    </message>
+    <message>
+        <source>复位完成</source>
+        <translation>Homing done</translation>
+    </message>
+    <message>
+        <source>实时调整：速度 %1%，功率 %2%</source>
+        <translation>Override: speed %1%, power %2%</translation>
+    </message>
+    <message>
+        <source>任务未开始：机器处于报警状态，请先复位或解锁</source>
+        <translation>Job not started: the machine is in alarm; home or unlock it first</translation>
+    </message>
+    <message>
+        <source>任务未开始：控制板没有报告最大功率（$30）</source>
+        <translation>Job not started: the board did not report its maximum power ($30)</translation>
+    </message>
+    <message>
+        <source>控制器只发送无法识别的回复，任务已停止</source>
+        <translation>The controller sent only unreadable replies; the job was stopped</translation>
+    </message>
+    <message>
+        <source>标准GRBL控制板：F = 速度(mm/s) × 60 (mm/min)，功率按控制板的 $30 换算</source>
+        <translation>Standard GRBL board: F = speed (mm/s) × 60 (mm/min), power scaled by the board's $30</translation>
+    </message>
+    <message>
+        <source>厂家控制板：F = 速度(mm/s) × 80，功率 S 0–1000</source>
+        <translation>Maker's board: F = speed (mm/s) × 80, power S 0–1000</translation>
+    </message>
+    <message>
+        <source>机器报警</source>
+        <translation>Machine alarm</translation>
+    </message>
+    <message>
+        <source>解锁 ($X)</source>
+        <translation>Unlock ($X)</translation>
+    </message>
+    <message>
+        <source>复位 ($H)</source>
+        <translation>Home ($H)</translation>
+    </message>
+    <message>
+        <source>控制器报警 %1：%2</source>
+        <translation>Controller alarm %1: %2</translation>
+    </message>
+    <message>
+        <source>机器已锁定，不接受新任务，位置可能已丢失。请检查机器后复位（$H）以重新确定位置；如果确定位置无误，也可以解锁（$X）。</source>
+        <translation>The machine is locked and takes no new job; its position may be lost. Check the machine, then home it ($H) to find its position again, or unlock it ($X) if you are sure the position is right.</translation>
     </message>
 </context>
 <context>
@@ -1391,6 +1463,22 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
     <message>
         <source>加入当前设计</source>
         <translation>Add to current design</translation>
+    </message>
+    <message>
+        <source>控制器终端</source>
+        <translation>Controller console</translation>
+    </message>
+    <message>
+        <source>报警</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>机器报警</source>
+        <translation>Machine alarm</translation>
+    </message>
+    <message>
+        <source>机器处于报警状态，位置可能已丢失。请先复位（$H）或解锁（$X）。</source>
+        <translation>The machine is in alarm and its position may be lost. Home ($H) or unlock ($X) it first.</translation>
     </message>
 </context>
 <context>

@@ -634,10 +634,6 @@
         <translation>最大速度 X:</translation>
     </message>
     <message>
-        <source>未找到端口.请检查连接...</source>
-        <translation>ポートが見つかりません。接続を確認してください...</translation>
-    </message>
-    <message>
         <source>未知硬件，无法升级</source>
         <translation>不明なハードウェアのため更新できません</translation>
     </message>
@@ -796,6 +792,82 @@
     <message>
         <source>激光头回到机器原点</source>
         <translation>レーザーヘッドを機械原点へ戻します</translation>
+    </message>
+    <message>
+        <source>选择或输入串口，例如 /dev/ttyUSB0</source>
+        <translation>シリアルポートを選択または入力（例: /dev/ttyUSB0）</translation>
+    </message>
+    <message>
+        <source>选择串口，或输入设备路径后按回车连接</source>
+        <translation>シリアルポートを選択するか、デバイスのパスを入力して Enter で接続します</translation>
+    </message>
+    <message>
+        <source>连接后复位</source>
+        <translation>接続後に原点復帰</translation>
+    </message>
+    <message>
+        <source>连接设备后先执行复位（$H）；没有限位开关的控制板请关闭</source>
+        <translation>接続後に原点復帰（$H）を行います。リミットスイッチのないボードではオフにしてください</translation>
+    </message>
+    <message>
+        <source>未找到串口</source>
+        <translation>シリアルポートが見つかりません</translation>
+    </message>
+    <message>
+        <source>已解除报警</source>
+        <translation>アラームが解除されました</translation>
+    </message>
+    <message>
+        <source>正在复位…</source>
+        <translation>原点復帰中…</translation>
+    </message>
+    <message>
+        <source>复位完成</source>
+        <translation>原点復帰完了</translation>
+    </message>
+    <message>
+        <source>实时调整：速度 %1%，功率 %2%</source>
+        <translation>リアルタイム調整: 速度 %1%、出力 %2%</translation>
+    </message>
+    <message>
+        <source>任务未开始：机器处于报警状态，请先复位或解锁</source>
+        <translation>ジョブは開始されませんでした: 機械がアラーム状態です。先に原点復帰またはロック解除してください</translation>
+    </message>
+    <message>
+        <source>任务未开始：控制板没有报告最大功率（$30）</source>
+        <translation>ジョブは開始されませんでした: ボードが最大出力（$30）を報告しませんでした</translation>
+    </message>
+    <message>
+        <source>控制器只发送无法识别的回复，任务已停止</source>
+        <translation>コントローラーが認識できない応答のみを送信したため、ジョブを停止しました</translation>
+    </message>
+    <message>
+        <source>标准GRBL控制板：F = 速度(mm/s) × 60 (mm/min)，功率按控制板的 $30 换算</source>
+        <translation>標準 GRBL ボード: F = 速度(mm/s) × 60 (mm/min)、出力はボードの $30 で換算</translation>
+    </message>
+    <message>
+        <source>厂家控制板：F = 速度(mm/s) × 80，功率 S 0–1000</source>
+        <translation>メーカーボード: F = 速度(mm/s) × 80、出力 S 0–1000</translation>
+    </message>
+    <message>
+        <source>机器报警</source>
+        <translation>機械アラーム</translation>
+    </message>
+    <message>
+        <source>解锁 ($X)</source>
+        <translation>ロック解除 ($X)</translation>
+    </message>
+    <message>
+        <source>复位 ($H)</source>
+        <translation>原点復帰 ($H)</translation>
+    </message>
+    <message>
+        <source>控制器报警 %1：%2</source>
+        <translation>コントローラーアラーム %1: %2</translation>
+    </message>
+    <message>
+        <source>机器已锁定，不接受新任务，位置可能已丢失。请检查机器后复位（$H）以重新确定位置；如果确定位置无误，也可以解锁（$X）。</source>
+        <translation>機械はロックされ、新しいジョブを受け付けません。位置が失われている可能性があります。機械を確認してから原点復帰（$H）で位置を取り直すか、位置が正しいと確信できる場合はロック解除（$X）してください。</translation>
     </message>
 </context>
 <context>
@@ -1391,6 +1463,22 @@
     <message>
         <source>加入当前设计</source>
         <translation>現在のデザインに追加</translation>
+    </message>
+    <message>
+        <source>控制器终端</source>
+        <translation>コントローラーコンソール</translation>
+    </message>
+    <message>
+        <source>报警</source>
+        <translation>アラーム</translation>
+    </message>
+    <message>
+        <source>机器报警</source>
+        <translation>機械アラーム</translation>
+    </message>
+    <message>
+        <source>机器处于报警状态，位置可能已丢失。请先复位（$H）或解锁（$X）。</source>
+        <translation>機械はアラーム状態で、位置が失われている可能性があります。先に原点復帰（$H）またはロック解除（$X）してください。</translation>
     </message>
 </context>
 <context>

@@ -634,10 +634,6 @@
         <translation>최대 속도 X:</translation>
     </message>
     <message>
-        <source>未找到端口.请检查连接...</source>
-        <translation>포트를 찾을 수 없습니다. 연결을 확인하십시오...</translation>
-    </message>
-    <message>
         <source>未知硬件，无法升级</source>
         <translation>알 수 없는 하드웨어라 업그레이드할 수 없습니다</translation>
     </message>
@@ -796,6 +792,82 @@
     <message>
         <source>激光头回到机器原点</source>
         <translation>레이저 헤드를 기계 원점으로 이동합니다</translation>
+    </message>
+    <message>
+        <source>选择或输入串口，例如 /dev/ttyUSB0</source>
+        <translation>직렬 포트를 선택하거나 입력하세요. 예: /dev/ttyUSB0</translation>
+    </message>
+    <message>
+        <source>选择串口，或输入设备路径后按回车连接</source>
+        <translation>직렬 포트를 선택하거나 장치 경로를 입력한 후 Enter 키를 눌러 연결하세요</translation>
+    </message>
+    <message>
+        <source>连接后复位</source>
+        <translation>연결 후 원점 복귀</translation>
+    </message>
+    <message>
+        <source>连接设备后先执行复位（$H）；没有限位开关的控制板请关闭</source>
+        <translation>연결 후 원점 복귀($H)를 실행합니다. 리밋 스위치가 없는 보드는 끄십시오</translation>
+    </message>
+    <message>
+        <source>未找到串口</source>
+        <translation>직렬 포트를 찾을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>已解除报警</source>
+        <translation>알람이 해제되었습니다</translation>
+    </message>
+    <message>
+        <source>正在复位…</source>
+        <translation>원점 복귀 중…</translation>
+    </message>
+    <message>
+        <source>复位完成</source>
+        <translation>원점 복귀 완료</translation>
+    </message>
+    <message>
+        <source>实时调整：速度 %1%，功率 %2%</source>
+        <translation>실시간 조정: 속도 %1%, 출력 %2%</translation>
+    </message>
+    <message>
+        <source>任务未开始：机器处于报警状态，请先复位或解锁</source>
+        <translation>작업이 시작되지 않았습니다: 기계가 알람 상태입니다. 먼저 원점 복귀하거나 잠금 해제하십시오</translation>
+    </message>
+    <message>
+        <source>任务未开始：控制板没有报告最大功率（$30）</source>
+        <translation>작업이 시작되지 않았습니다: 보드가 최대 출력($30)을 보고하지 않았습니다</translation>
+    </message>
+    <message>
+        <source>控制器只发送无法识别的回复，任务已停止</source>
+        <translation>컨트롤러가 인식할 수 없는 응답만 보내 작업을 중지했습니다</translation>
+    </message>
+    <message>
+        <source>标准GRBL控制板：F = 速度(mm/s) × 60 (mm/min)，功率按控制板的 $30 换算</source>
+        <translation>표준 GRBL 보드: F = 속도(mm/s) × 60 (mm/min), 출력은 보드의 $30 기준</translation>
+    </message>
+    <message>
+        <source>厂家控制板：F = 速度(mm/s) × 80，功率 S 0–1000</source>
+        <translation>제조사 보드: F = 속도(mm/s) × 80, 출력 S 0–1000</translation>
+    </message>
+    <message>
+        <source>机器报警</source>
+        <translation>기계 알람</translation>
+    </message>
+    <message>
+        <source>解锁 ($X)</source>
+        <translation>잠금 해제 ($X)</translation>
+    </message>
+    <message>
+        <source>复位 ($H)</source>
+        <translation>원점 복귀 ($H)</translation>
+    </message>
+    <message>
+        <source>控制器报警 %1：%2</source>
+        <translation>컨트롤러 알람 %1: %2</translation>
+    </message>
+    <message>
+        <source>机器已锁定，不接受新任务，位置可能已丢失。请检查机器后复位（$H）以重新确定位置；如果确定位置无误，也可以解锁（$X）。</source>
+        <translation>기계가 잠겨 새 작업을 받지 않으며 위치가 손실되었을 수 있습니다. 기계를 확인한 후 원점 복귀($H)로 위치를 다시 잡거나, 위치가 확실하면 잠금 해제($X)하십시오.</translation>
     </message>
 </context>
 <context>
@@ -1391,6 +1463,22 @@
     <message>
         <source>加入当前设计</source>
         <translation>현재 디자인에 추가</translation>
+    </message>
+    <message>
+        <source>控制器终端</source>
+        <translation>컨트롤러 콘솔</translation>
+    </message>
+    <message>
+        <source>报警</source>
+        <translation>알람</translation>
+    </message>
+    <message>
+        <source>机器报警</source>
+        <translation>기계 알람</translation>
+    </message>
+    <message>
+        <source>机器处于报警状态，位置可能已丢失。请先复位（$H）或解锁（$X）。</source>
+        <translation>기계가 알람 상태이며 위치가 손실되었을 수 있습니다. 먼저 원점 복귀($H)하거나 잠금 해제($X)하십시오.</translation>
     </message>
 </context>
 <context>

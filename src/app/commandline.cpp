@@ -166,7 +166,8 @@ int sendJob(const CommandLineRequest &request)
     QString error;
     int exitCode = CommandLineExit::Ok;
     const bool ready = isDesignFile(request.design)
-        ? generateDesignJob(request.design, request.areaWidthMm, request.areaHeightMm, job, error, exitCode)
+        ? generateDesignJob(request.design, request.areaWidthMm, request.areaHeightMm, job, error, exitCode, {},
+                            nullptr, request.standardGrbl)
         : readJobFile(request.design, file, error, exitCode);
     if (!ready) {
         printError(error);
@@ -297,10 +298,13 @@ bool prepareCommandLinePlatform(const CommandLineRequest &request)
 }
 
 bool generateDesignJob(const QString &design, double areaWidthMm, double areaHeightMm, QList<GCodeBuffer> &job,
-                       QString &error, int &exitCode, const JobProgress &progress, DesignReport *report)
+                       QString &error, int &exitCode, const JobProgress &progress, DesignReport *report,
+                       bool standardGrbl)
 {
-    // The factory settings: the same design gives the same job on any machine.
-    const DesignJob made = makeDesignJob(design, areaWidthMm, areaHeightMm, readJobSettings(nullptr), progress);
+    // The factory settings: the same design gives the same job on any
+    // machine of a kind (the kind decides the unit of F).
+    const DesignJob made = makeDesignJob(design, areaWidthMm, areaHeightMm,
+                                         readJobSettings(nullptr, standardGrbl ? 1 : 0), progress);
     for (const QString &notice : made.notices)
         printError(notice);
     switch (made.outcome) {

@@ -72,9 +72,12 @@ bool isDesignFile(const QString &file);
 // `exitCode`, when there is no job.
 // `progress`, when given, follows the generation and may abandon it; `report`,
 // when given, receives what the design asks for that cannot be honoured.
+// `standardGrbl`: F for a stock GRBL board (mm/min) instead of the maker's
+// hardware (see MachineConvention).
 bool generateDesignJob(const QString &design, double areaWidthMm, double areaHeightMm,
                        QList<GCodeBuffer> &job, QString &error, int &exitCode,
-                       const JobProgress &progress = {}, DesignReport *report = nullptr);
+                       const JobProgress &progress = {}, DesignReport *report = nullptr,
+                       bool standardGrbl = false);
 
 // The job of the design `view` holds (loaded and walked), as the command line
 // and the window's job commands make it. Empty on success, else the reason

@@ -52,10 +52,14 @@ void LinkState::handle(const QString &message)
     case PanelConnected:
         connected = true;
         port = value;
+        alarm = false;
+        state.clear();
         break;
     case PanelDisconnected:
         connected = false;
         jobRunning = false;
+        alarm = false;
+        state.clear();
         positionKnown = false;
         version.clear();
         break;
@@ -64,6 +68,15 @@ void LinkState::handle(const QString &message)
         break;
     case PanelPrintDone:
         jobRunning = false;
+        break;
+    case PanelMachineState:
+        state = value.trimmed();
+        break;
+    case PanelAlarm:
+        alarm = true;
+        break;
+    case PanelAlarmCleared:
+        alarm = false;
         break;
     case PanelHardwareVersion:
         version = value.trimmed();

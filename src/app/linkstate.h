@@ -28,6 +28,10 @@ public:
     QString portName() const { return port; }
     QString controllerVersion() const { return version; }
     bool hasPosition() const { return positionKnown; }
+    // The controller's state word ("Idle", "Run", ...), and whether it is in
+    // alarm (an alarm, or an error stop, until it is unlocked or homed).
+    QString machineState() const { return state; }
+    bool inAlarm() const { return alarm; }
     QPointF position() const { return livePosition; }
     double progress() const { return percent; }
     // Milliseconds since the running job was handed over; -1 without a job.
@@ -45,6 +49,8 @@ private:
     bool jobRunning = false;
     QString port;
     QString version;
+    QString state;
+    bool alarm = false;
     bool positionKnown = false;
     QPointF livePosition;
     double percent = 0;

@@ -15,6 +15,7 @@
 #include "device/lowergrbl.h"
 #include "device/panelmessage.h"
 #include "document/svgview.h"
+#include "panels/controllerconsole.h"
 #include "panels/itemproperty.h"
 #include "panels/loweroperatepanel.h"
 #include "panels/smallwidgets.h"
@@ -232,8 +233,15 @@ void MainWindow::createDocks()
     controlScroll->addWidget(lowerOperatePanel);
     controlDock->setWidget(controlScroll);
 
+    // The controller console is visible on its own, below the design.
+    consoleDock = new QDockWidget(tr("控制器终端"), this);
+    consoleDock->setObjectName(QString::fromLatin1(ObjectNames::Window::ConsoleDock));
+    consoleDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    consoleDock->setWidget(lowerOperatePanel->controllerConsole());
+
     addDockWidget(Qt::RightDockWidgetArea, itemDock);
     addDockWidget(Qt::RightDockWidgetArea, controlDock);
+    addDockWidget(Qt::BottomDockWidgetArea, consoleDock);
     tabifyDockWidget(itemDock, controlDock);
     setTabPosition(Qt::RightDockWidgetArea, QTabWidget::North);
     controlDock->raise();
@@ -396,7 +404,10 @@ void MainWindow::createStatusBar()
     statusPosition->setObjectName(QString::fromLatin1(ObjectNames::Window::StatusPosition));
     statusJob = new QLabel(this);
     statusJob->setObjectName(QString::fromLatin1(ObjectNames::Window::StatusJob));
+    statusMachine = new QLabel(this);
+    statusMachine->setObjectName(QString::fromLatin1(ObjectNames::Window::StatusMachine));
     statusBar()->addPermanentWidget(statusJob);
+    statusBar()->addPermanentWidget(statusMachine);
     statusBar()->addPermanentWidget(statusPosition);
     statusBar()->addPermanentWidget(statusConnection);
     statusTimer = new QTimer(this);
@@ -428,6 +439,13 @@ void MainWindow::updateStatusBar()
         statusConnection->setText(text);
     } else {
         statusConnection->setText(tr("未连接"));
+    }
+    if (link->isConnected() && link->inAlarm()) {
+        statusMachine->setText(tr("报警"));
+        statusMachine->setStyleSheet(QStringLiteral("QLabel { color: white; background: #B03A2E; padding: 0 6px; }"));
+    } else {
+        statusMachine->setText(link->isConnected() ? link->machineState() : QString());
+        statusMachine->setStyleSheet(QString());
     }
     statusPosition->setText(link->hasPosition() ? QStringLiteral("X %1  Y %2 mm")
                                                       .arg(link->position().x(), 0, 'f', 2)

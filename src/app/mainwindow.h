@@ -188,6 +188,7 @@ private:
     void rebuildRecentMenu();
     bool confirmWorkArea(const QList<GCodeBuffer> &job);
     bool refuseWhileJobRuns();
+    bool refuseWhileInAlarm();
     void showUpdateResult(Updater::Outcome outcome, const QString &version, const QString &content,
                           const QString &detail, bool fromMenu);
     void stopDeviceLink();
@@ -206,6 +207,7 @@ private:
     LowerOperatePanel *lowerOperatePanel = nullptr;
     QDockWidget *itemDock = nullptr;
     QDockWidget *controlDock = nullptr;
+    QDockWidget *consoleDock = nullptr;
     QActionGroup *toolGroup = nullptr;
     QMenu *recentMenu = nullptr;
     QHash<QString, QAction *> actions;
@@ -214,6 +216,7 @@ private:
     QLabel *statusConnection = nullptr;
     QLabel *statusPosition = nullptr;
     QLabel *statusJob = nullptr;
+    QLabel *statusMachine = nullptr;
     QTimer *statusTimer = nullptr;
     QTimer *autosaveTimer = nullptr;
     QString filePath;

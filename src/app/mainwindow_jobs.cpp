@@ -137,6 +137,15 @@ bool MainWindow::confirmWorkArea(const QList<GCodeBuffer> &job)
                                     .arg(e.bottom(), 0, 'f', 1));
 }
 
+bool MainWindow::refuseWhileInAlarm()
+{
+    if (!link->inAlarm())
+        return false;
+    userDialogs->warning(this, tr("机器报警"),
+                         tr("机器处于报警状态，位置可能已丢失。请先复位（$H）或解锁（$X）。"));
+    return true;
+}
+
 bool MainWindow::sendLowerGcode()
 {
     if (refuseWhileJobRuns())
@@ -145,6 +154,8 @@ bool MainWindow::sendLowerGcode()
         userDialogs->warning(this, tr("错误"), tr("设备未连接。"));
         return false;
     }
+    if (refuseWhileInAlarm())
+        return false;
     QList<GCodeBuffer> job;
     if (!gcodeGenerate(job) || !confirmWorkArea(job))
         return false;
@@ -166,6 +177,8 @@ bool MainWindow::sendLowerFrame()
         userDialogs->warning(this, tr("错误"), tr("设备未连接。"));
         return false;
     }
+    if (refuseWhileInAlarm())
+        return false;
     const QRectF bounds = frameBounds();
     if ((bounds.width() <= 0 && bounds.height() <= 0) || !std::isfinite(bounds.width())
         || !std::isfinite(bounds.height())) {

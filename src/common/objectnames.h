@@ -52,6 +52,12 @@ inline constexpr const char RestoreButton[] = "restoreButton";
 inline constexpr const char FirmwareButton[] = "firmwareButton";
 inline constexpr const char FirmwareProgress[] = "firmwareProgress";
 inline constexpr const char NoticeBox[] = "noticeBox";
+inline constexpr const char AlarmNotice[] = "alarmNotice";
+inline constexpr const char AlarmUnlockButton[] = "alarmUnlockButton";
+inline constexpr const char AlarmHomeButton[] = "alarmHomeButton";
+inline constexpr const char HomeOnConnectCheck[] = "homeOnConnectCheck";
+inline constexpr const char FeedConventionLabel[] = "feedConventionLabel";
+inline constexpr const char OverrideLabel[] = "overrideLabel";
 inline constexpr const char ConsoleLog[] = "consoleLog";
 inline constexpr const char ConsoleInput[] = "consoleInput";
 inline constexpr const char ConsoleSendButton[] = "consoleSendButton";
@@ -178,6 +184,8 @@ inline constexpr const char ArrangeToolBar[] = "arrangeTool";
 inline constexpr const char GraphToolBar[] = "graphTool";
 inline constexpr const char ItemDock[] = "itemDock";
 inline constexpr const char ControlDock[] = "controlDock";
+inline constexpr const char ConsoleDock[] = "consoleDock";
+inline constexpr const char StatusMachine[] = "statusMachine";
 
 // Dialogs and the status bar.
 inline constexpr const char UpdateDialog[] = "updateDialog";

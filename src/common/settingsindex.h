@@ -100,6 +100,10 @@ inline const Entry Entries[] = {
     {"lowerGrbl", "standardGrbl", QVariant::Bool, 0, nullptr},
     // A line the controller rejects mid-job: report it and go on, instead of stopping.
     {"lowerGrbl", "continueOnLineError", QVariant::Bool, 0, nullptr},
+    // Home when the link connects: 1 yes, 0 no, -1 as the board's kind says.
+    {"lowerGrbl", "homeOnConnect", QVariant::Int, -1, nullptr},
+    // The serial port last connected, tried first at the next connection.
+    {"lowerGrbl", "lastPort", QVariant::String, 0, ""},
 };
 
 // Not indexed: the group "materialPresets" holds the item panel's named

@@ -22,7 +22,21 @@ public:
     {
         availableBytes = bufferSize;
         pending.clear();
+        staleAnswers = 0;
     }
+
+    // The host wrote a soft reset: the commands in flight are thrown away by
+    // the controller, and their room is free for what is written after the
+    // reset. Answers the controller sent for them before its reset may still
+    // be on the way; until its banner arrives (resetConfirmed), that many
+    // answers are taken as theirs, not as answers to the newer commands.
+    void resetWritten(int bufferSize)
+    {
+        staleAnswers += pending.size();
+        pending.clear();
+        availableBytes = bufferSize;
+    }
+    void resetConfirmed() { staleAnswers = 0; }
 
     // A write of `length` bytes fits when it leaves at least one byte free.
     bool fits(int length) const { return length < availableBytes; }
@@ -42,6 +56,10 @@ public:
     // (a stray "ok").
     bool recoverOnce(Pending *answered = nullptr)
     {
+        if (staleAnswers > 0) {
+            --staleAnswers;
+            return false;
+        }
         if (pending.isEmpty())
             return false;
         Pending oldest = pending.takeFirst();
@@ -56,6 +74,7 @@ public:
 
 private:
     int availableBytes = 0;
+    int staleAnswers = 0;
     QList<Pending> pending;
 };
 

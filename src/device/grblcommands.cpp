@@ -2,6 +2,10 @@
 
 #include "device/panelmessage.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 namespace GrblCommand {
 
 QByteArray number(double value)
@@ -22,9 +26,9 @@ QList<QByteArray> closeLaser()
     return {QByteArrayLiteral("S0 G0 M5\n"), QByteArrayLiteral("M107\n")};
 }
 
-QByteArray move(double speed, double distance, int direction, double stepsPerMmX)
+QByteArray move(double speed, double distance, int direction, double feedFactor)
 {
-    const QByteArray feed = number(speed * stepsPerMmX);
+    const QByteArray feed = number(speed * feedFactor);
     switch (direction) {
     case 1:
         return "$J=G21G91X0Y" + number(-distance) + 'F' + feed + '\n';
@@ -39,12 +43,12 @@ QByteArray move(double speed, double distance, int direction, double stepsPerMmX
     }
 }
 
-QByteArray setPosition(double speed, double x, double y, double stepsPerMmX)
+QByteArray setPosition(double speed, double x, double y, double feedFactor)
 {
-    return "$J=G21G90X" + number(x) + 'Y' + number(y) + 'F' + number(speed * stepsPerMmX) + '\n';
+    return "$J=G21G90X" + number(x) + 'Y' + number(y) + 'F' + number(speed * feedFactor) + '\n';
 }
 
-QByteArray runParameter(const QString &text, double stepsPerMmX, double stepsPerMmY)
+QByteArray runParameter(const QString &text, double rateFactorX, double rateFactorY)
 {
     const QStringList numbers = getNumbersFormStr(text);
     if (numbers.isEmpty())
@@ -60,9 +64,9 @@ QByteArray runParameter(const QString &text, double stepsPerMmX, double stepsPer
     if (text.contains(QLatin1String("workHeight")))
         return "$131=" + n + '\n';
     if (text.contains(QLatin1String("speedX")))
-        return "$110=" + number(value * stepsPerMmX) + '\n';
+        return "$110=" + number(value * rateFactorX) + '\n';
     if (text.contains(QLatin1String("speedY")))
-        return "$111=" + number(value * stepsPerMmY) + '\n';
+        return "$111=" + number(value * rateFactorY) + '\n';
     if (text.contains(QLatin1String("accX")))
         return "$120=" + n + '\n';
     if (text.contains(QLatin1String("accY")))
@@ -82,10 +86,10 @@ QByteArray stepEx(int n)
     return "$@STEX=" + QByteArray::number(n) + '\n';
 }
 
-QList<QByteArray> frameProgram(const QRectF &bound, double moveSpeed, double stepsPerMmX)
+QList<QByteArray> frameProgram(const QRectF &bound, double moveSpeed, double feedFactor)
 {
     const double mmPerUnit = 0.08;
-    const QByteArray feed = number(moveSpeed * stepsPerMmX);
+    const QByteArray feed = number(moveSpeed * feedFactor);
     const QByteArray x0 = number(bound.left() * mmPerUnit);
     const QByteArray y0 = number(bound.top() * mmPerUnit);
     const QByteArray x1 = number((bound.left() + bound.width()) * mmPerUnit);
@@ -101,6 +105,23 @@ QList<QByteArray> frameProgram(const QRectF &bound, double moveSpeed, double ste
         QByteArrayLiteral("G0\n"),
         QByteArrayLiteral("G90\n"),
     };
+}
+
+QByteArray overrideBytes(bool feed, double percent)
+{
+    const int target = std::clamp(int(std::lround(std::isfinite(percent) ? percent : 100.0)), 10, 200);
+    const char reset = feed ? char(0x90) : char(0x99);
+    const char plusTen = feed ? char(0x91) : char(0x9A);
+    const char minusTen = feed ? char(0x92) : char(0x9B);
+    const char plusOne = feed ? char(0x93) : char(0x9C);
+    const char minusOne = feed ? char(0x94) : char(0x9D);
+    QByteArray bytes(1, reset);
+    const int change = target - 100;
+    const int tens = std::abs(change) / 10;
+    const int ones = std::abs(change) % 10;
+    bytes.append(QByteArray(tens, change > 0 ? plusTen : minusTen));
+    bytes.append(QByteArray(ones, change > 0 ? plusOne : minusOne));
+    return bytes;
 }
 
 } // namespace GrblCommand

@@ -10,21 +10,49 @@ QString decode(const QByteArray &bytes)
     return QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
 }
 
+namespace {
+
+// "<prefix><digits>" and nothing else.
+bool numbered(const QString &text, const QLatin1String &prefix)
+{
+    if (!text.startsWith(prefix) || text.size() == prefix.size() || text.size() > prefix.size() + 4)
+        return false;
+    for (int i = prefix.size(); i < text.size(); ++i) {
+        if (!text.at(i).isDigit())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 Kind classify(const QString &line)
 {
-    if (line.startsWith(QLatin1String("ok")))
+    // The line end is not part of the reply; anything before it is.
+    QString text = line;
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    if (text == QLatin1String("ok"))
         return Kind::Ok;
-    if (line.startsWith(QLatin1String("error:")))
+    if (numbered(text, QLatin1String("error:")))
         return Kind::Error;
-    if (line.contains(QLatin1String("msg@printing")))
+    if (text.contains(QLatin1String("msg@printing")))
         return Kind::Transfer;
-    if (line.startsWith(QLatin1String("[MSG:")))
+    if (text.startsWith(QLatin1String("[MSG:")) && text.endsWith(QLatin1Char(']')))
         return Kind::Message;
-    if (line.startsWith(QLatin1String("ALARM:")))
+    if (numbered(text, QLatin1String("ALARM:")))
         return Kind::Alarm;
-    if (line.startsWith(QLatin1Char('$')))
-        return Kind::Setting;
-    if (line.contains(QLatin1String("MPos")))
+    if (text.startsWith(QLatin1Char('$'))) {
+        const int equals = text.indexOf(QLatin1Char('='));
+        bool numberOk = false;
+        bool valueOk = false;
+        if (equals > 1) {
+            text.mid(1, equals - 1).toInt(&numberOk);
+            text.mid(equals + 1).toDouble(&valueOk);
+        }
+        return numberOk && valueOk ? Kind::Setting : Kind::Other;
+    }
+    if (text.startsWith(QLatin1Char('<')) && text.endsWith(QLatin1Char('>')) && text.contains(QLatin1String("MPos")))
         return Kind::Status;
     if (line.contains(QLatin1String("['$' for help]")))
         return Kind::HelpBanner;
@@ -82,6 +110,21 @@ bool statusPosition(const QString &line, QString *x, QString *y)
         return false;
     *x = numbers.at(0);
     *y = numbers.at(1);
+    return true;
+}
+
+bool statusOverrides(const QString &line, QString *overrides)
+{
+    const int at = line.indexOf(QLatin1String("Ov:"));
+    if (at < 0)
+        return false;
+    int end = at + 3;
+    while (end < line.size() && (line.at(end).isDigit() || line.at(end) == QLatin1Char(',')))
+        ++end;
+    const QString field = line.mid(at + 3, end - at - 3);
+    if (field.split(QLatin1Char(',')).size() != 3)
+        return false;
+    *overrides = field;
     return true;
 }
 

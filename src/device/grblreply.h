@@ -11,19 +11,24 @@ namespace GrblReply {
 QString decode(const QByteArray &bytes);
 
 enum class Kind {
-    Ok,          // starts with "ok"
-    Error,       // starts with "error:"
+    Ok,          // "ok"
+    Error,       // "error:<number>"
     Transfer,    // contains "msg@printing"
-    Message,     // starts with "[MSG:"
-    Alarm,       // starts with "ALARM:"
-    Setting,     // starts with "$"
-    Status,      // contains "MPos"
+    Message,     // "[MSG:...]"
+    Alarm,       // "ALARM:<number>"
+    Setting,     // "$<number>=<value>"
+    Status,      // "<...MPos...>"
     HelpBanner,  // contains "['$' for help]"
     Other,
 };
 
-// The first rule that matches, in the order of the enumeration.
+// The first rule that matches, in the order of the enumeration. Replies are
+// taken only whole: "ok" alone, "error:" and "ALARM:" with a number, a
+// message or status report with its closing bracket, "$<n>=<value>".
 Kind classify(const QString &line);
+
+// The "Ov:feed,rapid,spindle" field of a status report, as written.
+bool statusOverrides(const QString &line, QString *overrides);
 
 // The version after `tag` (e.g. "VER:") up to the first comma of the line, or
 // to the end of the line when the comma is missing or stands before the tag.

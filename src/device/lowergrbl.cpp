@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -131,6 +132,8 @@ void LowerGrbl::readSettings()
     };
     standardGrbl = flag("standardGrbl");
     continueOnLineError = flag("continueOnLineError");
+    homeOnConnect = std::clamp(settings.value(QStringLiteral("homeOnConnect"), -1).toInt(), -1, 1);
+    lastPort = settings.value(QStringLiteral("lastPort")).toString();
     settings.endGroup();
 }
 
@@ -144,6 +147,8 @@ void LowerGrbl::writeSettings()
     machine.write(settings);
     settings.setValue(QStringLiteral("standardGrbl"), standardGrbl);
     settings.setValue(QStringLiteral("continueOnLineError"), continueOnLineError);
+    settings.setValue(QStringLiteral("homeOnConnect"), homeOnConnect);
+    settings.setValue(QStringLiteral("lastPort"), lastPort);
     settings.endGroup();
     settings.sync();
 }
@@ -243,8 +248,8 @@ void LowerGrbl::panelMessageAnalysis(const QString &text)
         break;
     }
     case LowerStopPrint:
+        // The reset, when written, frees the controller's buffer (see writeAndDrain).
         grblInstructStop();
-        counter.reset(rxBufferSize);
         qCDebug(lcDevice) << "stop print";
         break;
     case LowerPausePrint:
@@ -301,6 +306,18 @@ void LowerGrbl::panelMessageAnalysis(const QString &text)
         if (hasValue)
             continueOnLineError = valueField.toInt() != 0;
         break;
+    case LowerHomeOnConnect:
+        if (hasValue)
+            homeOnConnect = std::clamp(valueField.toInt(), -1, 1);
+        break;
+    case LowerUnlock:
+        grblInstructUnlock();
+        break;
+    case LowerFeedOverride:
+    case LowerPowerOverride:
+        if (hasValue)
+            grblInstructOverride(code == LowerFeedOverride, valueField.toDouble());
+        break;
     default:
         // Reserved codes and codes without a sender: nothing.
         break;
@@ -318,10 +335,30 @@ void LowerGrbl::serialAutoConnect()
 // the chosen port is tried, with the same identification.
 void LowerGrbl::startScan(const QStringList &chosenPorts)
 {
-    const QStringList candidates = chosenPorts.isEmpty() ? serialPort->candidatePortNames() : chosenPorts;
+    QStringList candidates = chosenPorts;
+    QStringList listed;
+    if (chosenPorts.isEmpty()) {
+        // The list the user chooses from holds every port the system has;
+        // the automatic scan tries the port used last first, then the USB
+        // serial ones (writing a reset to any other device is no scan).
+        listed = serialPort->listedPortNames();
+        candidates = serialPort->candidatePortNames();
+        if (!lastPort.isEmpty() && (listed.contains(lastPort) || QFileInfo::exists(lastPort))) {
+            candidates.removeAll(lastPort);
+            candidates.prepend(lastPort);
+            listed.removeAll(lastPort);
+            listed.prepend(lastPort);
+        }
+    }
     QString panelText;
-    if (candidates.isEmpty()) {
+    for (const QString &name : qAsConst(listed))
+        panelText += name + QLatin1Char(' ');
+    if (listed.isEmpty() && chosenPorts.isEmpty())
         panelText = QStringLiteral("none");
+    if (candidates.isEmpty()) {
+        // Ports exist, but none that looks like a controller: the user picks one.
+        if (!listed.isEmpty())
+            sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::NoController));
     } else {
         // A new scan forgets the controller found before, and any job with it.
         serialAvailableCheckStop();
@@ -345,14 +382,16 @@ void LowerGrbl::startScan(const QStringList &chosenPorts)
         alarmSeen = false;
         unlockPending = false;
         accepted = false;
+        infoRequested = false;
+        infoAnswerStarted = false;
+        jobWaitsForSettings = false;
+        jobAwaitingSettings.clear();
         connectedPortName.clear();
         receiveBuffer.clear();
         discardingLongLine = false;
         serialPort->close();
         routeReadsTo(&LowerGrbl::lowerBackInfoCheck);
         serialPort->setAutoSend(GrblCommand::softReset(), scanIntervalMs);
-        for (const QString &name : candidates)
-            panelText += name + QLatin1Char(' ');
         if (chosenPorts.isEmpty())
             serialPort->startAutoSend();
         else
@@ -361,6 +400,14 @@ void LowerGrbl::startScan(const QStringList &chosenPorts)
     // A port chosen from the panel's list leaves that list as it is.
     if (chosenPorts.isEmpty())
         sendStringToPanel(PanelPortList, panelText);
+}
+
+void LowerGrbl::rememberPort(const QString &name)
+{
+    // Written at once: the next start tries this port first even after a crash.
+    lastPort = name;
+    QSettings settings{QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application)};
+    settings.setValue(QStringLiteral("lowerGrbl/lastPort"), name);
 }
 
 void LowerGrbl::routeReadsTo(void (LowerGrbl::*handler)())
@@ -410,6 +457,7 @@ void LowerGrbl::serialErrorHandle(QSerialPort::SerialPortError error)
             linkLost();
         } else if (identifyTimer->isActive()) {
             identifyTimer->stop();
+            infoRequested = false;
             receiveBuffer.clear();
             serialPort->close();
             serialPort->resumeAutoSend();
@@ -461,6 +509,7 @@ void LowerGrbl::identificationTimedOut()
 {
     // A banner but no complete identification within the scan interval.
     qCDebug(lcDevice) << "identification timed out on" << serialPort->portName();
+    infoRequested = false;
     receiveBuffer.clear();
     serialPort->close();
     serialPort->resumeAutoSend();
@@ -471,6 +520,7 @@ void LowerGrbl::refuseController(const char *reason)
     // Told nothing more: the port is closed and the scan goes on.
     qCDebug(lcDevice) << "controller refused on" << serialPort->portName() << reason;
     identifyTimer->stop();
+    infoRequested = false;
     receiveBuffer.clear();
     serialPort->close();
     sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::ControllerRefused));
@@ -515,9 +565,18 @@ void LowerGrbl::lowerRead()
     QByteArray line;
     bool usable = false;
     while (readHandler == &LowerGrbl::lowerRead && takeLine(&line)) {
-        // Only a reply the controller could have meant shows it is alive;
-        // endless bytes without a line feed or noise lines do not.
-        usable = usable || GrblReply::classify(GrblReply::decode(line)) != GrblReply::Kind::Other;
+        // Only a complete reply the link understands shows the controller is
+        // alive: endless bytes without a line feed, noise lines, and answers
+        // that match no command waiting for one do not.
+        const GrblReply::Kind kind = GrblReply::classify(GrblReply::decode(line));
+        const bool answer = kind == GrblReply::Kind::Ok || kind == GrblReply::Kind::Error;
+        const bool understood = kind != GrblReply::Kind::Other && (!answer || counter.pendingCount() > 0);
+        if (understood) {
+            usable = true;
+            unreadableLines = 0;
+        } else {
+            ++unreadableLines;
+        }
         grblBackInfoAnalysis(line);
     }
     if (usable)
@@ -547,14 +606,26 @@ void LowerGrbl::identificationLine(const QByteArray &bytes)
     if (line.contains(QLatin1String("Grbl"))) {
         serialPort->stopAutoSend();
         consoleLine(QLatin1String("< ") + line);
+        // A controller that boots while the port opens greets twice (its
+        // start-up banner, then the answer to the reset). "$I" goes out once:
+        // the controller reads it after the reset and answers it once, and
+        // the link books exactly one answer for it. Only a reset that cut an
+        // answer short asks for a new one.
+        if (infoRequested && !infoAnswerStarted) {
+            qCDebug(lcDevice) << "repeated banner: identification already asked for";
+            return;
+        }
         identifyTimer->start(scanIntervalMs);
         serialPort->write(GrblCommand::buildInfo());
+        infoRequested = true;
+        infoAnswerStarted = false;
         packageMode = false;
         softVersion = QVersionNumber(0, 0, 0);
         hardVersion = QVersionNumber(0, 0, 0);
         return;
     }
     if (line.contains(QLatin1String("[VER:")) || line.contains(QLatin1String("[HARDVER:"))) {
+        infoAnswerStarted = true;
         grblBackInfoAnalysis(bytes);
         return;
     }
@@ -574,16 +645,23 @@ void LowerGrbl::identificationLine(const QByteArray &bytes)
         identifyTimer->stop();
         rxBufferSize = size;
         counter.reset(size);
+        resetsWritten = 0;
         streamRules = StreamRules::forBuffer(size, standardGrbl);
         if (standardGrbl)
             packageMode = false;
         alarmSeen = false;
-        // "$I" was written outside the counting; its "ok" is still to come.
+        powerRangeKnown = false;
+        settingsDumpPending = false;
+        infoRequested = false;
+        infoAnswerStarted = false;
+        unreadableLines = 0;
+        // "$I" was written once, outside the counting; its "ok" is still to come.
         counter.take(GrblCommand::buildInfo());
         linkState = 0;
         routeReadsTo(&LowerGrbl::lowerRead);
         connectedPortName = serialPort->portName();
         accepted = true;
+        rememberPort(connectedPortName);
         disconnectReported = false;
         serialAvailableCheckStart();
         sendStringToPanel(PanelConnected, connectedPortName);
@@ -593,13 +671,55 @@ void LowerGrbl::identificationLine(const QByteArray &bytes)
 
 void LowerGrbl::grblConnectedRunInstruct()
 {
-    // A stock board may have no switches at all: it is homed only when the
-    // user asks.
-    if (!standardGrbl)
+    // A stock board may have no switches at all: by default it is homed
+    // only when the user asks.
+    const bool home = homeOnConnect < 0 ? convention().homesOnConnectByDefault() : homeOnConnect == 1;
+    if (home)
         grblInstructWrite(GrblCommand::home(), true);
     grblInstructWrite(GrblCommand::settingsDump(), true);
+    settingsDumpPending = true;
+    // On a stock board the pointer laser waits for the board's $30.
     grblInstructOpenLaser(idlePower);
     pollTimer->start(pollIntervalMs);
+}
+
+// The "$$" dump is complete: the board's own values are known now.
+void LowerGrbl::settingsDumpAnswered()
+{
+    settingsDumpPending = false;
+    if (convention().powerRangeFromBoard())
+        grblInstructOpenLaser(idlePower);
+    if (!jobWaitsForSettings)
+        return;
+    jobWaitsForSettings = false;
+    QList<GCodeBuffer> held = std::move(jobAwaitingSettings);
+    jobAwaitingSettings.clear();
+    printing = false;
+    if (!powerRangeKnown) {
+        restartSilenceWatch();
+        sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::NoPowerRange));
+        return;
+    }
+    jobList.setRecords(std::move(held), standardGrbl, machine.grbl_rpm_max);
+    startJob();
+}
+
+// Jobs are refused while the machine is in alarm: its position may be lost
+// and the controller takes no G-code until it is unlocked or homed.
+bool LowerGrbl::machineLockedForJobs()
+{
+    if (!alarmSeen)
+        return false;
+    qCDebug(lcDevice) << "job refused: machine in alarm";
+    sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobRefusedLocked));
+    return true;
+}
+
+void LowerGrbl::declareLocked(int alarmCode)
+{
+    alarmSeen = true;
+    unlockPending = false;
+    sendStringToPanel(PanelAlarm, QStringLiteral("%1 %2").arg(alarmCode).arg(GrblCodes::alarmMeaning(alarmCode)));
 }
 
 // ------------------------------------------------------------ reply parser
@@ -676,10 +796,17 @@ void LowerGrbl::grblBackInfoAnalysis(const QByteArray &bytes)
 
 void LowerGrbl::controllerRestarted()
 {
-    // A soft reset empties the controller's buffer: nothing is pending any more.
+    // A soft reset empties the controller's buffer. One the link wrote was
+    // booked when written, and what was written after it is still to be
+    // answered; a reset of the controller's own leaves nothing pending.
     if (!accepted)
         return;
-    counter.reset(rxBufferSize);
+    if (resetsWritten > 0) {
+        --resetsWritten;
+        counter.resetConfirmed();
+    } else {
+        counter.reset(rxBufferSize);
+    }
     unlockPending = false;
     homing = false;
     homingTimer->stop();
@@ -733,7 +860,13 @@ void LowerGrbl::controllerMessage(const QString &line)
         otaInProgress = false;
         sendNumberToPanel(PanelOtaDone, 1);
     } else if (line.contains(QLatin1String("Pgm End"))) {
-        if (printing && !jobList.isEmpty() && !packageMode) {
+        if (!printing) {
+            // The job already ended (it was answered in full and the
+            // controller stood idle, or it was stopped).
+            qCDebug(lcDevice) << "program end outside a job";
+            return;
+        }
+        if (!jobList.isEmpty() && !packageMode) {
             // Lines follow the program end in the file: they run too, and
             // the job ends when the controller is idle after the last.
             programEndSent = false;
@@ -749,8 +882,10 @@ void LowerGrbl::settingsLine(const QString &line)
     double value = 0;
     if (!GrblReply::settingLine(line, &number, &value))
         return;
+    if (number == 30 && value > 0)
+        powerRangeKnown = true;
     QList<QPair<int, double>> updates;
-    machine.apply(number, value, &updates);
+    machine.apply(number, value, &updates, convention());
     for (const auto &update : qAsConst(updates))
         sendNumberToPanel(static_cast<SetPanel>(update.first), update.second);
 }
@@ -773,6 +908,11 @@ void LowerGrbl::statusReport(const QString &line)
             sendStringToPanel(PanelLivePosition, live);
         }
     }
+    QString overrides;
+    if (GrblReply::statusOverrides(line, &overrides) && overrides != lastOverrides) {
+        lastOverrides = overrides;
+        sendStringToPanel(PanelOverride, overrides);
+    }
     const QString state = GrblReply::statusState(line);
     if (!state.isEmpty() && state != lastMachineState) {
         lastMachineState = state;
@@ -791,11 +931,16 @@ void LowerGrbl::answerReceived(bool ok, const QString &line)
     if (homeAnswer) {
         homing = false;
         homingTimer->stop();
+        sendNumberToPanel(PanelHoming, 0);
     }
+    if (answered.text == GrblCommand::settingsDump())
+        settingsDumpAnswered();
     if (ok) {
         // Homed or unlocked: the user has dealt with the alarm.
-        if (homeAnswer || answered.text == GrblCommand::unlock())
+        if ((homeAnswer || answered.text == GrblCommand::unlock()) && alarmSeen) {
             alarmSeen = false;
+            sendNumberToPanel(PanelAlarmCleared, 1);
+        }
         if (answered.jobLine > 0 && printing && !packageMode)
             jobLineAnswered();
     } else {
@@ -838,11 +983,11 @@ void LowerGrbl::alarmReceived(const QString &line)
     const int code = GrblCodes::replyCode(line);
     const QString text = QStringLiteral("%1 %2").arg(code).arg(GrblCodes::alarmMeaning(code));
     qCWarning(lcDevice) << "controller alarm" << text;
-    alarmSeen = true;
-    unlockPending = false;
+    if (homing)
+        sendNumberToPanel(PanelHoming, 0);
     homing = false;
     homingTimer->stop();
-    sendStringToPanel(PanelAlarm, text);
+    declareLocked(code);
     if (printing || transferBusy) {
         printing = false;
         awaitingIdle = false;
@@ -878,7 +1023,9 @@ void LowerGrbl::statusPollTick()
     // package or firmware payload, and a homing controller would not answer.
     if (!accepted || linkState != 0 || homing || transferBusy || otaInProgress || !serialPort->isOpen())
         return;
-    if (printing && !awaitingIdle)
+    // A stored job runs on the controller alone; a streamed one is polled
+    // too, for the overrides and position the controller reports.
+    if (printing && !awaitingIdle && packageMode)
         return;
     if (pollQueries > 2) {
         // Unanswered queries are taken as lost; they pile up no further.

@@ -2,6 +2,7 @@
 
 #include "device/charactercounter.h"
 #include "device/jobqueue.h"
+#include "common/machineconvention.h"
 #include "device/machinesettings.h"
 #include "device/panelmessage.h"
 #include "device/serial.h"
@@ -85,6 +86,7 @@ private:
     // Connection.
     void startScan(const QStringList &chosenPorts);
     void routeReadsTo(void (LowerGrbl::*handler)());
+    void rememberPort(const QString &name);
     void serialAvailableCheckStart();
     void serialAvailableCheckStop();
     void refuseController(const char *reason);
@@ -105,6 +107,10 @@ private:
     void alarmReceived(const QString &line);
     void consoleCommand(const QString &text);
     void consoleLine(const QString &line);
+    void settingsDumpAnswered();
+    bool machineLockedForJobs();
+    void declareLocked(int alarmCode);
+    MachineConvention convention() const { return MachineConvention::of(standardGrbl); }
 
     // Commands.
     qint64 writeToPort(const QByteArray &bytes);
@@ -124,6 +130,8 @@ private:
     void grblInstructSetLocTool(int n);
     void grblInstructStepEx(int n);
     void grblInstructUnlock();
+    void grblInstructOverride(bool feed, double percent);
+    bool overridesApply() const;
 
     // Job transfer.
     void grblSetGcodeSize(int size);
@@ -182,6 +190,20 @@ private:
     bool programEndSent = false;
     bool awaitingIdle = false;
     bool standardGrbl = false;
+    // -1: as the board's convention says; 0 or 1: the user's choice.
+    int homeOnConnect = -1;
+    // The board's own $30 was read since it was accepted.
+    bool powerRangeKnown = false;
+    bool settingsDumpPending = false;
+    // A job that waits for the board's $30 before it is scaled.
+    QList<GCodeBuffer> jobAwaitingSettings;
+    bool jobWaitsForSettings = false;
+    // Identification: "$I" written for the current candidate, and part of
+    // its answer seen.
+    bool infoRequested = false;
+    bool infoAnswerStarted = false;
+    // Lines the link could not read since the last one it could.
+    int unreadableLines = 0;
     bool continueOnLineError = false;
     int rejectedLines = 0;
     bool homing = false;
@@ -197,6 +219,7 @@ private:
     QVersionNumber softVersion;
     QVersionNumber hardVersion;
     QString connectedPortName;
+    QString lastPort;
     Serial *serialPort = nullptr;
     QTimer *availableCheckTimer = nullptr;
     QTimer *identifyTimer = nullptr;
@@ -205,6 +228,8 @@ private:
     bool paused = false;
     int linkState = 2;
     CharacterCounter counter;
+    // Soft resets written whose banner has not come back yet.
+    int resetsWritten = 0;
     int rxBufferSize = 0;
     StreamRules streamRules;
     QByteArray firmwareImage;
@@ -214,6 +239,8 @@ private:
     bool accepted = false;
     QString lastLivePosition;
     QString lastMachineState;
+    QString lastOverrides;
+    bool overridesChanged = false;
     bool disconnectReported = false;
     void (LowerGrbl::*readHandler)() = nullptr;
 };

@@ -19,6 +19,12 @@ void LowerGrbl::writeAndDrain(const QByteArray &bytes)
 {
     if (!serialPort->isOpen())
         return;
+    if (bytes == GrblCommand::softReset() && accepted) {
+        // Whatever was in flight is gone with the reset; the banner that
+        // answers it must not drop what is written after it.
+        counter.resetWritten(rxBufferSize);
+        ++resetsWritten;
+    }
     serialPort->write(bytes);
     serialPort->flush();
     for (int attempt = 0; attempt < 10 && serialPort->bytesToWrite() > 0; ++attempt)
@@ -42,8 +48,11 @@ bool LowerGrbl::grblInstructWrite(const QByteArray &bytes, bool counted)
     }
     // Real-time bytes are taken by the controller as they arrive and never
     // occupy its buffer, so a stop or a hold is never dropped for lack of room.
-    const bool fits = counted ? counter.take(bytes) : true;
-    if (fits && linkState == 0 && accepted) {
+    // Only bytes that are written are counted: a booked answer that never
+    // comes would shrink the buffer for good.
+    const bool writable = linkState == 0 && accepted;
+    const bool fits = counted ? writable && counter.take(bytes) : true;
+    if (fits && writable) {
         if (bytes == GrblCommand::softReset()) {
             // Out before anything else happens: a stop that stays in the
             // port's buffer while the program exits leaves the machine burning.
@@ -56,6 +65,7 @@ bool LowerGrbl::grblInstructWrite(const QByteArray &bytes, bool counted)
             homing = true;
             homingTimer->start(homingLimitMs);
             restartSilenceWatch();
+            sendNumberToPanel(PanelHoming, 1);
         }
         if (bytes != GrblCommand::statusQuery())
             consoleLine(QLatin1String("> ") + QString::fromLatin1(bytes).trimmed());
@@ -77,13 +87,38 @@ void LowerGrbl::grblInstructOpenLaser(double power)
 {
     if (laserOn == 0)
         return;
-    // A stock board's laser range is its own $30.
+    // A stock board's laser range is its own $30, and nothing else.
+    if (convention().powerRangeFromBoard() && !powerRangeKnown) {
+        qCDebug(lcDevice) << "pointer laser waits for the board's $30";
+        return;
+    }
     const double fullPower = standardGrbl ? machine.grbl_rpm_max : maxLaserPowerValue;
     const QList<QByteArray> lines = GrblCommand::openLaser(power, fullPower);
     for (const QByteArray &line : lines) {
         if (!(standardGrbl && line.startsWith("M10")))
             grblInstructWrite(line, true);
     }
+}
+
+bool LowerGrbl::overridesApply() const
+{
+    // Real-time bytes would corrupt a package or firmware payload, and the
+    // controller runs a stored job on its own.
+    return accepted && linkState == 0 && !packageMode && !transferBusy && !otaInProgress;
+}
+
+void LowerGrbl::grblInstructOverride(bool feed, double percent)
+{
+    if (!printing || !overridesApply()) {
+        qCDebug(lcDevice) << "override ignored: no line job runs";
+        return;
+    }
+    const QByteArray bytes = GrblCommand::overrideBytes(feed, percent);
+    qCDebug(lcDevice) << (feed ? "feed override" : "power override") << percent;
+    writeToPort(bytes);
+    overridesChanged = true;
+    // The controller's status shows the override it took.
+    grblInstructGetPos();
 }
 
 void LowerGrbl::grblInstructCloseLaser()
@@ -98,7 +133,7 @@ void LowerGrbl::grblInstructCloseLaser()
 
 void LowerGrbl::grblInstructMove(double speed, double distance, int direction)
 {
-    const QByteArray line = GrblCommand::move(speed, distance, direction, machine.grbl_steps_per_mmX);
+    const QByteArray line = GrblCommand::move(speed, distance, direction, convention().moveFeedFactor(machine.grbl_steps_per_mmX));
     if (!line.isEmpty())
         grblInstructWrite(line, true);
 }
@@ -135,13 +170,14 @@ void LowerGrbl::grblInstructGetPos()
 
 void LowerGrbl::grblInstructSetPos(double speed, double x, double y)
 {
-    grblInstructWrite(GrblCommand::setPosition(speed, x, y, machine.grbl_steps_per_mmX), true);
+    grblInstructWrite(GrblCommand::setPosition(speed, x, y, convention().moveFeedFactor(machine.grbl_steps_per_mmX)), true);
 }
 
 void LowerGrbl::grblInstructSetRunPara(const QString &text)
 {
     const QByteArray line =
-        GrblCommand::runParameter(text, machine.grbl_steps_per_mmX, machine.grbl_steps_per_mmY);
+        GrblCommand::runParameter(text, convention().speedToRate(1, machine.grbl_steps_per_mmX),
+                                  convention().speedToRate(1, machine.grbl_steps_per_mmY));
     if (line.isEmpty()) {
         qCDebug(lcDevice) << "unknown machine setting" << text;
         return;
@@ -173,7 +209,7 @@ void LowerGrbl::grblFrameLoc(QRectF bound)
     qCDebug(lcDevice) << "frame" << bound;
     grblInstructOpenLaser(idlePower);
     const QList<QByteArray> program =
-        GrblCommand::frameProgram(bound, moveSpeed, machine.grbl_steps_per_mmX);
+        GrblCommand::frameProgram(bound, moveSpeed, convention().moveFeedFactor(machine.grbl_steps_per_mmX));
     // All nine lines or none: half a frame would leave the head somewhere odd.
     int total = 0;
     for (const QByteArray &line : program)

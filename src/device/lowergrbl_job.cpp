@@ -22,6 +22,22 @@ void LowerGrbl::grblGcodePrint(QList<GCodeBuffer> g)
         sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobRunning));
         return;
     }
+    if (machineLockedForJobs())
+        return;
+    if (convention().powerRangeFromBoard() && !powerRangeKnown) {
+        // Scaled with the board's own $30 or not at all: a value kept from
+        // another board or another run would burn at the wrong power.
+        qCDebug(lcDevice) << "job waits for the board's settings";
+        jobAwaitingSettings = std::move(g);
+        jobWaitsForSettings = true;
+        printing = true;
+        if (!settingsDumpPending) {
+            grblInstructWrite(GrblCommand::settingsDump(), true);
+            settingsDumpPending = true;
+        }
+        restartSilenceWatch();
+        return;
+    }
     jobList.setRecords(std::move(g), standardGrbl, machine.grbl_rpm_max);
     startJob();
 }
@@ -37,6 +53,8 @@ void LowerGrbl::grblSendLines(QList<QByteArray> lines, QList<int> sourceLines)
         sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobRunning));
         return;
     }
+    if (machineLockedForJobs())
+        return;
     jobList.setLines(std::move(lines), std::move(sourceLines), standardGrbl);
     startJob();
 }
@@ -55,6 +73,12 @@ void LowerGrbl::startJob()
     programEndSent = false;
     awaitingIdle = false;
     grblSetGcodeSize(jobList.total());
+    if (overridesChanged && overridesApply()) {
+        // Overrides outlive a job in the controller; each job starts at 100 %.
+        writeToPort(GrblCommand::feedOverrideReset() + GrblCommand::powerOverrideReset());
+        overridesChanged = false;
+    }
+    sendNumberToPanel(PanelOverridesAvailable, overridesApply() ? 1 : 0);
     if (packageMode) {
         gcode_send_set_storage();
     } else {
@@ -106,7 +130,7 @@ void LowerGrbl::grblWriteGcodeBuf()
         if (!streamRules.lineFits(counter.available(), line.size()))
             break;
         counter.take(line, jobList.frontNumber());
-        if (!programEndSent && line.contains('M') && GcodeFile::endsProgram(line))
+        if (!programEndSent && (line.contains('M') || line.contains('m')) && GcodeFile::endsProgram(line))
             programEndSent = true;
         batch += line;
         jobList.pop();
@@ -121,9 +145,10 @@ void LowerGrbl::grblWriteGcodeBuf()
 void LowerGrbl::jobLineAnswered()
 {
     addSentRecords(1);
-    if (progress.doneLines() >= progress.totalLines() && jobList.isEmpty() && !programEndSent && !awaitingIdle) {
-        // No program end will be reported: the job is done when the
-        // controller has run every line and stands idle.
+    if (progress.doneLines() >= progress.totalLines() && jobList.isEmpty() && !awaitingIdle) {
+        // Every line is answered. The controller's program-end message may
+        // never come (no end line, or one it rejected): the job is also done
+        // when the controller has run every line and stands idle.
         awaitingIdle = true;
         statusPollTick();
         pollTimer->start(pollIntervalMs);
@@ -233,7 +258,6 @@ void LowerGrbl::reset_sending_status()
     stopPending = false;
     pausePending = false;
     writeAndDrain(GrblCommand::softReset());
-    counter.reset(rxBufferSize);
     restartSilenceWatch();
     // The rest of the job is gone; the user must know that it did not finish.
     if (wasPrinting)
@@ -264,6 +288,9 @@ void LowerGrbl::stopJobAtRejectedLine(const QString &detail)
     send_clear_buf();
     restartSilenceWatch();
     sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobLineRejected) + detail);
+    // The reset right after the hold stops the machine mid-move: GRBL
+    // raises alarm 3 and the position may be lost.
+    declareLocked(3);
 }
 
 void LowerGrbl::finishJob()
@@ -315,6 +342,8 @@ void LowerGrbl::send_clear_buf()
 {
     jobList.clear();
     packageBuffer.clear();
+    jobWaitsForSettings = false;
+    jobAwaitingSettings.clear();
 }
 
 // A job waits on "ok"s, and an "ok" may rightly take as long as the slowest
@@ -352,16 +381,18 @@ void LowerGrbl::silenceTimedOut()
         silenceTimer->start(silenceAnswerMs);
         return;
     }
-    qCWarning(lcDevice) << "controller does not answer the status query: job ended";
+    const bool noise = unreadableLines > 0;
+    qCWarning(lcDevice) << (noise ? "controller sends only unreadable replies: job ended"
+                                  : "controller does not answer the status query: job ended");
     // The soft reset halts a controller that is only wedged (its laser may be
     // on) and frees the counted bytes of lines that will never be answered,
     // which would otherwise starve the next job.
     stopPending = false;
     pausePending = false;
     grblInstructStop();
-    counter.reset(rxBufferSize);
     printing = false;
     awaitingIdle = false;
     send_clear_buf();
-    sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::StoppedAnswering));
+    sendStringToPanel(PanelLinkError,
+                      QLatin1String(noise ? DeviceLinkError::UnreadableReplies : DeviceLinkError::StoppedAnswering));
 }

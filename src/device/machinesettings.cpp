@@ -104,7 +104,8 @@ void GrblMachineSettings::write(QSettings &settings) const
     }
 }
 
-bool GrblMachineSettings::apply(int number, double value, QList<QPair<int, double>> *panelUpdates)
+bool GrblMachineSettings::apply(int number, double value, QList<QPair<int, double>> *panelUpdates,
+                                const MachineConvention &convention)
 {
     const SettingRow *row = rowOf(number);
     if (!row)
@@ -123,13 +124,13 @@ bool GrblMachineSettings::apply(int number, double value, QList<QPair<int, doubl
         tell(PanelDirection, value);
         break;
     case 110:
-        // The panel shows mm/min; a zero step count would divide by zero.
-        if (grbl_steps_per_mmX != 0)
-            tell(PanelMaxSpeedX, value / grbl_steps_per_mmX);
+        // The panel shows mm/s; a zero step count would divide by zero.
+        if (convention.isStandardGrbl() || grbl_steps_per_mmX != 0)
+            tell(PanelMaxSpeedX, convention.rateToSpeed(value, grbl_steps_per_mmX));
         break;
     case 111:
-        if (grbl_steps_per_mmY != 0)
-            tell(PanelMaxSpeedY, value / grbl_steps_per_mmY);
+        if (convention.isStandardGrbl() || grbl_steps_per_mmY != 0)
+            tell(PanelMaxSpeedY, convention.rateToSpeed(value, grbl_steps_per_mmY));
         break;
     case 120:
         tell(PanelAccX, value);

@@ -4,6 +4,8 @@
 #include <QPair>
 #include <QString>
 
+#include "common/machineconvention.h"
+
 class QSettings;
 
 // The host's mirror of the controller's "$" settings, kept in the settings group
@@ -53,8 +55,10 @@ struct GrblMachineSettings
 
     // Applies the controller's setting $<number>=<value>. Returns false for a
     // number that is not mirrored. `panelUpdates` receives the (SetPanel code,
-    // value) pairs the device panel must hear about.
-    bool apply(int number, double value, QList<QPair<int, double>> *panelUpdates);
+    // value) pairs the device panel must hear about; maximum rates reach it
+    // as speeds in mm/s by `convention`.
+    bool apply(int number, double value, QList<QPair<int, double>> *panelUpdates,
+               const MachineConvention &convention = MachineConvention::maker());
 
     // Key of the member that mirrors $<number>, or nullptr.
     static const char *keyOf(int number);

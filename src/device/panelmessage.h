@@ -43,6 +43,15 @@ enum SetLower {
     // Device setting: 1 to report a line the controller rejects mid-job and
     // go on; 0 (default) to stop the job at the first rejected line.
     LowerContinueOnLineError = 28,
+    // Device setting: home when the link connects: 1 yes, 0 no, -1 as the
+    // board's convention says (yes for the maker's hardware, no for stock boards).
+    LowerHomeOnConnect = 29,
+    // Unlock button of the alarm notice: "$X".
+    LowerUnlock = 30,
+    // Live overrides of a running job, in percent of the programmed value
+    // (10 to 200): feed and laser power (spindle).
+    LowerFeedOverride = 31,
+    LowerPowerOverride = 32,
 };
 
 // Device link -> device panel.
@@ -89,6 +98,14 @@ enum SetPanel {
     PanelAlarm = 34,
     // The live machine position from a status report: "x,y" in millimetres.
     PanelLivePosition = 35,
+    // The overrides the controller reports ("Ov:feed,rapid,spindle"), in percent.
+    PanelOverride = 36,
+    // Homing runs (1) or ended (0).
+    PanelHoming = 37,
+    // Live overrides can (1) or cannot (0) reach the running job.
+    PanelOverridesAvailable = 38,
+    // The machine left the alarm (unlocked or homed).
+    PanelAlarmCleared = 39,
 };
 
 // Device panel -> item property panel.
@@ -123,6 +140,12 @@ inline constexpr const char ControllerBlocked[] = "the controller waits for the 
 inline constexpr const char HomingTimeout[] = "homing did not finish in time; the controller was reset";
 // After a failed homing the machine stays locked until the user unlocks or homes it.
 inline constexpr const char StillLocked[] = "the machine is locked after an alarm: home it or unlock it";
+// A job sent while the machine is in alarm.
+inline constexpr const char JobRefusedLocked[] = "the job was not started: the machine is in alarm; home it or unlock it first";
+// A stock board that did not report its maximum laser power ($30).
+inline constexpr const char NoPowerRange[] = "the job was not started: the board did not report its maximum power ($30)";
+// Only replies the link cannot read came while a job waited for answers.
+inline constexpr const char UnreadableReplies[] = "the controller sent only unreadable replies; the job was stopped";
 // A job was sent while another one runs.
 inline constexpr const char JobRunning[] = "a job is already running";
 // A job without a single line.

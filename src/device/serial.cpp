@@ -39,6 +39,13 @@ QStringList Serial::candidatePortNames()
     return filterPortNames(getSerialPortList());
 }
 
+QStringList Serial::listedPortNames()
+{
+    if (portListProvider)
+        return portListProvider();
+    return getSerialPortList();
+}
+
 bool Serial::isAutoSending() const
 {
     return autoSendTimer->isActive();

@@ -27,6 +27,9 @@ public:
 
     // The candidates of the next scan.
     QStringList candidatePortNames();
+    // Every port the system lists (or the provider's), unfiltered: what the
+    // user may choose from.
+    QStringList listedPortNames();
 
     bool isAutoSending() const;
 

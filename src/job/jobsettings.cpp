@@ -1,5 +1,6 @@
 #include "job/jobsettings.h"
 
+#include "common/machineconvention.h"
 #include "common/settingsindex.h"
 
 #include <QSettings>
@@ -35,11 +36,15 @@ DefaultParameters itemPanelDefaults(QSettings *stored)
     return defaults;
 }
 
-JobSettings readJobSettings(QSettings *stored)
+JobSettings readJobSettings(QSettings *stored, int standardGrbl)
 {
     JobSettings settings;
     settings.defaults = itemPanelDefaults(stored);
     settings.paintPower = storedNumber(stored, "lowerOperatePanel", "printLaserPowerSave") * 10;
-    settings.paintSpeed = storedNumber(stored, "lowerOperatePanel", "printSpeedSave") * 80;
+    bool standard = standardGrbl == 1;
+    if (standardGrbl < 0 && stored)
+        standard = SettingsIndex::value(*stored, QStringLiteral("lowerGrbl"), QStringLiteral("standardGrbl")).toBool();
+    settings.paintSpeed = storedNumber(stored, "lowerOperatePanel", "printSpeedSave")
+        * MachineConvention::of(standard).jobFeedFactor();
     return settings;
 }

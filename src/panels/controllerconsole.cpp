@@ -79,6 +79,10 @@ void ControllerConsole::setMachineState(const QString &state)
 
 void ControllerConsole::setAlarm(const QString &alarm)
 {
+    if (alarm.isEmpty()) {
+        alarmLabel->clear();
+        return;
+    }
     alarmLabel->setText(tr("报警：%1").arg(alarm));
     appendLine(QStringLiteral("! ") + alarm);
 }

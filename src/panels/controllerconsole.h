@@ -21,6 +21,7 @@ public:
 
     void appendLine(const QString &line);
     void setMachineState(const QString &state);
+    // The last alarm; an empty text clears it.
     void setAlarm(const QString &alarm);
     void setLivePosition(double x, double y);
     // Back to the look of a machine that is not connected.

@@ -3,6 +3,7 @@
 #include "common/objectnames.h"
 #include "common/settingsindex.h"
 #include "device/grblreply.h"
+#include "common/machineconvention.h"
 #include "panels/controllerconsole.h"
 #include "panels/panelhost.h"
 #include "panels/panelsettings.h"
@@ -155,6 +156,7 @@ void LowerOperatePanel::readSettings()
     standardGrbl = PanelSettings::flag(settings, QStringLiteral("lowerGrbl"), QStringLiteral("standardGrbl"));
     continueOnLineError
         = PanelSettings::flag(settings, QStringLiteral("lowerGrbl"), QStringLiteral("continueOnLineError"));
+    homeOnConnect = qBound(-1, settings.value(QStringLiteral("lowerGrbl/homeOnConnect"), -1).toInt(), 1);
 }
 
 void LowerOperatePanel::writeSettings()
@@ -215,9 +217,19 @@ QGroupBox *LowerOperatePanel::buildConnectGroup()
     portList = new QComboBox(group);
     portList->setObjectName(QLatin1String(ON::PortList));
     portList->setMinimumHeight(30);
+    // Any port the system lists can be chosen, and a device path typed in.
+    portList->setEditable(true);
+    portList->setInsertPolicy(QComboBox::NoInsert);
+    portList->lineEdit()->setPlaceholderText(tr("选择或输入串口，例如 /dev/ttyUSB0"));
+    portList->setToolTip(tr("选择串口，或输入设备路径后按回车连接"));
     guardWheel(portList);
     connect(portList, QOverload<const QString &>::of(&QComboBox::currentIndexChanged), this,
             &LowerOperatePanel::setConnectPort);
+    connect(portList->lineEdit(), &QLineEdit::returnPressed, this, [this]() {
+        const QString typed = portList->currentText().trimmed();
+        if (!typed.isEmpty())
+            setConnectPort(typed);
+    });
 
     auto *layout = new QVBoxLayout(group);
     layout->addWidget(row(group, {statusLine, connectButton}));
@@ -274,8 +286,17 @@ QGroupBox *LowerOperatePanel::buildPrintGroup()
     grid->addWidget(new QLabel(tr("打印速度:"), group), 1, 0);
     grid->addWidget(printSpeedSpin, 1, 1);
     grid->addWidget(printSpeedSlider, 1, 2);
-    grid->addWidget(new QLabel(tr("数据传输:"), group), 2, 0);
-    grid->addWidget(transferProgress, 2, 1, 1, 2);
+    overrideLabel = new QLabel(group);
+    overrideLabel->setObjectName(QLatin1String(ON::OverrideLabel));
+    overrideLabel->setTextFormat(Qt::PlainText);
+    conventionLabel = new QLabel(group);
+    conventionLabel->setObjectName(QLatin1String(ON::FeedConventionLabel));
+    conventionLabel->setTextFormat(Qt::PlainText);
+    conventionLabel->setWordWrap(true);
+    grid->addWidget(overrideLabel, 2, 1, 1, 2);
+    grid->addWidget(new QLabel(tr("数据传输:"), group), 3, 0);
+    grid->addWidget(transferProgress, 3, 1, 1, 2);
+    grid->addWidget(conventionLabel, 4, 0, 1, 3);
 
     auto *layout = new QVBoxLayout(group);
     layout->addWidget(row(group, {startButton, stopButton, pauseButton}));
@@ -426,6 +447,16 @@ QGroupBox *LowerOperatePanel::buildSettingsGroup()
             return;
         standardGrbl = on;
         sendLowerNum(LowerStandardGrbl, on ? 1 : 0);
+        // Jobs made from now on take this board's feed convention.
+        sendSvgPaintValue(QStringLiteral("paintSpeed"), printSpeedValue * jobFeedFactor());
+        updateConventionText();
+    });
+    homeOnConnectBox = new QCheckBox(tr("连接后复位"), group);
+    homeOnConnectBox->setObjectName(QLatin1String(ON::HomeOnConnectCheck));
+    homeOnConnectBox->setToolTip(tr("连接设备后先执行复位（$H）；没有限位开关的控制板请关闭"));
+    connect(homeOnConnectBox, &QCheckBox::toggled, this, [this](bool on) {
+        homeOnConnect = on ? 1 : 0;
+        sendLowerNum(LowerHomeOnConnect, homeOnConnect);
     });
     continueOnErrorBox = new QCheckBox(tr("控制器拒绝某行时继续任务"), group);
     continueOnErrorBox->setObjectName(QLatin1String(ON::ContinueOnLineErrorCheck));
@@ -469,9 +500,11 @@ QGroupBox *LowerOperatePanel::buildSettingsGroup()
     auto *layout = new QVBoxLayout(group);
     layout->addWidget(row(group, {new QLabel(tr("宽度:"), group), workWidthSpin,
                                   new QLabel(tr("高度:"), group), workHeightSpin}));
+    layout->addWidget(homeOnConnectBox);
     layout->addWidget(new LineSeparator(group));
     layout->addWidget(advancedButton);
     layout->addWidget(advancedPart);
+    updateConventionText();
     return group;
 }
 
@@ -497,6 +530,7 @@ void LowerOperatePanel::widgetParaConfig()
     workWidthSpinChanged(workWidthSpin->value());
     setBlocked(workHeightSpin, workHeightValue);
     workHeightSpinChanged(workHeightSpin->value());
+    sendLowerNum(LowerHomeOnConnect, homeOnConnect);
 }
 
 LowerOperatePanel::LinkState LowerOperatePanel::linkState() const
@@ -569,6 +603,11 @@ void LowerOperatePanel::startPrint(bool)
     if (linkState() != LinkState::Idle)
         return;
     printing = true;
+    jobPowerBase = printPowerValue;
+    jobSpeedBase = printSpeedValue;
+    // Until the link says the overrides can reach this job, the controls wait.
+    overridesAvailable = false;
+    overrideLabel->clear();
     transferProgress->setValue(0);
     setCheckedBlocked(pauseButton, false);
     pauseButton->setText(tr("暂停"));
@@ -611,11 +650,26 @@ void LowerOperatePanel::pausePrint(bool checked)
     sendLowerNum(LowerPausePrint, checked ? 1 : 0);
 }
 
+double LowerOperatePanel::jobFeedFactor() const
+{
+    return MachineConvention::of(standardGrbl).jobFeedFactor();
+}
+
+// A change of power or speed during a job reaches the controller as an
+// override of the job's own value; the new value is also the next job's.
+void LowerOperatePanel::sendOverride(SetLower code, double value, double base)
+{
+    if (!printing || !overridesAvailable || base <= 0)
+        return;
+    sendLowerNum(code, qBound(10.0, value / base * 100.0, 200.0));
+}
+
 void LowerOperatePanel::applyPrintPower(double value)
 {
     qDebug() << "print laser" << printPowerValue << value;
     printPowerValue = value;
     sendLowerNum(LowerPrintPower, value);
+    sendOverride(LowerPowerOverride, value, jobPowerBase);
     setBlocked(printPowerSlider, static_cast<int>(value * 100));
     sendItemPropertyWidgetValue(ItemPrintPower, value);
     sendSvgPaintValue(QStringLiteral("paintPower"), value * 10);
@@ -625,9 +679,10 @@ void LowerOperatePanel::applyPrintSpeed(double value)
 {
     printSpeedValue = value;
     sendLowerNum(LowerPrintSpeed, value);
+    sendOverride(LowerFeedOverride, value, jobSpeedBase);
     setBlocked(printSpeedSlider, static_cast<int>(value * 100));
     sendItemPropertyWidgetValue(ItemPrintSpeed, value);
-    sendSvgPaintValue(QStringLiteral("paintSpeed"), value * 80);
+    sendSvgPaintValue(QStringLiteral("paintSpeed"), value * jobFeedFactor());
 }
 
 void LowerOperatePanel::setPrintLaser(double value)
@@ -915,8 +970,8 @@ void LowerOperatePanel::messageAnalysis(const QString &text)
             portList->clear();
         }
         statusLine->clearString();
-        if (valueText.contains(QLatin1String("none"))) {
-            setStatus(tr("未找到端口.请检查连接..."));
+        if (valueText.trimmed() == QLatin1String("none")) {
+            setStatus(tr("未找到串口"));
         } else {
             const QSignalBlocker blocker(portList);
             for (const QString &name : valueText.split(QLatin1Char(' '), QString::SkipEmptyParts))
@@ -1051,7 +1106,28 @@ void LowerOperatePanel::messageAnalysis(const QString &text)
     case PanelAlarm:
         console->setAlarm(valueText.trimmed());
         setStatus(tr("报警：%1").arg(valueText.trimmed()));
+        showAlarmNotice(valueText.trimmed());
         break;
+    case PanelAlarmCleared:
+        console->setAlarm(QString());
+        if (alarmNotice)
+            alarmNotice->hide();
+        setStatus(tr("已解除报警"));
+        break;
+    case PanelHoming:
+        if (hasValue)
+            setStatus(value != 0 ? tr("正在复位…") : tr("复位完成"));
+        break;
+    case PanelOverridesAvailable:
+        overridesAvailable = hasValue && value != 0;
+        updateControls();
+        break;
+    case PanelOverride: {
+        const QStringList parts = valueText.trimmed().split(QLatin1Char(','));
+        if (parts.size() == 3)
+            overrideLabel->setText(tr("实时调整：速度 %1%，功率 %2%").arg(parts.at(0), parts.at(2)));
+        break;
+    }
     case PanelLivePosition: {
         const QStringList parts = valueText.split(QLatin1Char(','));
         bool okX = false;
@@ -1101,6 +1177,9 @@ QString LowerOperatePanel::linkErrorText(const QString &reason, bool *endsJob)
         {DeviceLinkError::LineTooLong, true, QT_TR_NOOP("一行超出了控制器的接收缓存：%1"), true},
         {DeviceLinkError::NotOnStandardGrbl, true, QT_TR_NOOP("标准GRBL控制板不支持：%1"), false},
         {DeviceLinkError::ConsoleRefused, true, QT_TR_NOOP("控制台命令未发送：%1"), false},
+        {DeviceLinkError::JobRefusedLocked, false, QT_TR_NOOP("任务未开始：机器处于报警状态，请先复位或解锁"), true},
+        {DeviceLinkError::NoPowerRange, false, QT_TR_NOOP("任务未开始：控制板没有报告最大功率（$30）"), true},
+        {DeviceLinkError::UnreadableReplies, false, QT_TR_NOOP("控制器只发送无法识别的回复，任务已停止"), true},
     };
     for (const Known &entry : known) {
         const QLatin1String fixed(entry.reason);
@@ -1188,13 +1267,17 @@ void LowerOperatePanel::updateControls()
     stopButton->setEnabled(state != LinkState::NotConnected);
     stopJobAction->setEnabled(state != LinkState::NotConnected);
     pauseButton->setEnabled(state == LinkState::Printing);
+    // During a job power and speed change the job through the controller's
+    // overrides; where they cannot reach it the controls are off, not inert.
     for (QWidget *local : std::initializer_list<QWidget *>{printPowerSpin, printPowerSlider, printSpeedSpin,
                                                             printSpeedSlider})
-        local->setEnabled(true);
+        local->setEnabled(notPrinting || overridesAvailable);
     for (QWidget *local : std::initializer_list<QWidget *>{pointerPowerSpin, jogSpeedSpin, jogStepSpin,
                                                             workWidthSpin, workHeightSpin, standardGrblBox,
-                                                            continueOnErrorBox})
+                                                            continueOnErrorBox, homeOnConnectBox})
         local->setEnabled(notPrinting);
+    if (notPrinting)
+        overrideLabel->clear();
     for (QWidget *machine : std::initializer_list<QWidget *>{
              frameButton, homeButton, laserButton, locToolButton, rollerButton, rollerAxisList, upButton, downButton,
              leftButton, rightButton, readPositionButton, setPositionButton, positionXSpin, positionYSpin,
@@ -1212,6 +1295,54 @@ void LowerOperatePanel::setStatus(const QString &text)
     statusLine->setCurrentText(text);
     // A long port path or reason does not fit the line; the whole text is one hover away.
     statusLine->setToolTip(text.toHtmlEscaped());
+}
+
+void LowerOperatePanel::updateConventionText()
+{
+    const MachineConvention convention = MachineConvention::of(standardGrbl);
+    conventionLabel->setText(convention.isStandardGrbl()
+                                 ? tr("标准GRBL控制板：F = 速度(mm/s) × 60 (mm/min)，功率按控制板的 $30 换算")
+                                 : tr("厂家控制板：F = 速度(mm/s) × 80，功率 S 0–1000"));
+    // Homing on connect: the user's choice, or what suits the board kind.
+    const QSignalBlocker blocker(homeOnConnectBox);
+    homeOnConnectBox->setChecked(homeOnConnect < 0 ? convention.homesOnConnectByDefault() : homeOnConnect == 1);
+}
+
+void LowerOperatePanel::showAlarmNotice(const QString &alarm)
+{
+    // Never modal, like every notice here; it stays until the machine is
+    // unlocked or homed, or the user closes it.
+    if (!alarmNotice) {
+        alarmNotice = new QMessageBox(QMessageBox::Warning, tr("机器报警"), QString(), QMessageBox::Close, this);
+        alarmNotice->setObjectName(QLatin1String(ON::AlarmNotice));
+        alarmNotice->setWindowModality(Qt::NonModal);
+        alarmNotice->setTextFormat(Qt::PlainText);
+        QPushButton *unlock = alarmNotice->addButton(tr("解锁 ($X)"), QMessageBox::ActionRole);
+        unlock->setObjectName(QLatin1String(ON::AlarmUnlockButton));
+        QPushButton *home = alarmNotice->addButton(tr("复位 ($H)"), QMessageBox::ActionRole);
+        home->setObjectName(QLatin1String(ON::AlarmHomeButton));
+        // An action button would close the box first; the box stays until
+        // the controller confirms.
+        disconnect(unlock, &QAbstractButton::clicked, nullptr, nullptr);
+        disconnect(home, &QAbstractButton::clicked, nullptr, nullptr);
+        connect(unlock, &QPushButton::clicked, this, [this]() {
+            if (connected && !printing)
+                sendLowerNum(LowerUnlock, 1);
+        });
+        connect(home, &QPushButton::clicked, this, [this]() {
+            if (connected && !printing)
+                sendLowerNum(LowerHome, 1);
+        });
+    }
+    const int space = alarm.indexOf(QLatin1Char(' '));
+    const QString code = space > 0 ? alarm.left(space) : alarm;
+    const QString meaning = space > 0 ? alarm.mid(space + 1) : QString();
+    alarmNotice->setText(tr("控制器报警 %1：%2").arg(code, meaning));
+    alarmNotice->setInformativeText(
+        tr("机器已锁定，不接受新任务，位置可能已丢失。请检查机器后复位（$H）以重新确定位置；"
+           "如果确定位置无误，也可以解锁（$X）。"));
+    alarmNotice->show();
+    alarmNotice->raise();
 }
 
 void LowerOperatePanel::showNotice(const QString &text)

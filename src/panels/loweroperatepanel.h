@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
+class QLabel;
 class QMessageBox;
 class QProgressBar;
 class QPushButton;
@@ -50,6 +51,10 @@ public:
     bool isPrinting() const { return printing; }
     // A stop that the host can show wherever the user looks (a tool bar).
     QAction *stopAction() const { return stopJobAction; }
+    // The controller console; the host may show it in a place of its own.
+    ControllerConsole *controllerConsole() const { return console; }
+    // The feed factor of jobs for the board kind chosen (F = mm/s x factor).
+    double jobFeedFactor() const;
 
     void sendLower(SetLower code, const QString &text);
     void sendLowerNum(SetLower code, double value);
@@ -130,6 +135,9 @@ private:
     void sendRunPara(const QString &pattern, double value);
     bool firmwareAvailable() const;
     void handleLinkError(const QString &reason);
+    void showAlarmNotice(const QString &alarm);
+    void updateConventionText();
+    void sendOverride(SetLower code, double value, double base);
 
     PanelHost *host = nullptr;
 
@@ -146,6 +154,13 @@ private:
     // The link's own settings (its group), shown and changed here.
     bool standardGrbl = false;
     bool continueOnLineError = false;
+    int homeOnConnect = -1;
+
+    // The print power and speed the running job was made with; changes
+    // during the job become overrides relative to them.
+    double jobPowerBase = 0;
+    double jobSpeedBase = 0;
+    bool overridesAvailable = false;
 
     bool printing = false;
     bool connected = false;
@@ -193,6 +208,10 @@ private:
     QComboBox *directionYList = nullptr;
     QCheckBox *standardGrblBox = nullptr;
     QCheckBox *continueOnErrorBox = nullptr;
+    QCheckBox *homeOnConnectBox = nullptr;
+    QLabel *conventionLabel = nullptr;
+    QLabel *overrideLabel = nullptr;
+    QMessageBox *alarmNotice = nullptr;
     QPushButton *restoreButton = nullptr;
     QPushButton *firmwareButton = nullptr;
     QProgressBar *firmwareProgress = nullptr;

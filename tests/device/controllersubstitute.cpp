@@ -31,11 +31,20 @@ bool isRealtime(char byte)
     return byte == '?' || byte == '!' || byte == '~' || byte == SoftReset;
 }
 
+// GRBL 1.1's override bytes.
+bool isOverride(char byte)
+{
+    const uchar b = uchar(byte);
+    return (b >= 0x90 && b <= 0x94) || (b >= 0x99 && b <= 0x9D);
+}
+
 bool isProgramEnd(const QByteArray &command)
 {
+    // M2 and M30 with any leading zeros, in either case.
+    static const QRegularExpression end(QStringLiteral("^M0*(2|30)$"));
     QByteArray word = command.toUpper();
     word.replace(' ', QByteArray());
-    return word == "M2" || word == "M02" || word == "M30";
+    return end.match(QString::fromLatin1(word)).hasMatch();
 }
 
 bool takesPackages(const QByteArray &hardwareLine)
@@ -302,6 +311,8 @@ void ControllerSubstitute::clearRecords()
     m_maxBytesInFlight = bytesInFlight();
     m_overrun = false;
     m_realtimeCounts.clear();
+    m_overrideBytes.clear();
+    m_droppedBytes = 0;
     m_firmware.clear();
     m_packagesReceived = 0;
     m_announcements.clear();
@@ -347,8 +358,12 @@ void ControllerSubstitute::parseIncoming(const QByteArray &bytes)
             continue;
         }
         const char byte = data[i++];
-        if (isRealtime(byte)) {
+        if (isRealtime(byte) || isOverride(byte)) {
             takeRealtime(byte);
+        } else if (m_profile.dropWhenFull && bytesInFlight() >= m_profile.bufferSize) {
+            // The serial buffer is full: the byte is lost, as on the real board.
+            ++m_droppedBytes;
+            m_overrun = true;
         } else if (byte == '\n') {
             m_pendingLines.append(m_partialLine);
             m_partialLine.clear();
@@ -364,12 +379,22 @@ void ControllerSubstitute::takeRealtime(char byte)
 {
     ++m_realtimeCounts[byte];
     emit realtimeReceived(byte);
+    if (isOverride(byte)) {
+        m_overrideBytes.append(byte);
+        const uchar b = uchar(byte);
+        int &value = b <= 0x94 ? m_feedOverride : m_spindleOverride;
+        static const int steps[] = {0, 10, -10, 1, -1};
+        const int index = b <= 0x94 ? b - 0x90 : b - 0x99;
+        value = index == 0 ? 100 : std::clamp(value + steps[index], 10, 200);
+        return;
+    }
     switch (byte) {
     case '?':
         if (m_homing)
             break; // a homing controller answers nothing
         reply("<" + m_state + "|MPos:" + QByteArray::number(m_x, 'f', 3) + ","
-              + QByteArray::number(m_y, 'f', 3) + ",0.000|FS:0,0>");
+              + QByteArray::number(m_y, 'f', 3) + ",0.000|FS:0,0|Ov:" + QByteArray::number(m_feedOverride)
+              + ",100," + QByteArray::number(m_spindleOverride) + ">");
         break;
     case SoftReset:
         softReset();
@@ -705,6 +730,9 @@ void ControllerSubstitute::softReset()
     m_currentPart = 0;
     m_expectedPart = 1;
     m_payload.clear();
+    if (m_profile.doubleBannerOnFirstReset && !m_booted)
+        writeRaw("\r\n" + m_profile.banner + "\r\n");
+    m_booted = true;
     writeRaw("\r\n" + m_profile.banner + "\r\n");
     if (m_locked)
         reply(LockMessage);

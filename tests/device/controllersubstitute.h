@@ -26,7 +26,9 @@ class PtyPair;
 //    which it is locked; while locked G-code gets error:9;
 //  - "$H": no answer at all (not even to '?') while homing, then "ok", or
 //    ALARM:9 when told the switch is not found; with $22=0 error:5;
-//  - '?': "<state|MPos:x,y,0.000|FS:0,0>";
+//  - '?': "<state|MPos:x,y,0.000|FS:0,0|Ov:feed,100,spindle>";
+//  - override bytes (0x90-0x94 feed, 0x99-0x9D spindle) change the
+//    overrides within 10-200 %, as GRBL 1.1 does;
 //  - "$$": one "$N=value" line per setting in ascending order, then "ok";
 //    "$N=value" stores a setting, "$RST=*" restores the defaults;
 //  - lock: "[MSG:'$H'|'$X' to unlock]"; "$X" or "$H" unlocks;
@@ -64,6 +66,13 @@ public:
         // with error:20 (set bufferSize to 128 to match it fully).
         bool stockGrbl = false;
         int homingMs = 0;                   // duration of a homing cycle
+        // Booting while the port opens: the first reset is answered with the
+        // start-up banner and then the reset's banner.
+        bool doubleBannerOnFirstReset = false;
+        // As the real firmware's serial buffer: bytes arriving while
+        // bufferSize bytes wait unanswered are lost (see droppedBytes()),
+        // instead of being kept and flagged as overrun().
+        bool dropWhenFull = false;
     };
 
     enum class PackageFault {
@@ -146,6 +155,12 @@ public:
     int maxBytesInFlight() const { return m_maxBytesInFlight; }
     bool overrun() const { return m_overrun; }
     int realtimeCount(char byte) const { return m_realtimeCounts.value(byte); }
+    // Every override byte received, in order, and the overrides in effect.
+    QByteArray overrideBytes() const { return m_overrideBytes; }
+    int feedOverride() const { return m_feedOverride; }
+    int spindleOverride() const { return m_spindleOverride; }
+    // Bytes lost because the receive buffer was full (Profile::dropWhenFull).
+    int droppedBytes() const { return m_droppedBytes; }
     QByteArray firmwareReceived() const { return m_firmware; }
     int firmwareSize() const { return m_firmwareSize; }
     bool firmwareComplete() const { return m_firmwareComplete; }
@@ -235,6 +250,11 @@ private:
     int m_maxBytesInFlight = 0;
     bool m_overrun = false;
     QHash<char, int> m_realtimeCounts;
+    QByteArray m_overrideBytes;
+    int m_feedOverride = 100;
+    int m_spindleOverride = 100;
+    int m_droppedBytes = 0;
+    bool m_booted = false;
     QByteArray m_firmware;
     int m_packagesReceived = 0;
     QList<QByteArray> m_announcements;

@@ -26,6 +26,7 @@ public:
         int statusPollMs = 3600000;  // the idle status poll; off unless a test wants it
         bool standardGrbl = false;
         bool continueOnLineError = false;
+        int homeOnConnect = -1;      // -1: as the board's kind says
     };
 
     explicit LinkHarness(const Options &options)
@@ -52,6 +53,7 @@ public:
         // The device settings of the run, whatever the stored ones say.
         sendNumber(LowerStandardGrbl, options.standardGrbl ? 1 : 0);
         sendNumber(LowerContinueOnLineError, options.continueOnLineError ? 1 : 0);
+        sendNumber(LowerHomeOnConnect, options.homeOnConnect);
     }
 
     ~LinkHarness() override

@@ -254,7 +254,7 @@ private slots:
         host->write("?");
         QTRY_COMPARE_WITH_TIMEOUT(host->countContaining("MPos"), 1, WaitMs);
         const QByteArray status = host->lines().constFirst();
-        QCOMPARE(status, QByteArray("<Run|MPos:12.500,-3.000,0.000|FS:0,0>"));
+        QCOMPARE(status, QByteArray("<Run|MPos:12.500,-3.000,0.000|FS:0,0|Ov:100,100,100>"));
         QCOMPARE(host->count("ok"), 0);
     }
 

@@ -35,6 +35,8 @@ private slots:
 
     void replyKinds_data();
     void replyKinds();
+    void overrideSteps_data();
+    void overrideSteps();
     void versions_data();
     void versions();
     void bufferSizeOfOptionLine_data();
@@ -202,6 +204,15 @@ void TestDeviceText::replyKinds_data()
     QTest::newRow("banner") << "Grbl 1.1h ['$' for help]\r\n" << int(K::HelpBanner);
     QTest::newRow("ok not at start") << " ok\r\n" << int(K::Other);
     QTest::newRow("garbage") << QString::fromLatin1("\xff\xfe\x01zz\r\n") << int(K::Other);
+    // Only whole replies count: noise that merely begins like one does not.
+    QTest::newRow("ok with more") << "okay\r\n" << int(K::Other);
+    QTest::newRow("error without code") << "error:\r\n" << int(K::Other);
+    QTest::newRow("error with letters") << "error:2x\r\n" << int(K::Other);
+    QTest::newRow("alarm without code") << "ALARM:\r\n" << int(K::Other);
+    QTest::newRow("half a status") << "<Idle|MPos:1.000,2.000\r\n" << int(K::Other);
+    QTest::newRow("half a message") << "[MSG:Pgm\r\n" << int(K::Other);
+    QTest::newRow("dollar noise") << "$$$\r\n" << int(K::Other);
+    QTest::newRow("status with overrides") << "<Run|MPos:1.000,2.000,0.000|FS:0,0|Ov:120,100,85>\r\n" << int(K::Status);
 }
 
 void TestDeviceText::replyKinds()
@@ -209,6 +220,30 @@ void TestDeviceText::replyKinds()
     QFETCH(QString, line);
     QFETCH(int, kind);
     QCOMPARE(int(GrblReply::classify(line)), kind);
+}
+
+void TestDeviceText::overrideSteps_data()
+{
+    // From 100 % by tens and ones, after the reset to 100 %; the controller
+    // takes 10 to 200 % only.
+    QTest::addColumn<bool>("feed");
+    QTest::addColumn<double>("percent");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("feed 100") << true << 100.0 << QByteArray("\x90");
+    QTest::newRow("feed 123") << true << 123.0 << QByteArray("\x90\x91\x91\x93\x93\x93");
+    QTest::newRow("feed 88") << true << 88.0 << QByteArray("\x90\x92\x94\x94");
+    QTest::newRow("power 85") << false << 85.0 << QByteArray("\x99\x9b\x9d\x9d\x9d\x9d\x9d");
+    QTest::newRow("power 130.4") << false << 130.4 << QByteArray("\x99\x9a\x9a\x9a");
+    QTest::newRow("feed below 10") << true << 3.0 << QByteArray("\x90") + QByteArray(9, '\x92');
+    QTest::newRow("power above 200") << false << 500.0 << QByteArray("\x99") + QByteArray(10, '\x9a');
+}
+
+void TestDeviceText::overrideSteps()
+{
+    QFETCH(bool, feed);
+    QFETCH(double, percent);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(GrblCommand::overrideBytes(feed, percent), bytes);
 }
 
 void TestDeviceText::versions_data()

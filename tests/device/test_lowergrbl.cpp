@@ -11,7 +11,9 @@
 #include "device/lowergrbl.h"
 #include "device/panelmessage.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSettings>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -111,6 +113,14 @@ ControllerSubstitute::Profile profileFor(const QByteArray &hardware, const QByte
     profile.hardwareLine = hardware;
     profile.version = version;
     profile.bufferSize = bufferSize;
+    return profile;
+}
+
+// A stock GRBL 1.1 board: 128-byte buffer, no "[HARDVER:" line, no fan commands.
+ControllerSubstitute::Profile stockProfile()
+{
+    ControllerSubstitute::Profile profile = profileFor("", "1.1h", 128);
+    profile.stockGrbl = true;
     return profile;
 }
 
@@ -218,6 +228,20 @@ private slots:
     void rescanEndingAJobIsReported();
     void repliesSplitAtEveryByte();
     void settingsAreWrittenWhenTheLinkEnds();
+    void movesFollowTheBoardsConvention_data();
+    void movesFollowTheBoardsConvention();
+    void stockBoardPowerIsReadFromTheBoard_data();
+    void stockBoardPowerIsReadFromTheBoard();
+    void doubleBannerIsCountedOnce();
+    void noiseDoesNotKeepAJobAlive_data();
+    void noiseDoesNotKeepAJobAlive();
+    void jobEndsWithoutProgramEndMessage_data();
+    void jobEndsWithoutProgramEndMessage();
+    void alarmBlocksJobsUntilUnlocked_data();
+    void alarmBlocksJobsUntilUnlocked();
+    void overridesReachTheRunningJob();
+    void homingOnConnectFollowsTheSetting_data();
+    void homingOnConnectFollowsTheSetting();
 
     void runnerSendsAJob_data();
     void runnerSendsAJob();
@@ -340,7 +364,7 @@ void TestLowerGrbl::repeatedBannersDuringIdentification()
     profile.replyDelayMs = 1;
     Connection c;
     CONNECT_OR_FAIL(c, profile);
-    QVERIFY(c.controller->rawReceived().count("$I\n") <= 2);
+    QCOMPARE(c.controller->rawReceived().count("$I\n"), 1);
     const QList<GCodeBuffer> job = makeJob(1000);
     emit c.link->lowerSetGcode(job);
     WAIT_COMPARE(c.link->count(PanelPrintDone), 1, 60000);
@@ -940,8 +964,12 @@ void TestLowerGrbl::rejectedLineStopsTheJob()
         QTest::qWait(300);
         QCOMPARE(c.link->count(PanelPrintDone), 0);
         QVERIFY(c.controller->countedLines().size() < before + 1000);
-        // The link is ready for the next job.
+        // The machine stopped mid-move: it is in alarm until the user
+        // unlocks (or homes) it, and then the link is ready for the next job.
+        QCOMPARE(c.link->values(PanelAlarm), QStringList{"3 reset while moving; position likely lost, home again"});
         c.controller->clearFailures();
+        c.link->send(LowerUnlock);
+        WAIT_COMPARE(c.link->count(PanelAlarmCleared), 1, Wait);
         emit c.link->lowerSetGcode(makeJob(300));
         WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
     } else {
@@ -1231,7 +1259,9 @@ void TestLowerGrbl::staleBannerIsNotAnswered()
     profile.bannerOnOpen = true; // the power-up banner waits in the port
     Connection c;
     CONNECT_OR_FAIL(c, profile);
-    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
+    // Whatever banners came, the identification was asked for once: by the
+    // time the settings dump is answered every banner has been read.
+    WAIT_VERIFY(c.link->count(PanelMaxSpeedY) > 0, Wait);
     const QByteArray raw = c.controller->rawReceived();
     QCOMPARE(raw.count("$I\n"), 1);
     QVERIFY(raw.indexOf('\x18') < raw.indexOf("$I\n"));
@@ -1320,8 +1350,7 @@ void TestLowerGrbl::consoleAndLivePosition()
 
 void TestLowerGrbl::standardGrblBoard()
 {
-    ControllerSubstitute::Profile profile = profileFor("", "1.1h", 128);
-    profile.stockGrbl = true;
+    ControllerSubstitute::Profile profile = stockProfile();
     profile.replyDelayMs = 1;
     LinkHarness::Options options;
     options.standardGrbl = true;
@@ -1357,8 +1386,7 @@ void TestLowerGrbl::standardGrblBoard()
 
 void TestLowerGrbl::standardGrblPowerFollowsTheBoard()
 {
-    ControllerSubstitute::Profile profile = profileFor("", "1.1h", 128);
-    profile.stockGrbl = true;
+    ControllerSubstitute::Profile profile = stockProfile();
     LinkHarness::Options options;
     options.standardGrbl = true;
     Connection c;
@@ -1466,6 +1494,334 @@ void TestLowerGrbl::settingsAreWrittenWhenTheLinkEnds()
     QSettings settings("lumacraft", "controlApp");
     QCOMPARE(settings.value("lowerGrbl/grbl_max_travelX").toDouble(), 321.0);
     QCOMPARE(settings.value("lowerGrbl/maxLaserPowerValue").toDouble(), 1000.0);
+}
+
+void TestLowerGrbl::movesFollowTheBoardsConvention_data()
+{
+    // A jog speed of 150 mm/s: a stock board takes F in mm/min (x 60); the
+    // maker's boards keep their factor, the X steps per millimetre (80).
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("stock jog") << true << "jog" << QByteArray("$J=G21G91X0Y-10F9000");
+    QTest::newRow("maker jog") << false << "jog" << QByteArray("$J=G21G91X0Y-10F12000");
+    QTest::newRow("stock go to") << true << "goto" << QByteArray("$J=G21G90X10Y20F9000");
+    QTest::newRow("maker go to") << false << "goto" << QByteArray("$J=G21G90X10Y20F12000");
+    QTest::newRow("stock frame") << true << "frame" << QByteArray("G1X10F9000");
+    QTest::newRow("maker frame") << false << "frame" << QByteArray("G1X10F12000");
+    QTest::newRow("stock max speed") << true << "maxspeed" << QByteArray("$110=9000");
+    QTest::newRow("maker max speed") << false << "maxspeed" << QByteArray("$110=12000");
+}
+
+void TestLowerGrbl::movesFollowTheBoardsConvention()
+{
+    QFETCH(bool, standard);
+    QFETCH(QString, command);
+    QFETCH(QByteArray, line);
+    LinkHarness::Options options;
+    options.standardGrbl = standard;
+    Connection c;
+    QVERIFY(c.openWith(standard ? stockProfile() : profileFor("1.0.0", "0.1.5"), options));
+    WAIT_COMPARE(c.link->count(PanelConnected), 1, Wait);
+    // The board's own rates reach the panel in mm/s by the same convention.
+    WAIT_COMPARE(c.link->last(PanelMaxSpeedX), standard ? QString("100") : QString("75"), Wait);
+    c.link->sendAndWait(LowerMoveSpeed, "150");
+    c.link->sendAndWait(LowerMoveDistance, "10");
+    if (command == "jog")
+        c.link->sendAndWait(LowerMove, "1");
+    else if (command == "goto")
+        c.link->sendAndWait(LowerSetCoord, "value:x10,y20");
+    else if (command == "maxspeed")
+        c.link->sendAndWait(LowerRunPara, "value:speedX150");
+    else
+        emit c.link->lowerSetFrame(QRectF(0, 0, 125, 125));
+    WAIT_VERIFY(c.controller->countedLines().contains(line), Wait);
+}
+
+void TestLowerGrbl::stockBoardPowerIsReadFromTheBoard_data()
+{
+    // A 60 % item is S600 in the program's 0..1000; the board's $30 decides
+    // what that is on the wire, whatever an earlier run left in the settings.
+    QTest::addColumn<QByteArray>("boardMax");
+    QTest::addColumn<double>("storedMax");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("$30=255, fresh settings") << QByteArray("255") << -1.0 << QByteArray("S153.0000");
+    QTest::newRow("$30=1000 after a run with 255") << QByteArray("1000") << 255.0 << QByteArray("S600.0000");
+    QTest::newRow("$30=255 after a run with 1000") << QByteArray("255") << 1000.0 << QByteArray("S153.0000");
+}
+
+void TestLowerGrbl::stockBoardPowerIsReadFromTheBoard()
+{
+    QFETCH(QByteArray, boardMax);
+    QFETCH(double, storedMax);
+    QFETCH(QByteArray, expected);
+    {
+        QSettings settings("lumacraft", "controlApp");
+        if (storedMax < 0)
+            settings.remove("lowerGrbl/grbl_rpm_max");
+        else
+            settings.setValue("lowerGrbl/grbl_rpm_max", storedMax);
+    }
+    ControllerSubstitute::Profile profile = stockProfile();
+    LinkHarness::Options options;
+    options.standardGrbl = true;
+    Connection c;
+    QVERIFY(c.pair.open());
+    c.controller.reset(new ControllerSubstitute(profile));
+    c.controller->setSetting(30, boardMax);
+    // The settings dump waits until the job has been handed over: the job
+    // must not be scaled before the board has told its $30.
+    connect(c.controller.get(), &ControllerSubstitute::lineReceived, c.controller.get(),
+            [&c](const QByteArray &line) {
+                if (line == "$I")
+                    c.controller->holdLines(true);
+            });
+    QVERIFY(c.controller->open(c.pair));
+    options.candidates = QStringList{c.pair.hostPath()};
+    c.link.reset(new LinkHarness(options));
+    c.link->send(LowerAutoConnect);
+    WAIT_COMPARE(c.link->count(PanelConnected), 1, Wait);
+    QList<GCodeBuffer> job;
+    GCodeBuffer burn;
+    burn.g = 1;
+    burn.x = 5;
+    burn.s = 600;
+    job.append(burn);
+    GCodeBuffer end;
+    end.m = 2;
+    job.append(end);
+    // Handed over while the dump still waits in the controller.
+    QMetaObject::invokeMethod(c.link->link, "grblGcodePrint", Qt::BlockingQueuedConnection,
+                              QGenericArgument("QList<GCodeBuffer>", &job));
+    WAIT_VERIFY(c.controller->rawReceived().contains("$$\n"), Wait);
+    c.controller->holdLines(false);
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+    QCOMPARE(c.controller->programText(), QByteArray("G1X5.0000" + expected + "\nM2\n"));
+    QVERIFY(c.link->values(PanelLinkError).isEmpty());
+}
+
+void TestLowerGrbl::doubleBannerIsCountedOnce()
+{
+    // A stock board that boots while the port opens greets twice; its
+    // 128-byte serial buffer loses whatever arrives while it is full.
+    ControllerSubstitute::Profile profile = stockProfile();
+    profile.doubleBannerOnFirstReset = true;
+    profile.dropWhenFull = true;
+    profile.replyDelayMs = 1;
+    LinkHarness::Options options;
+    options.standardGrbl = true;
+    Connection c;
+    QVERIFY(c.openWith(profile, options));
+    WAIT_COMPARE(c.link->count(PanelConnected), 1, Wait);
+    WAIT_VERIFY(c.link->count(PanelMaxSpeedY) > 0, Wait);
+    QCOMPARE(c.controller->rawReceived().count("$I\n"), 1);
+    c.controller->clearRecords();
+    const QList<GCodeBuffer> job = makeJob(1500);
+    emit c.link->lowerSetGcode(job);
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, 60000);
+    QCOMPARE(c.controller->droppedBytes(), 0);
+    QVERIFY(c.controller->programText() == jobText(job));
+    // Every line was answered once, by an "ok".
+    QCOMPARE(c.controller->countedLines().size(), job.size());
+    QVERIFY(c.link->values(PanelLinkError).isEmpty());
+    QVERIFY(c.controller->errors().isEmpty());
+}
+
+void TestLowerGrbl::noiseDoesNotKeepAJobAlive_data()
+{
+    QTest::addColumn<QByteArray>("noise");
+    QTest::newRow("garbage") << QByteArray("#x\xff\x01q");
+    QTest::newRow("like ok") << QByteArray("okay");
+    QTest::newRow("like an error") << QByteArray("error:");
+    QTest::newRow("like an alarm") << QByteArray("ALARM:x");
+    QTest::newRow("half a status report") << QByteArray("<Idle|MPos:1.000,2.000");
+    QTest::newRow("half a message") << QByteArray("[MSG:Pgm");
+    QTest::newRow("like a setting") << QByteArray("$$$");
+}
+
+void TestLowerGrbl::noiseDoesNotKeepAJobAlive()
+{
+    QFETCH(QByteArray, noise);
+    Connection c;
+    CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"), 50000, 300, 300);
+    WAIT_VERIFY(c.link->count(PanelMaxSpeedY) > 0, Wait);
+    // The job fills the controller's buffer up to the link's reserve (100
+    // bytes, lines under 40) and then waits for answers.
+    c.controller->holdLines(true);
+    emit c.link->lowerSetGcode(makeJob(20000));
+    WAIT_VERIFY(c.controller->bytesInFlight() > 1024 - 100 - 40, Wait);
+    // From here the controller says nothing it means.
+    c.controller->setSilent(true);
+    const int floodStart = c.controller->rawReceived().size();
+    QTimer flood;
+    connect(&flood, &QTimer::timeout, c.controller.get(), [&c, &noise]() {
+        c.controller->babble(noise + "\r\n" + noise + "\r\n");
+    });
+    QElapsedTimer clock;
+    clock.start();
+    flood.start(5);
+    WAIT_VERIFY(c.link->values(PanelLinkError).contains(DeviceLinkError::UnreadableReplies), Wait);
+    // Within the silence limits (300 + 300 ms), with a margin for a loaded machine.
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    // The stop byte reaches the controller.
+    WAIT_VERIFY(c.controller->rawReceived().indexOf('\x18', floodStart) >= 0, Wait);
+    flood.stop();
+    // Not one more job line went out for the noise.
+    const QByteArray after = c.controller->rawReceived().mid(floodStart);
+    QVERIFY2(!after.contains('\n'), after.constData());
+    QCOMPARE(c.link->count(PanelPrintDone), 0);
+}
+
+void TestLowerGrbl::jobEndsWithoutProgramEndMessage_data()
+{
+    QTest::addColumn<QByteArray>("last");
+    QTest::addColumn<bool>("endMessage");
+    QTest::addColumn<bool>("rejectLast");
+    QTest::newRow("M2, message") << QByteArray("M2") << true << false;
+    QTest::newRow("M02, message") << QByteArray("M02") << true << false;
+    QTest::newRow("M30, message") << QByteArray("M30") << true << false;
+    QTest::newRow("M030, message") << QByteArray("M030") << true << false;
+    QTest::newRow("m30, message") << QByteArray("m30") << true << false;
+    QTest::newRow("M2, no message") << QByteArray("M2") << false << false;
+    QTest::newRow("M030, no message") << QByteArray("M030") << false << false;
+    QTest::newRow("no end line") << QByteArray("G0X0Y0") << false << false;
+    QTest::newRow("M2 rejected") << QByteArray("M2") << false << true;
+}
+
+void TestLowerGrbl::jobEndsWithoutProgramEndMessage()
+{
+    QFETCH(QByteArray, last);
+    QFETCH(bool, endMessage);
+    QFETCH(bool, rejectLast);
+    LinkHarness::Options options;
+    options.continueOnLineError = true;
+    Connection c;
+    QVERIFY(c.openWith(profileFor("1.0.0", "0.1.5"), options));
+    WAIT_COMPARE(c.link->count(PanelConnected), 1, Wait);
+    WAIT_VERIFY(c.link->count(PanelMaxSpeedY) > 0, Wait);
+    c.controller->clearRecords();
+    c.controller->setAutoProgramEnd(endMessage);
+    QList<QByteArray> lines = repeated(200, "G1X1Y1F3000\n");
+    lines.append(last + "\n");
+    if (rejectLast)
+        c.controller->failLine(lines.size(), 20);
+    emit c.link->lowerSetLines(lines, {});
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+    QCOMPARE(c.controller->programEnds(), endMessage ? 1 : 0);
+    const QStringList errors = c.link->values(PanelLinkError);
+    if (rejectLast)
+        QCOMPARE(errors.last(), QString(DeviceLinkError::LinesRejected) + "1");
+    else
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    // Ended once: a late end message does not end it again.
+    c.controller->endProgram();
+    WAIT_COMPARE(c.controller->programEnds(), endMessage ? 2 : 1, Wait);
+    c.link->sendAndWait(LowerGetCoord);
+    WAIT_VERIFY(c.link->count(PanelPosition) > 0, Wait);
+    QCOMPARE(c.link->count(PanelPrintDone), 1);
+}
+
+void TestLowerGrbl::alarmBlocksJobsUntilUnlocked_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("alarm mid-job") << "alarm";
+    QTest::newRow("stop at a rejected line") << "error";
+}
+
+void TestLowerGrbl::alarmBlocksJobsUntilUnlocked()
+{
+    QFETCH(QString, cause);
+    Connection c;
+    ControllerSubstitute::Profile profile = profileFor("1.0.0", "0.1.5");
+    profile.replyDelayMs = 1;
+    CONNECT_OR_FAIL(c, profile);
+    WAIT_VERIFY(c.link->count(PanelMaxSpeedY) > 0, Wait);
+    const int before = c.controller->countedLines().size();
+    if (cause == "alarm")
+        c.controller->alarmAtLine(before + 100, 2);
+    else
+        c.controller->failLine(before + 100, 33);
+    emit c.link->lowerSetGcode(makeJob(2000));
+    WAIT_COMPARE(c.link->count(PanelAlarm), 1, Wait);
+    QCOMPARE(c.link->last(PanelAlarm), cause == "alarm"
+                                          ? QString("2 soft limit: a motion target exceeds the machine's travel; position kept")
+                                          : QString("3 reset while moving; position likely lost, home again"));
+    if (cause == "alarm")
+        c.link->send(LowerStopPrint); // the reset the controller asks for
+    // The next job is refused with the reason until the machine is unlocked.
+    const int linesBefore = c.controller->countedLines().size();
+    emit c.link->lowerSetGcode(makeJob(50));
+    WAIT_VERIFY(c.link->values(PanelLinkError).contains(DeviceLinkError::JobRefusedLocked), Wait);
+    c.link->send(LowerUnlock);
+    WAIT_COMPARE(c.link->count(PanelAlarmCleared), 1, Wait);
+    QVERIFY(c.controller->countedLines().mid(linesBefore).contains("$X"));
+    QVERIFY(!c.controller->isLocked());
+    emit c.link->lowerSetGcode(makeJob(50));
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+}
+
+void TestLowerGrbl::overridesReachTheRunningJob()
+{
+    Connection c;
+    CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"));
+    WAIT_VERIFY(c.link->count(PanelMaxSpeedY) > 0, Wait);
+    // Outside a job the controls set the next job's values: nothing is sent.
+    c.link->sendAndWait(LowerFeedOverride, "120");
+    c.controller->holdLines(true);
+    emit c.link->lowerSetGcode(makeJob(3000));
+    WAIT_VERIFY(c.controller->bytesInFlight() > 0, Wait);
+    WAIT_COMPARE(c.link->last(PanelOverridesAvailable), QString("1"), Wait);
+    QCOMPARE(c.controller->overrideBytes(), QByteArray());
+    c.link->sendAndWait(LowerFeedOverride, "120");
+    c.link->sendAndWait(LowerPowerOverride, "85");
+    WAIT_COMPARE(c.controller->spindleOverride(), 85, Wait);
+    QCOMPARE(c.controller->overrideBytes(), QByteArray("\x90\x91\x91\x99\x9b\x9d\x9d\x9d\x9d\x9d"));
+    QCOMPARE(c.controller->feedOverride(), 120);
+    // The panel shows what the controller reports.
+    WAIT_COMPARE(c.link->last(PanelOverride), QString("120,100,85"), Wait);
+    c.controller->holdLines(false);
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
+    // The next job starts at 100 % again.
+    emit c.link->lowerSetGcode(makeJob(20));
+    WAIT_COMPARE(c.link->count(PanelPrintDone), 2, Wait);
+    QCOMPARE(c.controller->feedOverride(), 100);
+    QCOMPARE(c.controller->spindleOverride(), 100);
+}
+
+void TestLowerGrbl::homingOnConnectFollowsTheSetting_data()
+{
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<bool>("homes");
+    QTest::newRow("maker, default") << false << -1 << true;
+    QTest::newRow("maker, off") << false << 0 << false;
+    QTest::newRow("stock, default") << true << -1 << false;
+    QTest::newRow("stock, on") << true << 1 << true;
+}
+
+void TestLowerGrbl::homingOnConnectFollowsTheSetting()
+{
+    QFETCH(bool, standard);
+    QFETCH(int, setting);
+    QFETCH(bool, homes);
+    ControllerSubstitute::Profile profile = standard ? stockProfile() : profileFor("1.0.0", "0.1.5");
+    profile.homingMs = 100;
+    LinkHarness::Options options;
+    options.standardGrbl = standard;
+    Connection c;
+    QVERIFY(c.pair.open());
+    c.controller.reset(new ControllerSubstitute(profile));
+    QVERIFY(c.controller->open(c.pair));
+    options.candidates = QStringList{c.pair.hostPath()};
+    options.homeOnConnect = setting;
+    c.link.reset(new LinkHarness(options));
+    c.link->send(LowerAutoConnect);
+    WAIT_COMPARE(c.link->count(PanelConnected), 1, Wait);
+    WAIT_VERIFY(c.link->count(PanelMaxSpeedY) > 0, Wait);
+    QCOMPARE(c.controller->countedLines().contains("$H"), homes);
+    // The user sees homing while it runs, and its end.
+    const QStringList homing = homes ? QStringList{"1", "0"} : QStringList();
+    QCOMPARE(c.link->values(PanelHoming), homing);
 }
 
 void TestLowerGrbl::runnerSendsAJob_data()

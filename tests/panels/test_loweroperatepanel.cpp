@@ -308,7 +308,7 @@ private slots:
             QTest::newRow(name) << text << QString::fromLatin1(probe) << expected;
         };
         row("ports", "set:0 value:ttyA ttyB ", "ports", "ttyA,ttyB");
-        row("ports none", "set:0 value:none", "status", QString::fromUtf8("未找到端口.请检查连接..."));
+        row("ports none", "set:0 value:none", "status", QString::fromUtf8("未找到串口"));
         row("connected", "set:1 value:ttyA", "status", QString::fromUtf8("已连接到ttyA"));
         row("disconnected", "set:2 value:ttyA", "status", QString::fromUtf8("已断开链接：ttyA"));
         row("progress", "set:5 value:37.5", "progress", "37");
@@ -444,11 +444,13 @@ private slots:
     void enabledState_data()
     {
         QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("overrides");
         QTest::addColumn<QStringList>("enabled");
         const QStringList local{ON::PrintPowerSpin, ON::PrintPowerSlider, ON::PrintSpeedSpin, ON::PrintSpeedSlider};
         const QStringList localNotPrinting{ON::ConnectButton, ON::PortList,    ON::PointerPowerSpin,
                                            ON::JogSpeedSpin,  ON::JogStepSpin, ON::WorkWidthSpin,
-                                           ON::WorkHeightSpin, ON::StandardGrblCheck, ON::ContinueOnLineErrorCheck};
+                                           ON::WorkHeightSpin, ON::StandardGrblCheck, ON::ContinueOnLineErrorCheck,
+                                           ON::HomeOnConnectCheck};
         const QStringList machine{ON::StartButton, ON::StopButton, ON::FrameButton, ON::HomeButton,
                                   ON::LaserButton, ON::LocToolButton, ON::RollerButton, ON::RollerAxisList,
                                   ON::MoveUpButton, ON::MoveDownButton, ON::MoveLeftButton, ON::MoveRightButton,
@@ -456,17 +458,24 @@ private slots:
                                   ON::PositionYSpin, ON::MaxSpeedXSpin, ON::MaxSpeedYSpin, ON::AccXSpin,
                                   ON::AccYSpin, ON::DirectionXList, ON::DirectionYList, ON::RestoreButton,
                                   ON::ConsoleInput, ON::ConsoleSendButton};
-        QTest::newRow("not connected") << int(State::NotConnected) << (local + localNotPrinting);
-        QTest::newRow("idle") << int(State::Idle) << (local + localNotPrinting + machine);
-        QTest::newRow("printing") << int(State::Printing)
-                                  << (local + QStringList{ON::StopButton, ON::PauseButton});
+        QTest::newRow("not connected") << int(State::NotConnected) << false << (local + localNotPrinting);
+        QTest::newRow("idle") << int(State::Idle) << false << (local + localNotPrinting + machine);
+        // Power and speed change a running job only as overrides; where
+        // those cannot reach the job the controls are off.
+        QTest::newRow("printing, overrides reach the job")
+            << int(State::Printing) << true << (local + QStringList{ON::StopButton, ON::PauseButton});
+        QTest::newRow("printing, no overrides") << int(State::Printing) << false
+                                                << QStringList{ON::StopButton, ON::PauseButton};
     }
 
     void enabledState()
     {
         QFETCH(int, state);
+        QFETCH(bool, overrides);
         QFETCH(QStringList, enabled);
         enterState(State(state));
+        if (overrides)
+            message(PanelOverridesAvailable, QStringLiteral("1"));
         QCOMPARE(int(panel->linkState()), state);
         const QStringList controls{
             ON::ConnectButton, ON::PortList, ON::StartButton, ON::StopButton, ON::PauseButton,
@@ -477,7 +486,7 @@ private slots:
             ON::SetPositionButton, ON::PositionXSpin, ON::PositionYSpin, ON::WorkWidthSpin, ON::WorkHeightSpin,
             ON::MaxSpeedXSpin, ON::MaxSpeedYSpin, ON::AccXSpin, ON::AccYSpin, ON::DirectionXList,
             ON::DirectionYList, ON::RestoreButton, ON::FirmwareButton, ON::ConsoleInput, ON::ConsoleSendButton,
-            ON::StandardGrblCheck, ON::ContinueOnLineErrorCheck};
+            ON::StandardGrblCheck, ON::ContinueOnLineErrorCheck, ON::HomeOnConnectCheck};
         for (const QString &name : controls) {
             QWidget *widget = panel->findChild<QWidget *>(name);
             QVERIFY2(widget, qPrintable(name));
