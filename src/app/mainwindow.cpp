@@ -237,7 +237,11 @@ void MainWindow::createDocks()
     consoleDock = new QDockWidget(tr("控制器终端"), this);
     consoleDock->setObjectName(QString::fromLatin1(ObjectNames::Window::ConsoleDock));
     consoleDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    consoleDock->setWidget(lowerOperatePanel->controllerConsole());
+    // Scrolled like the panels: the console's rows must not make the window
+    // taller than a small screen.
+    auto *consoleScroll = new ScrollContext(consoleDock);
+    consoleScroll->addWidget(lowerOperatePanel->controllerConsole());
+    consoleDock->setWidget(consoleScroll);
 
     addDockWidget(Qt::RightDockWidgetArea, itemDock);
     addDockWidget(Qt::RightDockWidgetArea, controlDock);
