@@ -1512,6 +1512,14 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
 <context>
     <name>SceneImport</name>
     <message>
+        <source>%1：图纸单位 %2 → 毫米 ×%3</source>
+        <translation>%1: drawing units: %2 → mm ×%3</translation>
+    </message>
+    <message>
+        <source>%1：图纸未注明单位，按毫米读取</source>
+        <translation>%1: drawing units: none given → read as millimetres</translation>
+    </message>
+    <message>
         <source>%1 中有未导入的内容：%2</source>
         <translation>Some content of %1 was not imported: %2</translation>
     </message>

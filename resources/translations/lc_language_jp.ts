@@ -1512,6 +1512,14 @@
 <context>
     <name>SceneImport</name>
     <message>
+        <source>%1：图纸单位 %2 → 毫米 ×%3</source>
+        <translation>%1: 図面の単位: %2 → mm ×%3</translation>
+    </message>
+    <message>
+        <source>%1：图纸未注明单位，按毫米读取</source>
+        <translation>%1: 図面の単位なし → ミリメートルとして読み込み</translation>
+    </message>
+    <message>
         <source>%1 中有未导入的内容：%2</source>
         <translation>%1 の一部の内容は取り込まれませんでした: %2</translation>
     </message>

@@ -1512,6 +1512,14 @@
 <context>
     <name>SceneImport</name>
     <message>
+        <source>%1：图纸单位 %2 → 毫米 ×%3</source>
+        <translation>%1: 도면 단위: %2 → mm ×%3</translation>
+    </message>
+    <message>
+        <source>%1：图纸未注明单位，按毫米读取</source>
+        <translation>%1: 도면 단위 없음 → 밀리미터로 읽음</translation>
+    </message>
+    <message>
         <source>%1 中有未导入的内容：%2</source>
         <translation>%1의 일부 내용을 가져오지 못했습니다: %2</translation>
     </message>

@@ -62,6 +62,17 @@ bool readWhole(QFile &file, QByteArray &bytes, QString &why)
     return true;
 }
 
+// Which unit a drawing was read in, when that is not plain millimetres.
+QString unitNote(const ImportResult &result, const QString &fileName)
+{
+    if (!result.unitGiven)
+        return importText(QT_TRANSLATE_NOOP("SceneImport", "%1：图纸未注明单位，按毫米读取")).arg(fileName);
+    if (result.unitScale == 1)
+        return QString();
+    return importText(QT_TRANSLATE_NOOP("SceneImport", "%1：图纸单位 %2 → 毫米 ×%3"))
+        .arg(fileName, result.unitName, QString::number(result.unitScale, 'g', 12));
+}
+
 } // namespace
 
 QTransform Scene::sceneToLayer() const
@@ -204,7 +215,13 @@ Scene::ImportOutcome Scene::addOutlines(const ImportResult &result, const QStrin
         return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法导入 %1：设计中没有绘图层")).arg(fileName)};
     currentNode = nullptr;
     selectImported(added);
-    return {true, skipped.isEmpty() ? QString() : importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中有未导入的内容：%2")).arg(fileName, skipped)};
+    QStringList notes;
+    const QString units = unitNote(result, fileName);
+    if (!units.isEmpty())
+        notes << units;
+    if (!skipped.isEmpty())
+        notes << importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中有未导入的内容：%2")).arg(fileName, skipped);
+    return {true, notes.join(QLatin1Char('\n'))};
 }
 
 Node *Scene::addImageElement(const QByteArray &mimeType, const QByteArray &data, QSizeF size)

@@ -12,7 +12,10 @@
 // for the glyph outlines of texts.
 ImportResult readDxf(const QByteArray &bytes);
 
-// Millimetres per drawing unit for a $INSUNITS value; `unit` gets its short
-// name. Inch, foot, millimetre and centimetre are honoured; everything else
-// (unitless, metre, ...) is read as millimetres.
-double dxfUnitScale(int insUnits, QString *unit = nullptr);
+// Beyond this many placed entities (inserts expanded) a drawing is cut off.
+inline constexpr long long MaxDxfEntityInstances = 500000;
+
+// Millimetres per drawing unit for a $INSUNITS value, every unit the format
+// defines; `unit` gets its symbol, `name` its name in words. A drawing
+// without units (0, or a number no unit has) is read in millimetres.
+double dxfUnitScale(int insUnits, QString *unit = nullptr, QString *name = nullptr);

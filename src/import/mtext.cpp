@@ -187,6 +187,81 @@ QList<MTextLine> parseMText(const QString &input, double height)
     return lines;
 }
 
+namespace {
+
+// Glyphs are taken at a fixed size and scaled: small DXF heights would
+// otherwise be hinted to whole pixels.
+QFont outlineFont(const QString &family)
+{
+    QFont font;
+    if (!family.isEmpty())
+        font.setFamily(family);
+    font.setPixelSize(100);
+    return font;
+}
+
+double capHeightOf(const QFontMetricsF &metrics)
+{
+    const double capHeight = metrics.capHeight();
+    return capHeight > 0 ? capHeight : metrics.ascent() * 0.7;
+}
+
+} // namespace
+
+double textAdvance(const QString &text, double height, const QString &family)
+{
+    if (text.isEmpty() || !(height > 0) || !std::isfinite(height))
+        return 0;
+    const QFontMetricsF metrics(outlineFont(family));
+    return metrics.horizontalAdvance(text) * height / capHeightOf(metrics);
+}
+
+QList<MTextLine> wrapMText(const QList<MTextLine> &lines, double width)
+{
+    if (!(width > 0) || !std::isfinite(width))
+        return lines;
+    QList<MTextLine> wrapped;
+    for (const MTextLine &line : lines) {
+        MTextLine current;
+        double x = 0;
+        auto append = [&current](const QString &text, double height) {
+            if (!current.isEmpty() && current.last().height == height)
+                current.last().text += text;
+            else
+                current.append(MTextRun{text, height});
+        };
+        for (const MTextRun &run : line) {
+            // Words with the spaces that follow them; leading spaces on their own.
+            int at = 0;
+            while (at < run.text.size()) {
+                int end = at;
+                while (end < run.text.size() && run.text.at(end).isSpace())
+                    ++end;
+                const int wordStart = end;
+                while (end < run.text.size() && !run.text.at(end).isSpace())
+                    ++end;
+                const int wordEnd = end;
+                while (end < run.text.size() && run.text.at(end).isSpace())
+                    ++end;
+                QString token = run.text.mid(at, end - at);
+                const double wordRight =
+                    x + textAdvance(run.text.mid(at, wordEnd - at), run.height);
+                if (x > 0 && wordEnd > wordStart && wordRight > width) {
+                    wrapped.append(current);
+                    current.clear();
+                    x = 0;
+                    token = run.text.mid(wordStart, end - wordStart);
+                }
+                append(token, run.height);
+                x += textAdvance(token, run.height);
+                at = end;
+            }
+        }
+        wrapped.append(current);
+    }
+    return wrapped;
+}
+
 QPainterPath textOutline(const QString &text, double height, const QString &family, double *advance)
 {
     QPainterPath path;
@@ -194,16 +269,9 @@ QPainterPath textOutline(const QString &text, double height, const QString &fami
         *advance = 0;
     if (text.isEmpty() || !(height > 0) || !std::isfinite(height))
         return path;
-    // Glyphs are taken at a fixed size and scaled: small DXF heights would
-    // otherwise be hinted to whole pixels.
-    QFont font;
-    if (!family.isEmpty())
-        font.setFamily(family);
-    font.setPixelSize(100);
+    const QFont font = outlineFont(family);
     const QFontMetricsF metrics(font);
-    double capHeight = metrics.capHeight();
-    if (!(capHeight > 0))
-        capHeight = metrics.ascent() * 0.7;
+    const double capHeight = capHeightOf(metrics);
     path.addText(0, 0, font, text);
     const double scale = height / capHeight;
     if (advance)
