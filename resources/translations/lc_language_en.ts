@@ -1512,6 +1512,10 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
 <context>
     <name>SceneImport</name>
     <message>
+        <source>%1：超过 %2 个%3的上限，只导入了上限以内的部分</source>
+        <translation>%1: past the cap of %2 %3; only what came first was imported</translation>
+    </message>
+    <message>
         <source>%1：图纸单位 %2 → 毫米 ×%3</source>
         <translation>%1: drawing units: %2 → mm ×%3</translation>
     </message>

@@ -1512,6 +1512,10 @@
 <context>
     <name>SceneImport</name>
     <message>
+        <source>%1：超过 %2 个%3的上限，只导入了上限以内的部分</source>
+        <translation>%1: 上限 %2 %3 を超過 → 上限までのみ取り込み</translation>
+    </message>
+    <message>
         <source>%1：图纸单位 %2 → 毫米 ×%3</source>
         <translation>%1: 図面の単位: %2 → mm ×%3</translation>
     </message>

@@ -1512,6 +1512,10 @@
 <context>
     <name>SceneImport</name>
     <message>
+        <source>%1：超过 %2 个%3的上限，只导入了上限以内的部分</source>
+        <translation>%1: %2 %3 상한을 넘음 → 상한까지만 가져옴</translation>
+    </message>
+    <message>
         <source>%1：图纸单位 %2 → 毫米 ×%3</source>
         <translation>%1: 도면 단위: %2 → mm ×%3</translation>
     </message>

@@ -354,7 +354,7 @@ bool generateDesignJob(const QString &design, double areaWidthMm, double areaHei
         const Scene::ImportOutcome outcome = view.getScene()->importFile(design);
         if (!outcome.added) {
             error = outcome.message;
-            exitCode = CommandLineExit::DesignUnreadable;
+            exitCode = outcome.nothingToBurn ? CommandLineExit::NoJob : CommandLineExit::DesignUnreadable;
             return false;
         }
         if (!outcome.message.isEmpty())

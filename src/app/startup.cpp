@@ -86,16 +86,9 @@ int runApplication(int argc, char **argv)
         qInstallMessageHandler(logger);
 
     QApplication app(argc, argv);
-    if (commandLineJob) {
-        registerGCodeBufferMetaTypes();
-        return runCommandLine(request);
-    }
-
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/image/lc_ico.png")));
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 
+    // The command line speaks the user's language too.
     QTranslator translator;
     {
         QSettings settings(QString::fromLatin1(SettingsIndex::Organisation),
@@ -106,8 +99,14 @@ int runApplication(int argc, char **argv)
             translator.load(catalogue);
     }
     QApplication::installTranslator(&translator);
-
     registerGCodeBufferMetaTypes();
+
+    if (commandLineJob)
+        return runCommandLine(request);
+
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/image/lc_ico.png")));
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
 
     QFont font(QStringLiteral("微软雅黑"));
     font.setPixelSize(12);

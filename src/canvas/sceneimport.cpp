@@ -73,6 +73,13 @@ QString unitNote(const ImportResult &result, const QString &fileName)
         .arg(fileName, result.unitName, QString::number(result.unitScale, 'g', 12));
 }
 
+// A file that expanded past what an import may hold, naming the cap.
+QString capNote(const ImportResult &result, const QString &fileName)
+{
+    return importText(QT_TRANSLATE_NOOP("SceneImport", "%1：超过 %2 个%3的上限，只导入了上限以内的部分"))
+        .arg(fileName, QString::number(result.cap), result.capCounts);
+}
+
 } // namespace
 
 QTransform Scene::sceneToLayer() const
@@ -178,8 +185,11 @@ Scene::ImportOutcome Scene::addOutlines(const ImportResult &result, const QStrin
     if (!skipped.isEmpty())
         qWarning().noquote() << fileName << "left out:" << skipped;
     if (result.isEmpty()) {
-        return {false, skipped.isEmpty() ? importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中没有可导入的图形")).arg(fileName)
-                                         : importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中没有可导入的图形（未导入：%2）")).arg(fileName, skipped)};
+        QString message = skipped.isEmpty() ? importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中没有可导入的图形")).arg(fileName)
+                                            : importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中没有可导入的图形（未导入：%2）")).arg(fileName, skipped);
+        if (result.capped)
+            message += QLatin1Char('\n') + capNote(result, fileName);
+        return {false, message, true};
     }
     if (!view || !view->drawingLayer())
         return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法导入 %1：设计中没有绘图层")).arg(fileName)};
@@ -219,6 +229,8 @@ Scene::ImportOutcome Scene::addOutlines(const ImportResult &result, const QStrin
     const QString units = unitNote(result, fileName);
     if (!units.isEmpty())
         notes << units;
+    if (result.capped)
+        notes << capNote(result, fileName);
     if (!skipped.isEmpty())
         notes << importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中有未导入的内容：%2")).arg(fileName, skipped);
     return {true, notes.join(QLatin1Char('\n'))};

@@ -253,8 +253,8 @@ private slots:
 
     void anArrayOfEmptyBlocksEndsAtTheCap()
     {
-        // 30 000 x 30 000 placements of a block without anything drawable.
-        const QByteArray blocks = block("EMPTY", "0\nPOINT\n8\n0\n10\n0\n20\n0\n");
+        // 30 000 x 30 000 placements of an empty block.
+        const QByteArray blocks = block("EMPTY", QByteArray());
         const QByteArray array = "0\nINSERT\n8\n0\n2\nEMPTY\n10\n0\n20\n0\n70\n30000\n71\n30000\n44\n1\n45\n1\n";
         QElapsedTimer clock;
         clock.start();
