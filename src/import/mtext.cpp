@@ -220,6 +220,10 @@ QList<MTextLine> wrapMText(const QList<MTextLine> &lines, double width)
 {
     if (!(width > 0) || !std::isfinite(width))
         return lines;
+    // One set of metrics for every word; spaces by their count.
+    const QFontMetricsF metrics(outlineFont(QString()));
+    const double perHeight = 1 / capHeightOf(metrics);
+    const double space = metrics.horizontalAdvance(QLatin1Char(' ')) * perHeight;
     QList<MTextLine> wrapped;
     for (const MTextLine &line : lines) {
         MTextLine current;
@@ -231,29 +235,31 @@ QList<MTextLine> wrapMText(const QList<MTextLine> &lines, double width)
                 current.append(MTextRun{text, height});
         };
         for (const MTextRun &run : line) {
-            // Words with the spaces that follow them; leading spaces on their own.
+            // Words with the spaces around them.
+            const QString &text = run.text;
             int at = 0;
-            while (at < run.text.size()) {
+            while (at < text.size()) {
                 int end = at;
-                while (end < run.text.size() && run.text.at(end).isSpace())
+                while (end < text.size() && text.at(end).isSpace())
                     ++end;
                 const int wordStart = end;
-                while (end < run.text.size() && !run.text.at(end).isSpace())
+                while (end < text.size() && !text.at(end).isSpace())
                     ++end;
                 const int wordEnd = end;
-                while (end < run.text.size() && run.text.at(end).isSpace())
+                while (end < text.size() && text.at(end).isSpace())
                     ++end;
-                QString token = run.text.mid(at, end - at);
-                const double wordRight =
-                    x + textAdvance(run.text.mid(at, wordEnd - at), run.height);
-                if (x > 0 && wordEnd > wordStart && wordRight > width) {
+                const double word = metrics.horizontalAdvance(text.mid(wordStart, wordEnd - wordStart))
+                    * run.height * perHeight;
+                int lead = wordStart - at;
+                if (x > 0 && wordEnd > wordStart && x + lead * space * run.height + word > width) {
                     wrapped.append(current);
                     current.clear();
                     x = 0;
-                    token = run.text.mid(wordStart, end - wordStart);
+                    at = wordStart;
+                    lead = 0;
                 }
-                append(token, run.height);
-                x += textAdvance(token, run.height);
+                append(text.mid(at, end - at), run.height);
+                x += (lead + end - wordEnd) * space * run.height + word;
                 at = end;
             }
         }
