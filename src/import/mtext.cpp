@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <QTransform>
 
 #include <cmath>
@@ -220,47 +221,59 @@ QList<MTextLine> wrapMText(const QList<MTextLine> &lines, double width)
 {
     if (!(width > 0) || !std::isfinite(width))
         return lines;
-    // One set of metrics for every word; spaces by their count.
-    const QFontMetricsF metrics(outlineFont(QString()));
-    const double perHeight = 1 / capHeightOf(metrics);
-    const double space = metrics.horizontalAdvance(QLatin1Char(' ')) * perHeight;
+    const QFont font = outlineFont(QString());
+    const double perHeight = 1 / capHeightOf(QFontMetricsF(font));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
     QList<MTextLine> wrapped;
     for (const MTextLine &line : lines) {
         MTextLine current;
         double x = 0;
         auto append = [&current](const QString &text, double height) {
+            if (text.isEmpty())
+                return;
             if (!current.isEmpty() && current.last().height == height)
                 current.last().text += text;
             else
                 current.append(MTextRun{text, height});
         };
         for (const MTextRun &run : line) {
-            // Words with the spaces around them.
-            const QString &text = run.text;
-            int at = 0;
-            while (at < text.size()) {
-                int end = at;
-                while (end < text.size() && text.at(end).isSpace())
-                    ++end;
-                const int wordStart = end;
-                while (end < text.size() && !text.at(end).isSpace())
-                    ++end;
-                const int wordEnd = end;
-                while (end < text.size() && text.at(end).isSpace())
-                    ++end;
-                const double word = metrics.horizontalAdvance(text.mid(wordStart, wordEnd - wordStart))
-                    * run.height * perHeight;
-                int lead = wordStart - at;
-                if (x > 0 && wordEnd > wordStart && x + lead * space * run.height + word > width) {
+            // Qt breaks the run at word boundaries in one pass: the first
+            // line in what is left of the current one, the others full.
+            const double scale = run.height * perHeight;
+            QString text = run.text;
+            for (int attempt = 0; attempt < 2 && !text.isEmpty(); ++attempt) {
+                QTextLayout layout(text, font);
+                layout.setTextOption(option);
+                layout.setCacheEnabled(true);
+                layout.beginLayout();
+                QList<QTextLine> pieces;
+                for (QTextLine piece = layout.createLine(); piece.isValid(); piece = layout.createLine()) {
+                    piece.setLineWidth((pieces.isEmpty() ? width - x : width) / scale);
+                    pieces.append(piece);
+                }
+                layout.endLayout();
+                if (x > 0 && attempt == 0 && pieces.first().naturalTextWidth() * scale > width - x) {
+                    // Not even the first word fits after what stands: a new line for it.
                     wrapped.append(current);
                     current.clear();
                     x = 0;
-                    at = wordStart;
-                    lead = 0;
+                    int start = 0;
+                    while (start < text.size() && text.at(start).isSpace())
+                        ++start;
+                    text = text.mid(start);
+                    continue;
                 }
-                append(text.mid(at, end - at), run.height);
-                x += (lead + end - wordEnd) * space * run.height + word;
-                at = end;
+                for (int i = 0; i < pieces.size(); ++i) {
+                    if (i > 0) {
+                        wrapped.append(current);
+                        current.clear();
+                        x = 0;
+                    }
+                    append(text.mid(pieces.at(i).textStart(), pieces.at(i).textLength()), run.height);
+                    x += pieces.at(i).horizontalAdvance() * scale;
+                }
+                break;
             }
         }
         wrapped.append(current);

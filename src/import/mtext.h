@@ -22,9 +22,10 @@ using MTextLine = QList<MTextRun>;
 // argument. Linear in the length of the text.
 QList<MTextLine> parseMText(const QString &text, double height);
 
-// The lines broken further at spaces so that none is wider than `width`
-// (a word wider than that keeps a line of its own); no change when `width`
-// is not positive. Needs a Qt GUI application (the font metrics).
+// The lines broken further where text may break (spaces; between CJK
+// characters) so that none is wider than `width` (a word wider than that
+// keeps a line of its own); no change when `width` is not positive. Needs a
+// Qt GUI application (the font metrics).
 QList<MTextLine> wrapMText(const QList<MTextLine> &lines, double width);
 
 // %%c, %%d, %%p and %%% of single-line texts; %%u/%%o (underline toggles) dropped.

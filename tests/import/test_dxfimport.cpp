@@ -437,6 +437,8 @@ private slots:
         // A word wider than the rectangle keeps a line of its own.
         QCOMPARE(wrapMText({MTextLine{MTextRun{QStringLiteral("abcdef g"), 10}}}, 1).size(), 2);
         QCOMPARE(wrapMText({MTextLine{MTextRun{QStringLiteral("abcdef g"), 10}}}, 0).size(), 1);
+        // Chinese breaks between characters.
+        QVERIFY(wrapMText({MTextLine{MTextRun{QStringLiteral("激光雕刻机切割木板"), 10}}}, 30).size() > 1);
     }
 
     void textHonoursRotationAndWidth()
