@@ -271,26 +271,25 @@ private:
     }
 
     // User units to plotter units.
-    QPointF toPlotter(QPointF user) const
+    QTransform userToPlotter() const
     {
         if (!scaling)
-            return user;
+            return QTransform();
         QPointF origin;
         double fx = 1, fy = 1;
         scaleFactors(origin, fx, fy);
-        return QPointF(origin.x() + (user.x() - sc[0]) * fx, origin.y() + (user.y() - sc[2]) * fy);
+        return QTransform(fx, 0, 0, fy, origin.x() - sc[0] * fx, origin.y() - sc[2] * fy);
     }
 
-    // Plotter units back to user units (where arcs and circles are defined).
+    QPointF toPlotter(QPointF user) const { return userToPlotter().map(user); }
+
+    // Plotter units back to user units (where arcs and circles are defined);
+    // an axis scaled to nothing leaves every point at the user origin.
     QPointF toUser(QPointF plotter) const
     {
-        if (!scaling)
-            return plotter;
-        QPointF origin;
-        double fx = 1, fy = 1;
-        scaleFactors(origin, fx, fy);
-        return QPointF(fx != 0 ? sc[0] + (plotter.x() - origin.x()) / fx : sc[0],
-                       fy != 0 ? sc[2] + (plotter.y() - origin.y()) / fy : sc[2]);
+        const QTransform t = userToPlotter();
+        return QPointF(t.m11() != 0 ? (plotter.x() - t.dx()) / t.m11() : sc[0],
+                       t.m22() != 0 ? (plotter.y() - t.dy()) / t.m22() : sc[2]);
     }
 
     // User units to millimetres of the drawing.
