@@ -70,7 +70,7 @@ QString unitNote(const ImportResult &result, const QString &fileName)
     if (result.unitScale == 1)
         return QString();
     return importText(QT_TRANSLATE_NOOP("SceneImport", "%1：图纸单位 %2 → 毫米 ×%3"))
-        .arg(fileName, result.unitName, QString::number(result.unitScale, 'g', 12));
+        .arg(fileName, importText(result.unitName.toUtf8().constData()), QString::number(result.unitScale, 'g', 12));
 }
 
 // A file that expanded past what an import may hold, naming the cap.

@@ -988,34 +988,35 @@ struct DxfUnit
     double millimetres;
 };
 
-// Every unit $INSUNITS can name, by its number; 0 (none) is read as millimetres.
+// Every unit $INSUNITS can name, by its number; 0 (none) is read as
+// millimetres. The names are translated where the user reads them.
 constexpr DxfUnit DxfUnits[] = {
-    {"mm", "none given", 1},
-    {"in", "inches", 25.4},
-    {"ft", "feet", 304.8},
-    {"mi", "miles", 1609344},
-    {"mm", "millimetres", 1},
-    {"cm", "centimetres", 10},
-    {"m", "metres", 1000},
-    {"km", "kilometres", 1e6},
-    {"µin", "microinches", 25.4e-6},
-    {"mil", "mils", 0.0254},
-    {"yd", "yards", 914.4},
-    {"Å", "ångströms", 1e-7},
-    {"nm", "nanometres", 1e-6},
-    {"µm", "microns", 1e-3},
-    {"dm", "decimetres", 100},
-    {"dam", "decametres", 1e4},
-    {"hm", "hectometres", 1e5},
-    {"Gm", "gigametres", 1e12},
-    {"au", "astronomical units", 1.495978707e14},
-    {"ly", "light years", 9.4607304725808e18},
-    {"pc", "parsecs", 3.0856775814913673e19},
+    {"mm", QT_TRANSLATE_NOOP("SceneImport", "未注明"), 1},
+    {"in", QT_TRANSLATE_NOOP("SceneImport", "英寸"), 25.4},
+    {"ft", QT_TRANSLATE_NOOP("SceneImport", "英尺"), 304.8},
+    {"mi", QT_TRANSLATE_NOOP("SceneImport", "英里"), 1609344},
+    {"mm", QT_TRANSLATE_NOOP("SceneImport", "毫米"), 1},
+    {"cm", QT_TRANSLATE_NOOP("SceneImport", "厘米"), 10},
+    {"m", QT_TRANSLATE_NOOP("SceneImport", "米"), 1000},
+    {"km", QT_TRANSLATE_NOOP("SceneImport", "千米"), 1e6},
+    {"µin", QT_TRANSLATE_NOOP("SceneImport", "微英寸"), 25.4e-6},
+    {"mil", QT_TRANSLATE_NOOP("SceneImport", "密耳"), 0.0254},
+    {"yd", QT_TRANSLATE_NOOP("SceneImport", "码"), 914.4},
+    {"Å", QT_TRANSLATE_NOOP("SceneImport", "埃"), 1e-7},
+    {"nm", QT_TRANSLATE_NOOP("SceneImport", "纳米"), 1e-6},
+    {"µm", QT_TRANSLATE_NOOP("SceneImport", "微米"), 1e-3},
+    {"dm", QT_TRANSLATE_NOOP("SceneImport", "分米"), 100},
+    {"dam", QT_TRANSLATE_NOOP("SceneImport", "十米"), 1e4},
+    {"hm", QT_TRANSLATE_NOOP("SceneImport", "百米"), 1e5},
+    {"Gm", QT_TRANSLATE_NOOP("SceneImport", "百万千米"), 1e12},
+    {"au", QT_TRANSLATE_NOOP("SceneImport", "天文单位"), 1.495978707e14},
+    {"ly", QT_TRANSLATE_NOOP("SceneImport", "光年"), 9.4607304725808e18},
+    {"pc", QT_TRANSLATE_NOOP("SceneImport", "秒差距"), 3.0856775814913673e19},
     // The US survey units: the foot is 1200/3937 m.
-    {"ft (US survey)", "US survey feet", 1200000.0 / 3937},
-    {"in (US survey)", "US survey inches", 100000.0 / 3937},
-    {"yd (US survey)", "US survey yards", 3600000.0 / 3937},
-    {"mi (US survey)", "US survey miles", 6336000000.0 / 3937},
+    {"ft (US survey)", QT_TRANSLATE_NOOP("SceneImport", "美国测量英尺"), 1200000.0 / 3937},
+    {"in (US survey)", QT_TRANSLATE_NOOP("SceneImport", "美国测量英寸"), 100000.0 / 3937},
+    {"yd (US survey)", QT_TRANSLATE_NOOP("SceneImport", "美国测量码"), 3600000.0 / 3937},
+    {"mi (US survey)", QT_TRANSLATE_NOOP("SceneImport", "美国测量英里"), 6336000000.0 / 3937},
 };
 
 } // namespace

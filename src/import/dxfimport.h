@@ -16,6 +16,7 @@ ImportResult readDxf(const QByteArray &bytes);
 inline constexpr long long MaxDxfEntityInstances = 500000;
 
 // Millimetres per drawing unit for a $INSUNITS value, every unit the format
-// defines; `unit` gets its symbol, `name` its name in words. A drawing
+// defines; `unit` gets its symbol, `name` its name in words (a source text
+// of the "SceneImport" catalogue context, in Chinese). A drawing
 // without units (0, or a number no unit has) is read in millimetres.
 double dxfUnitScale(int insUnits, QString *unit = nullptr, QString *name = nullptr);

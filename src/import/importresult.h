@@ -24,8 +24,9 @@ struct ImportResult
     QList<ImportedElement> elements;
     // The drawing unit the file was read in ("mm", "in", ...).
     QString unit = QStringLiteral("mm");
-    // The same in words ("metres") and in millimetres per unit.
-    QString unitName = QStringLiteral("millimetres");
+    // The same in words, as a source text of the "SceneImport" catalogue
+    // context, and in millimetres per unit.
+    QString unitName = QStringLiteral("毫米");
     double unitScale = 1;
     // False when the file names no unit and millimetres were assumed.
     bool unitGiven = true;

@@ -204,7 +204,7 @@ private slots:
         QTest::newRow("metres") << "import/metres.dxf" << QString() << QSizeF(40, 30)
                                 << QStringLiteral("metres.dxf: drawing units: metres → mm ×1000");
         QTest::newRow("metres, in Korean") << "import/metres.dxf" << "Korean" << QSizeF(40, 30)
-                                           << QStringLiteral("metres.dxf: 도면 단위: metres → mm ×1000");
+                                           << QStringLiteral("metres.dxf: 도면 단위: 미터 → mm ×1000");
         // The text lies inside its 60 x 40 mm frame.
         QTest::newRow("AutoCAD 2018 MText") << "import/mtext2018.dxf" << QString() << QSizeF(60, 40) << QString();
         QTest::newRow("no units") << "librecad__wt20.dxf" << QString() << QSizeF(23.3, 26.6)

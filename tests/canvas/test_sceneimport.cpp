@@ -195,8 +195,8 @@ private slots:
         QTest::newRow("millimetres") << 4 << 125.0 << QString();
         QTest::newRow("none given") << 0 << 125.0 << "u.dxf：图纸未注明单位，按毫米读取";
         QTest::newRow("no header") << -1 << 125.0 << "u.dxf：图纸未注明单位，按毫米读取";
-        QTest::newRow("metres") << 6 << 125000.0 << "u.dxf：图纸单位 metres → 毫米 ×1000";
-        QTest::newRow("decimetres") << 14 << 12500.0 << "u.dxf：图纸单位 decimetres → 毫米 ×100";
+        QTest::newRow("metres") << 6 << 125000.0 << "u.dxf：图纸单位 米 → 毫米 ×1000";
+        QTest::newRow("decimetres") << 14 << 12500.0 << "u.dxf：图纸单位 分米 → 毫米 ×100";
     }
     void theDrawingUnitIsTold()
     {
