@@ -70,6 +70,22 @@ QString catalogueForLanguage(QSettings &settings, const QLocale &systemLocale)
     }
 }
 
+namespace {
+
+// UTF-8 for what is printed and the stored language's catalogue.
+void installLanguage(QTranslator &translator)
+{
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    QSettings settings(QString::fromLatin1(SettingsIndex::Organisation), QString::fromLatin1(SettingsIndex::Application));
+    const QString catalogue = catalogueForLanguage(settings, QLocale());
+    // A missing or damaged catalogue leaves the source texts; no message.
+    if (!catalogue.isEmpty())
+        translator.load(catalogue);
+    QCoreApplication::installTranslator(&translator);
+}
+
+} // namespace
+
 int runApplication(int argc, char **argv)
 {
     QStringList arguments;
@@ -85,27 +101,18 @@ int runApplication(int argc, char **argv)
     if (!logFileUrl.isEmpty())
         qInstallMessageHandler(logger);
 
+    // The command line speaks the user's language too.
+    QTranslator translator;
     if (commandLineJob && request.mode != CommandLineRequest::Mode::Preview) {
         // Jobs made and sent from the command line need images and fonts but
         // no widget: without a QApplication none can be made by mistake.
         QGuiApplication app(argc, argv);
+        installLanguage(translator);
         registerGCodeBufferMetaTypes();
         return runCommandLine(request);
     }
     QApplication app(argc, argv);
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-
-    // The command line speaks the user's language too.
-    QTranslator translator;
-    {
-        QSettings settings(QString::fromLatin1(SettingsIndex::Organisation),
-                           QString::fromLatin1(SettingsIndex::Application));
-        const QString catalogue = catalogueForLanguage(settings, QLocale());
-        // A missing or damaged catalogue leaves the source texts; no message.
-        if (!catalogue.isEmpty())
-            translator.load(catalogue);
-    }
-    QApplication::installTranslator(&translator);
+    installLanguage(translator);
     registerGCodeBufferMetaTypes();
 
     if (commandLineJob)
