@@ -1644,6 +1644,118 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
 <context>
     <name>SceneImport</name>
     <message>
+        <source>美国测量英里</source>
+        <translation>US survey miles</translation>
+    </message>
+    <message>
+        <source>美国测量码</source>
+        <translation>US survey yards</translation>
+    </message>
+    <message>
+        <source>美国测量英寸</source>
+        <translation>US survey inches</translation>
+    </message>
+    <message>
+        <source>美国测量英尺</source>
+        <translation>US survey feet</translation>
+    </message>
+    <message>
+        <source>秒差距</source>
+        <translation>parsecs</translation>
+    </message>
+    <message>
+        <source>光年</source>
+        <translation>light years</translation>
+    </message>
+    <message>
+        <source>天文单位</source>
+        <translation>astronomical units</translation>
+    </message>
+    <message>
+        <source>百万千米</source>
+        <translation>gigametres</translation>
+    </message>
+    <message>
+        <source>百米</source>
+        <translation>hectometres</translation>
+    </message>
+    <message>
+        <source>十米</source>
+        <translation>decametres</translation>
+    </message>
+    <message>
+        <source>分米</source>
+        <translation>decimetres</translation>
+    </message>
+    <message>
+        <source>微米</source>
+        <translation>microns</translation>
+    </message>
+    <message>
+        <source>纳米</source>
+        <translation>nanometres</translation>
+    </message>
+    <message>
+        <source>埃</source>
+        <translation>ångströms</translation>
+    </message>
+    <message>
+        <source>码</source>
+        <translation>yards</translation>
+    </message>
+    <message>
+        <source>密耳</source>
+        <translation>mils</translation>
+    </message>
+    <message>
+        <source>微英寸</source>
+        <translation>microinches</translation>
+    </message>
+    <message>
+        <source>千米</source>
+        <translation>kilometres</translation>
+    </message>
+    <message>
+        <source>米</source>
+        <translation>metres</translation>
+    </message>
+    <message>
+        <source>厘米</source>
+        <translation>centimetres</translation>
+    </message>
+    <message>
+        <source>毫米</source>
+        <translation>millimetres</translation>
+    </message>
+    <message>
+        <source>英里</source>
+        <translation>miles</translation>
+    </message>
+    <message>
+        <source>英尺</source>
+        <translation>feet</translation>
+    </message>
+    <message>
+        <source>英寸</source>
+        <translation>inches</translation>
+    </message>
+    <message>
+        <source>未注明</source>
+        <translation>none given</translation>
+    </message>
+    <message>
+        <source>%1：超过 %2 个%3的上限，只导入了上限以内的部分</source>
+        <translation>%1: past the cap of %2 %3; only what came first was imported</translation>
+    </message>
+    <message>
+        <source>%1：图纸单位 %2 → 毫米 ×%3</source>
+        <translation>%1: drawing units: %2 → mm ×%3</translation>
+    </message>
+    <message>
+        <source>%1：图纸未注明单位，按毫米读取</source>
+        <translation>%1: drawing units: none given → read as millimetres</translation>
+    </message>
+    <message>
         <source>%1 中有未导入的内容：%2</source>
         <translation>Some content of %1 was not imported: %2</translation>
     </message>

@@ -1644,6 +1644,118 @@
 <context>
     <name>SceneImport</name>
     <message>
+        <source>美国测量英里</source>
+        <translation>미국 측량 마일</translation>
+    </message>
+    <message>
+        <source>美国测量码</source>
+        <translation>미국 측량 야드</translation>
+    </message>
+    <message>
+        <source>美国测量英寸</source>
+        <translation>미국 측량 인치</translation>
+    </message>
+    <message>
+        <source>美国测量英尺</source>
+        <translation>미국 측량 피트</translation>
+    </message>
+    <message>
+        <source>秒差距</source>
+        <translation>파섹</translation>
+    </message>
+    <message>
+        <source>光年</source>
+        <translation>광년</translation>
+    </message>
+    <message>
+        <source>天文单位</source>
+        <translation>천문단위</translation>
+    </message>
+    <message>
+        <source>百万千米</source>
+        <translation>기가미터</translation>
+    </message>
+    <message>
+        <source>百米</source>
+        <translation>헥토미터</translation>
+    </message>
+    <message>
+        <source>十米</source>
+        <translation>데카미터</translation>
+    </message>
+    <message>
+        <source>分米</source>
+        <translation>데시미터</translation>
+    </message>
+    <message>
+        <source>微米</source>
+        <translation>마이크로미터</translation>
+    </message>
+    <message>
+        <source>纳米</source>
+        <translation>나노미터</translation>
+    </message>
+    <message>
+        <source>埃</source>
+        <translation>옹스트롬</translation>
+    </message>
+    <message>
+        <source>码</source>
+        <translation>야드</translation>
+    </message>
+    <message>
+        <source>密耳</source>
+        <translation>밀</translation>
+    </message>
+    <message>
+        <source>微英寸</source>
+        <translation>마이크로인치</translation>
+    </message>
+    <message>
+        <source>千米</source>
+        <translation>킬로미터</translation>
+    </message>
+    <message>
+        <source>米</source>
+        <translation>미터</translation>
+    </message>
+    <message>
+        <source>厘米</source>
+        <translation>센티미터</translation>
+    </message>
+    <message>
+        <source>毫米</source>
+        <translation>밀리미터</translation>
+    </message>
+    <message>
+        <source>英里</source>
+        <translation>마일</translation>
+    </message>
+    <message>
+        <source>英尺</source>
+        <translation>피트</translation>
+    </message>
+    <message>
+        <source>英寸</source>
+        <translation>인치</translation>
+    </message>
+    <message>
+        <source>未注明</source>
+        <translation>없음</translation>
+    </message>
+    <message>
+        <source>%1：超过 %2 个%3的上限，只导入了上限以内的部分</source>
+        <translation>%1: %2 %3 상한을 넘음 → 상한까지만 가져옴</translation>
+    </message>
+    <message>
+        <source>%1：图纸单位 %2 → 毫米 ×%3</source>
+        <translation>%1: 도면 단위: %2 → mm ×%3</translation>
+    </message>
+    <message>
+        <source>%1：图纸未注明单位，按毫米读取</source>
+        <translation>%1: 도면 단위 없음 → 밀리미터로 읽음</translation>
+    </message>
+    <message>
         <source>%1 中有未导入的内容：%2</source>
         <translation>%1의 일부 내용을 가져오지 못했습니다: %2</translation>
     </message>

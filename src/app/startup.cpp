@@ -85,6 +85,27 @@ QString qtCatalogueFor(const QString &programCatalogue)
     return {};
 }
 
+namespace {
+
+// UTF-8 for what is printed, the stored language's catalogue and Qt's own
+// catalogue for that language (its dialogs and standard buttons).
+void installLanguage(QTranslator &translator, QTranslator &qtTranslator)
+{
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    QSettings settings(QString::fromLatin1(SettingsIndex::Organisation), QString::fromLatin1(SettingsIndex::Application));
+    const QString catalogue = catalogueForLanguage(settings, QLocale());
+    // A missing or damaged catalogue leaves the source texts; no message.
+    if (!catalogue.isEmpty())
+        translator.load(catalogue);
+    const QString qtCatalogue = qtCatalogueFor(catalogue);
+    if (!qtCatalogue.isEmpty() && !qtTranslator.load(qtCatalogue))
+        qInfo() << "Qt's own catalogue is not installed:" << qtCatalogue;
+    QCoreApplication::installTranslator(&qtTranslator);
+    QCoreApplication::installTranslator(&translator);
+}
+
+} // namespace
+
 int runApplication(int argc, char **argv)
 {
     QStringList arguments;
@@ -100,41 +121,27 @@ int runApplication(int argc, char **argv)
     if (!logFileUrl.isEmpty())
         qInstallMessageHandler(logger);
 
+    // The command line speaks the user's language too.
+    QTranslator translator;
+    QTranslator qtTranslator;
     if (commandLineJob && request.mode != CommandLineRequest::Mode::Preview) {
         // Jobs made and sent from the command line need images and fonts but
         // no widget: without a QApplication none can be made by mistake.
         QGuiApplication app(argc, argv);
+        installLanguage(translator, qtTranslator);
         registerGCodeBufferMetaTypes();
         return runCommandLine(request);
     }
     QApplication app(argc, argv);
-    if (commandLineJob) {
-        registerGCodeBufferMetaTypes();
+    installLanguage(translator, qtTranslator);
+    registerGCodeBufferMetaTypes();
+
+    if (commandLineJob)
         return runCommandLine(request);
-    }
 
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/image/lc_ico.png")));
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-
-    QTranslator translator;
-    QTranslator qtTranslator;
-    {
-        QSettings settings(QString::fromLatin1(SettingsIndex::Organisation),
-                           QString::fromLatin1(SettingsIndex::Application));
-        const QString catalogue = catalogueForLanguage(settings, QLocale());
-        // A missing or damaged catalogue leaves the source texts; no message.
-        if (!catalogue.isEmpty())
-            translator.load(catalogue);
-        const QString qtCatalogue = qtCatalogueFor(catalogue);
-        if (!qtCatalogue.isEmpty() && !qtTranslator.load(qtCatalogue))
-            qInfo() << "Qt's own catalogue is not installed:" << qtCatalogue;
-    }
-    QApplication::installTranslator(&qtTranslator);
-    QApplication::installTranslator(&translator);
-
-    registerGCodeBufferMetaTypes();
 
     QFont font(QStringLiteral("微软雅黑"));
     font.setPixelSize(12);

@@ -143,6 +143,8 @@ public:
     {
         bool added = false;
         QString message;
+        // The file was read but holds nothing that could be burned.
+        bool nothingToBurn = false;
     };
     // By the file's kind (suffix, any letter case).
     ImportOutcome importFile(const QString &path);

@@ -94,7 +94,7 @@ Scene::ImportOutcome Scene::addPlanned(const QString &path, FileKind kind)
     const QSizeF area = view ? QSizeF(view->getSceneWidth(), view->getSceneHeight()) : QSizeF();
     const ImportPlan plan = planFileImport(path, kind, area, sceneToLayer());
     if (!plan.ok)
-        return {false, plan.message};
+        return {false, plan.message, plan.nothingToBurn};
     const QString name = QFileInfo(path).fileName();
     if (!view || !view->drawingLayer())
         return {false, noDrawingLayerMessage(name)};

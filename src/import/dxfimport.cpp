@@ -1,5 +1,6 @@
 #include "import/dxfimport.h"
 
+#include "import/dxfentityscan.h"
 #include "import/importgeometry.h"
 #include "import/mtext.h"
 
@@ -24,7 +25,9 @@ using ImportGeometry::appendBulge;
 
 // Beyond these a drawing is taken as hostile or broken rather than drawn.
 constexpr int MaxInsertDepth = 32;
-constexpr long long MaxEntityInstances = 500000;
+constexpr long long MaxEntityInstances = MaxDxfEntityInstances;
+// Placements of blocks, counted apart so that arrays of empty blocks end too.
+constexpr long long MaxPlacements = 10 * MaxEntityInstances;
 constexpr int SplineSamplesPerSpan = 24;
 
 // ---- Checks before dxflib sees the bytes ----------------------------------
@@ -38,6 +41,7 @@ struct DxfHeader
     // for its line buffer (a longer line makes it loop for ever).
     QByteArray body;
     int shortenedLines = 0;
+    DxfEntityScan scan;
 };
 
 // dxflib reads lines into a buffer of DL_DXF_MAXLINE bytes.
@@ -87,6 +91,7 @@ QString checkDxf(const QByteArray &bytes, DxfHeader &header)
     QByteArray variable;
     bool sawSection = false;
     bool expectSectionName = false;
+    bool embeddedObject = false;
     while (nextLine(codeLine)) {
         if (codeLine.isEmpty() && pos >= bytes.size())
             break;
@@ -106,7 +111,18 @@ QString checkDxf(const QByteArray &bytes, DxfHeader &header)
                     .arg(lineNumber)
                     .arg(QString::fromLatin1(value.left(40)));
         }
-        if (value.size() <= MaxValueLength) {
+        header.scan.pair(section, code, value);
+        if (code == 0) {
+            embeddedObject = false;
+        } else if (code == 101 && entity == "MTEXT" && value.startsWith("Embedded Object")) {
+            // Newer CAD programs repeat an MText's insertion point, size and
+            // direction in other meanings (and add column data) after this
+            // marker; dxflib would take the last value of each code.
+            embeddedObject = true;
+        }
+        if (embeddedObject) {
+            // Not handed on.
+        } else if (value.size() <= MaxValueLength) {
             appendPair(header.body, code, value);
         } else if (entity == "MTEXT" && (code == 1 || code == 3)) {
             // Long texts go on as the chunks multi-line texts are made of.
@@ -162,6 +178,7 @@ QString checkDxf(const QByteArray &bytes, DxfHeader &header)
     }
     if (!sawSection)
         return QStringLiteral("not a DXF drawing (no section)");
+    header.scan.finish();
     return QString();
 }
 
@@ -229,7 +246,9 @@ struct Vertex
 
 struct Entity
 {
-    enum Kind { Shape, Polyline, Spline, Insert } kind = Shape;
+    enum Kind { Shape, Polyline, Spline, Insert, Counted } kind = Shape;
+    // Counted: what it is counted as where it is placed.
+    QString countedAs;
     QString layer;
     // From the entity's own coordinate system to world x/y.
     QTransform ocs;
@@ -310,6 +329,15 @@ bool sane(std::initializer_list<double> values)
             return false;
     }
     return true;
+}
+
+// The direction of an MText's first line: its x-axis vector when it has one
+// (in every quadrant), its rotation otherwise.
+double mtextAngle(const DL_MTextData &d)
+{
+    if (sane({d.dirx, d.diry}) && (d.dirx != 0 || d.diry != 0))
+        return std::atan2(d.diry, d.dirx);
+    return std::isfinite(d.angle) ? d.angle : 0;
 }
 
 class Collector : public DL_CreationAdapter
@@ -516,7 +544,9 @@ public:
             target().removeLast();
             return;
         }
-        const QList<MTextLine> lines = parseMText(decode(whole), height);
+        // A reference rectangle width wraps the paragraphs.
+        const double wrapWidth = sane({d.width}) ? d.width : 0;
+        const QList<MTextLine> lines = wrapMText(parseMText(decode(whole), height), wrapWidth);
         const double spacingFactor = d.lineSpacingFactor > 0 && d.lineSpacingFactor < 100 ? d.lineSpacingFactor : 1;
         const double pitch = height * 5.0 / 3.0 * spacingFactor;
         QPainterPath block;
@@ -545,7 +575,7 @@ public:
         const QPointF shift(-column * width / 2, row * blockHeight / 2);
         QTransform place;
         place.translate(d.ipx, d.ipy);
-        place.rotateRadians(std::isfinite(d.angle) ? d.angle : 0);
+        place.rotateRadians(mtextAngle(d));
         place.translate(shift.x(), shift.y());
         e->path = place.map(block);
     }
@@ -612,7 +642,35 @@ public:
         e->path = place.map(glyphs);
     }
 
+    // What dxflib does not read, placed where it stands in the drawing.
+    void addScanned(const QList<ScannedEntity> &scanned)
+    {
+        for (const ScannedEntity &s : scanned) {
+            if (s.paperSpace) {
+                result.skip(QStringLiteral("paper-space entities"));
+                continue;
+            }
+            QList<Entity> *entities = &model;
+            if (!s.block.isEmpty()) {
+                const auto block = blocks.find(decode(s.block.toStdString()).toUpper());
+                if (block == blocks.end())
+                    continue;
+                entities = &block->entities;
+            }
+            Entity e;
+            e.layer = decode(s.layer.toStdString());
+            if (s.countedAs.isEmpty()) {
+                e.path = s.path;
+            } else {
+                e.kind = Entity::Counted;
+                e.countedAs = s.countedAs;
+            }
+            entities->append(e);
+        }
+    }
+
     // Kinds that are not drawn, counted so the user hears of them.
+    // Dimensions are counted while the pairs are checked, every kind of them.
     void addPoint(const DL_PointData &) override { counted(QStringLiteral("points")); }
     void add3dFace(const DL_3dFaceData &) override { counted(QStringLiteral("3-D faces")); }
     void addSolid(const DL_SolidData &) override { counted(QStringLiteral("solids")); }
@@ -623,13 +681,6 @@ public:
     void addXLine(const DL_XLineData &) override { counted(QStringLiteral("construction lines")); }
     void addRay(const DL_RayData &) override { counted(QStringLiteral("rays")); }
     void addAttribute(const DL_AttributeData &) override { counted(QStringLiteral("block attributes")); }
-    void addDimAlign(const DL_DimensionData &, const DL_DimAlignedData &) override { dimension(); }
-    void addDimLinear(const DL_DimensionData &, const DL_DimLinearData &) override { dimension(); }
-    void addDimRadial(const DL_DimensionData &, const DL_DimRadialData &) override { dimension(); }
-    void addDimDiametric(const DL_DimensionData &, const DL_DimDiametricData &) override { dimension(); }
-    void addDimAngular(const DL_DimensionData &, const DL_DimAngular2LData &) override { dimension(); }
-    void addDimAngular3P(const DL_DimensionData &, const DL_DimAngular3PData &) override { dimension(); }
-    void addDimOrdinate(const DL_DimensionData &, const DL_DimOrdinateData &) override { dimension(); }
 
 private:
     QList<Entity> &target() { return inBlock ? blocks[currentBlock].entities : model; }
@@ -641,13 +692,12 @@ private:
         return &target()[openSpline];
     }
 
+    // Counted where it is placed: a block that is never inserted counts nothing.
     void counted(const QString &what)
     {
-        if (!inBlock && getAttributes().isInPaperSpace())
-            return;
-        result.skip(what);
+        if (Entity *e = begin(Entity::Counted, false))
+            e->countedAs = what;
     }
-    void dimension() { counted(QStringLiteral("dimensions")); }
     void outOfRange()
     {
         openPolyline = -1;
@@ -850,6 +900,10 @@ public:
                 continue;
             }
             --budget;
+            if (e.kind == Entity::Counted) {
+                result.skip(e.countedAs);
+                continue;
+            }
             const QPainterPath mapped = t.map(e.ocs.map(e.path));
             if (mapped.isEmpty())
                 continue;
@@ -872,6 +926,7 @@ public:
     }
 
     long long beyondLimit = 0;
+    long long placementsLeft() const { return placements; }
 
 private:
     void insert(const Entity &e, const QTransform &t, const QString &layer, int depth, QStringList &stack)
@@ -896,8 +951,13 @@ private:
         const QTransform place = QTransform().rotate(std::isfinite(e.angle) ? e.angle : 0)
             * QTransform::fromTranslate(e.insertPoint.x(), e.insertPoint.y()) * e.ocs * t;
         stack.append(e.block);
-        for (int r = 0; r < rows && budget > 0; ++r) {
-            for (int col = 0; col < columns && budget > 0; ++col) {
+        for (int r = 0; r < rows && budget > 0 && placements > 0; ++r) {
+            for (int col = 0; col < columns; ++col) {
+                if (budget <= 0 || placements <= 0) {
+                    ++beyondLimit;
+                    break;
+                }
+                --placements;
                 const QTransform cell = local
                     * QTransform::fromTranslate(col * e.columnSpacing, r * e.rowSpacing) * place;
                 if (!ImportGeometry::finite(cell)) {
@@ -913,34 +973,64 @@ private:
     const Collector &c;
     ImportResult &result;
     long long budget = MaxEntityInstances;
+    long long placements = MaxPlacements;
     QHash<QString, int> elementIndex;
 };
 
 } // namespace
 
-double dxfUnitScale(int insUnits, QString *unit)
+namespace {
+
+struct DxfUnit
 {
-    QString name = QStringLiteral("mm");
-    double scale = 1;
-    switch (insUnits) {
-    case 1:
-        name = QStringLiteral("in");
-        scale = 25.4;
-        break;
-    case 2:
-        name = QStringLiteral("ft");
-        scale = 304.8;
-        break;
-    case 5:
-        name = QStringLiteral("cm");
-        scale = 10;
-        break;
-    default:
-        break;
-    }
+    const char *symbol;
+    const char *name;
+    double millimetres;
+};
+
+// Every unit $INSUNITS can name, by its number; 0 (none) is read as
+// millimetres. The names are translated where the user reads them.
+constexpr DxfUnit DxfUnits[] = {
+    {"mm", QT_TRANSLATE_NOOP("SceneImport", "未注明"), 1},
+    {"in", QT_TRANSLATE_NOOP("SceneImport", "英寸"), 25.4},
+    {"ft", QT_TRANSLATE_NOOP("SceneImport", "英尺"), 304.8},
+    {"mi", QT_TRANSLATE_NOOP("SceneImport", "英里"), 1609344},
+    {"mm", QT_TRANSLATE_NOOP("SceneImport", "毫米"), 1},
+    {"cm", QT_TRANSLATE_NOOP("SceneImport", "厘米"), 10},
+    {"m", QT_TRANSLATE_NOOP("SceneImport", "米"), 1000},
+    {"km", QT_TRANSLATE_NOOP("SceneImport", "千米"), 1e6},
+    {"µin", QT_TRANSLATE_NOOP("SceneImport", "微英寸"), 25.4e-6},
+    {"mil", QT_TRANSLATE_NOOP("SceneImport", "密耳"), 0.0254},
+    {"yd", QT_TRANSLATE_NOOP("SceneImport", "码"), 914.4},
+    {"Å", QT_TRANSLATE_NOOP("SceneImport", "埃"), 1e-7},
+    {"nm", QT_TRANSLATE_NOOP("SceneImport", "纳米"), 1e-6},
+    {"µm", QT_TRANSLATE_NOOP("SceneImport", "微米"), 1e-3},
+    {"dm", QT_TRANSLATE_NOOP("SceneImport", "分米"), 100},
+    {"dam", QT_TRANSLATE_NOOP("SceneImport", "十米"), 1e4},
+    {"hm", QT_TRANSLATE_NOOP("SceneImport", "百米"), 1e5},
+    {"Gm", QT_TRANSLATE_NOOP("SceneImport", "百万千米"), 1e12},
+    {"au", QT_TRANSLATE_NOOP("SceneImport", "天文单位"), 1.495978707e14},
+    {"ly", QT_TRANSLATE_NOOP("SceneImport", "光年"), 9.4607304725808e18},
+    {"pc", QT_TRANSLATE_NOOP("SceneImport", "秒差距"), 3.0856775814913673e19},
+    // The US survey units: the foot is 1200/3937 m.
+    {"ft (US survey)", QT_TRANSLATE_NOOP("SceneImport", "美国测量英尺"), 1200000.0 / 3937},
+    {"in (US survey)", QT_TRANSLATE_NOOP("SceneImport", "美国测量英寸"), 100000.0 / 3937},
+    {"yd (US survey)", QT_TRANSLATE_NOOP("SceneImport", "美国测量码"), 3600000.0 / 3937},
+    {"mi (US survey)", QT_TRANSLATE_NOOP("SceneImport", "美国测量英里"), 6336000000.0 / 3937},
+};
+
+} // namespace
+
+double dxfUnitScale(int insUnits, QString *unit, QString *name)
+{
+    const int count = int(sizeof(DxfUnits) / sizeof(DxfUnits[0]));
+    // A number no unit has is read as none.
+    const DxfUnit &u = DxfUnits[insUnits >= 0 && insUnits < count ? insUnits : 0];
     if (unit)
-        *unit = name;
-    return scale;
+        *unit = QString::fromUtf8(u.symbol);
+    if (name)
+        *name = QString::fromUtf8(u.name);
+    return u.millimetres;
 }
 
 ImportResult readDxf(const QByteArray &bytes)
@@ -951,9 +1041,12 @@ ImportResult readDxf(const QByteArray &bytes)
     if (!result.ok())
         return result;
 
-    const double scale = dxfUnitScale(header.insUnits, &result.unit);
-    if (header.insUnits != 0 && header.insUnits != 4 && scale == 1)
-        result.diagnostics << QStringLiteral("drawing unit %1 read as millimetres").arg(header.insUnits);
+    const double scale = dxfUnitScale(header.insUnits, &result.unit, &result.unitName);
+    result.unitScale = scale;
+    result.unitGiven = header.insUnits > 0 && header.insUnits <= 24;
+    if (header.insUnits < 0 || header.insUnits > 24)
+        result.diagnostics << QStringLiteral("drawing unit %1 is none the format knows; read as millimetres")
+                                  .arg(header.insUnits);
 
     if (header.shortenedLines > 0)
         result.diagnostics << QStringLiteral("%1 values longer than %2 characters were shortened")
@@ -1000,14 +1093,19 @@ ImportResult readDxf(const QByteArray &bytes)
     finish(collector.model);
     for (Block &block : collector.blocks)
         finish(block.entities);
+    collector.addScanned(header.scan.entities);
 
     Expander expander(collector, result);
     QStringList stack;
     expander.expand(collector.model, QTransform::fromScale(scale, scale), QString(), 0, stack);
     if (expander.beyondLimit > 0) {
-        result.skip(QStringLiteral("entities beyond %1 drawn").arg(MaxEntityInstances));
-        result.diagnostics << QStringLiteral("the drawing expands to more than %1 entities; the rest is left out")
-                                  .arg(MaxEntityInstances);
+        result.capped = true;
+        const bool placements = expander.placementsLeft() <= 0;
+        result.cap = placements ? MaxPlacements : MaxEntityInstances;
+        result.capCounts = placements ? QStringLiteral("block placements") : QStringLiteral("entities");
+        result.diagnostics << QStringLiteral("the drawing expands to more than %1 %2; the rest is left out")
+                                  .arg(result.cap)
+                                  .arg(result.capCounts);
     }
     return result;
 }

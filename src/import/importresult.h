@@ -24,10 +24,21 @@ struct ImportResult
     QList<ImportedElement> elements;
     // The drawing unit the file was read in ("mm", "in", ...).
     QString unit = QStringLiteral("mm");
+    // The same in words, as a source text of the "SceneImport" catalogue
+    // context, and in millimetres per unit.
+    QString unitName = QStringLiteral("毫米");
+    double unitScale = 1;
+    // False when the file names no unit and millimetres were assumed.
+    bool unitGiven = true;
     // What was left out, by kind, with how often.
     QMap<QString, int> skipped;
     // Lines for the diagnostic channel.
     QStringList diagnostics;
+    // Set when the file expanded past what an import may hold: the cap and
+    // what it counts ("entities", "segments"); only what came first is kept.
+    long long cap = 0;
+    QString capCounts;
+    bool capped = false;
     // Why nothing could be imported; empty when the file was read.
     QString error;
 

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <QTransform>
 
 #include <cmath>
@@ -187,6 +188,99 @@ QList<MTextLine> parseMText(const QString &input, double height)
     return lines;
 }
 
+namespace {
+
+// Glyphs are taken at a fixed size and scaled: small DXF heights would
+// otherwise be hinted to whole pixels.
+QFont outlineFont(const QString &family)
+{
+    QFont font;
+    if (!family.isEmpty())
+        font.setFamily(family);
+    font.setPixelSize(100);
+    return font;
+}
+
+double capHeightOf(const QFontMetricsF &metrics)
+{
+    const double capHeight = metrics.capHeight();
+    return capHeight > 0 ? capHeight : metrics.ascent() * 0.7;
+}
+
+} // namespace
+
+double textAdvance(const QString &text, double height, const QString &family)
+{
+    if (text.isEmpty() || !(height > 0) || !std::isfinite(height))
+        return 0;
+    const QFontMetricsF metrics(outlineFont(family));
+    return metrics.horizontalAdvance(text) * height / capHeightOf(metrics);
+}
+
+QList<MTextLine> wrapMText(const QList<MTextLine> &lines, double width)
+{
+    if (!(width > 0) || !std::isfinite(width))
+        return lines;
+    const QFont font = outlineFont(QString());
+    const double perHeight = 1 / capHeightOf(QFontMetricsF(font));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    QList<MTextLine> wrapped;
+    for (const MTextLine &line : lines) {
+        MTextLine current;
+        double x = 0;
+        auto append = [&current](const QString &text, double height) {
+            if (text.isEmpty())
+                return;
+            if (!current.isEmpty() && current.last().height == height)
+                current.last().text += text;
+            else
+                current.append(MTextRun{text, height});
+        };
+        for (const MTextRun &run : line) {
+            // Qt breaks the run at word boundaries in one pass: the first
+            // line in what is left of the current one, the others full.
+            const double scale = run.height * perHeight;
+            QString text = run.text;
+            for (int attempt = 0; attempt < 2 && !text.isEmpty(); ++attempt) {
+                QTextLayout layout(text, font);
+                layout.setTextOption(option);
+                layout.setCacheEnabled(true);
+                layout.beginLayout();
+                QList<QTextLine> pieces;
+                for (QTextLine piece = layout.createLine(); piece.isValid(); piece = layout.createLine()) {
+                    piece.setLineWidth((pieces.isEmpty() ? width - x : width) / scale);
+                    pieces.append(piece);
+                }
+                layout.endLayout();
+                if (x > 0 && attempt == 0 && pieces.first().naturalTextWidth() * scale > width - x) {
+                    // Not even the first word fits after what stands: a new line for it.
+                    wrapped.append(current);
+                    current.clear();
+                    x = 0;
+                    int start = 0;
+                    while (start < text.size() && text.at(start).isSpace())
+                        ++start;
+                    text = text.mid(start);
+                    continue;
+                }
+                for (int i = 0; i < pieces.size(); ++i) {
+                    if (i > 0) {
+                        wrapped.append(current);
+                        current.clear();
+                        x = 0;
+                    }
+                    append(text.mid(pieces.at(i).textStart(), pieces.at(i).textLength()), run.height);
+                    x += pieces.at(i).horizontalAdvance() * scale;
+                }
+                break;
+            }
+        }
+        wrapped.append(current);
+    }
+    return wrapped;
+}
+
 QPainterPath textOutline(const QString &text, double height, const QString &family, double *advance)
 {
     QPainterPath path;
@@ -194,16 +288,9 @@ QPainterPath textOutline(const QString &text, double height, const QString &fami
         *advance = 0;
     if (text.isEmpty() || !(height > 0) || !std::isfinite(height))
         return path;
-    // Glyphs are taken at a fixed size and scaled: small DXF heights would
-    // otherwise be hinted to whole pixels.
-    QFont font;
-    if (!family.isEmpty())
-        font.setFamily(family);
-    font.setPixelSize(100);
+    const QFont font = outlineFont(family);
     const QFontMetricsF metrics(font);
-    double capHeight = metrics.capHeight();
-    if (!(capHeight > 0))
-        capHeight = metrics.ascent() * 0.7;
+    const double capHeight = capHeightOf(metrics);
     path.addText(0, 0, font, text);
     const double scale = height / capHeight;
     if (advance)

@@ -22,6 +22,12 @@ using MTextLine = QList<MTextRun>;
 // argument. Linear in the length of the text.
 QList<MTextLine> parseMText(const QString &text, double height);
 
+// The lines broken further where text may break (spaces; between CJK
+// characters) so that none is wider than `width` (a word wider than that
+// keeps a line of its own); no change when `width` is not positive. Needs a
+// Qt GUI application (the font metrics).
+QList<MTextLine> wrapMText(const QList<MTextLine> &lines, double width);
+
 // %%c, %%d, %%p and %%% of single-line texts; %%u/%%o (underline toggles) dropped.
 QString replaceDxfSpecials(const QString &text);
 
@@ -30,3 +36,6 @@ QString replaceDxfSpecials(const QString &text);
 // application (the font database).
 QPainterPath textOutline(const QString &text, double height, const QString &family = QString(),
                          double *advance = nullptr);
+
+// How far the text of textOutline advances, without building its outline.
+double textAdvance(const QString &text, double height, const QString &family = QString());

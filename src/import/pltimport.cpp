@@ -217,7 +217,9 @@ public:
             ++commands;
             execute(command);
             if (points > MaxPltPoints) {
-                result.error = QStringLiteral("the plot has more than %1 points").arg(MaxPltPoints);
+                result.error = QStringLiteral("the plot draws more than %1 segments (arcs and circles counted by "
+                                              "their chords), more than an engraver can burn")
+                                   .arg(MaxPltPoints);
                 return false;
             }
         }
@@ -241,20 +243,22 @@ private:
         p1 = QPointF(0, 0);
         p2 = QPointF(10000, 7500);
         rotation = 0;
+        dashes.clear();
     }
 
-    // User units to plotter units.
-    QPointF toPlotter(QPointF user) const
+    // The scaling in force: a plotter point is origin + (user - (sc[0], sc[2])) * (fx, fy).
+    void scaleFactors(QPointF &origin, double &fx, double &fy) const
     {
-        if (!scaling)
-            return user;
-        if (scaleType == 2)
-            return QPointF(p1.x() + (user.x() - sc[0]) * sc[1], p1.y() + (user.y() - sc[2]) * sc[3]);
+        origin = p1;
+        if (scaleType == 2) {
+            fx = sc[1];
+            fy = sc[3];
+            return;
+        }
         const double ux = sc[1] - sc[0];
         const double uy = sc[3] - sc[2];
-        double fx = ux != 0 ? (p2.x() - p1.x()) / ux : 1;
-        double fy = uy != 0 ? (p2.y() - p1.y()) / uy : 1;
-        QPointF origin = p1;
+        fx = ux != 0 ? (p2.x() - p1.x()) / ux : 1;
+        fy = uy != 0 ? (p2.y() - p1.y()) / uy : 1;
         if (scaleType == 1) {
             // Isotropic: the smaller factor on both axes, the drawing centred.
             const double f = std::min(std::abs(fx), std::abs(fy));
@@ -264,8 +268,32 @@ private:
             fx = sx;
             fy = sy;
         }
-        return QPointF(origin.x() + (user.x() - sc[0]) * fx, origin.y() + (user.y() - sc[2]) * fy);
     }
+
+    // User units to plotter units.
+    QTransform userToPlotter() const
+    {
+        if (!scaling)
+            return QTransform();
+        QPointF origin;
+        double fx = 1, fy = 1;
+        scaleFactors(origin, fx, fy);
+        return QTransform(fx, 0, 0, fy, origin.x() - sc[0] * fx, origin.y() - sc[2] * fy);
+    }
+
+    QPointF toPlotter(QPointF user) const { return userToPlotter().map(user); }
+
+    // Plotter units back to user units (where arcs and circles are defined);
+    // an axis scaled to nothing leaves every point at the user origin.
+    QPointF toUser(QPointF plotter) const
+    {
+        const QTransform t = userToPlotter();
+        return QPointF(t.m11() != 0 ? (plotter.x() - t.dx()) / t.m11() : sc[0],
+                       t.m22() != 0 ? (plotter.y() - t.dy()) / t.m22() : sc[2]);
+    }
+
+    // User units to millimetres of the drawing.
+    QPointF userToDrawing(QPointF user) const { return toDrawing(toPlotter(user)); }
 
     // Plotter units to millimetres in the drawing, the rotation applied.
     QPointF toDrawing(QPointF plotter) const
@@ -299,18 +327,107 @@ private:
             return;
         }
         if (penDown) {
-            if (QPainterPath *path = drawingPath()) {
-                const QPointF from = toDrawing(position);
-                if (path->elementCount() == 0 || path->currentPosition() != from || penLifted)
-                    path->moveTo(from);
-                path->lineTo(toDrawing(target));
-                penLifted = false;
-                ++points;
-            }
+            if (QPainterPath *path = drawingPath())
+                stroke(*path, toDrawing(position), toDrawing(target));
         } else {
             penLifted = true;
+            restartDashes(dashPeriod / 100);
         }
         position = target;
+    }
+
+    // One straight piece of a pen-down stroke, in millimetres, dashed when a
+    // line type is in force (the pattern goes on from one piece to the next).
+    void stroke(QPainterPath &path, QPointF from, QPointF to)
+    {
+        if (dashes.isEmpty()) {
+            if (path.elementCount() == 0 || path.currentPosition() != from || penLifted)
+                path.moveTo(from);
+            path.lineTo(to);
+            penLifted = false;
+            ++points;
+            return;
+        }
+        const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
+        if (!(length > 0))
+            return;
+        double scale = dashPeriod / 100;
+        if (adaptiveDashes) {
+            // Whole patterns on every vector, each starting afresh.
+            scale = length / std::max(1.0, std::round(length / dashPeriod)) / 100;
+            restartDashes(scale);
+        }
+        double at = 0;
+        while (at < length && points <= MaxPltPoints) {
+            if (dashLeft <= 0) {
+                dashIndex = (dashIndex + 1) % dashes.size();
+                dashLeft = dashes.at(dashIndex) * scale;
+                continue;
+            }
+            const double step = std::min(dashLeft, length - at);
+            if (dashIndex % 2 == 0) {
+                const QPointF a = from + (to - from) * (at / length);
+                const QPointF b = from + (to - from) * ((at + step) / length);
+                if (path.elementCount() == 0 || path.currentPosition() != a || penLifted)
+                    path.moveTo(a);
+                path.lineTo(b);
+                penLifted = false;
+                ++points;
+            } else {
+                penLifted = true;
+            }
+            at += step;
+            dashLeft -= step;
+            if (dashLeft < 1e-12)
+                dashLeft = 0;
+        }
+    }
+
+    void restartDashes(double scale)
+    {
+        dashIndex = 0;
+        dashLeft = dashes.isEmpty() ? 0 : dashes.first() * scale;
+    }
+
+    // LT type[,length[,mode]]: the HP-GL/2 patterns in percent of the pattern
+    // length, pen down and up by turns; negative types fit whole patterns on
+    // every vector.
+    void lineType(const HpglCommand &c)
+    {
+        dashes.clear();
+        if (c.numbers.isEmpty())
+            return;
+        const int type = selector(c.numbers[0]);
+        static const QVector<double> patterns[] = {
+            {},
+            {},
+            {50, 50},
+            {70, 30},
+            {80, 10, 0, 10},
+            {70, 10, 10, 10},
+            {50, 10, 10, 10, 10, 10},
+            {70, 10, 0, 10, 0, 10},
+            {50, 10, 0, 10, 10, 10, 0, 10},
+        };
+        const int index = std::abs(type);
+        if (index <= 1) {
+            result.skip(QStringLiteral("dotted line types (drawn solid)"));
+            return;
+        }
+        if (index > 8) {
+            result.skip(QStringLiteral("unknown line types (drawn solid)"));
+            return;
+        }
+        dashes = patterns[index];
+        adaptiveDashes = type < 0;
+        const double length = c.numbers.size() > 1 ? c.numbers[1] : 4;
+        const int mode = c.numbers.size() > 2 ? selector(c.numbers[2]) : 0;
+        // Relative: percent of the diagonal from P1 to P2; absolute: millimetres.
+        const QPointF diagonal = (p2 - p1) / UnitsPerMm;
+        dashPeriod = mode == 1 ? length : std::hypot(diagonal.x(), diagonal.y()) * length / 100;
+        if (!(dashPeriod > 0.01) || !std::isfinite(dashPeriod) || dashPeriod > CoordinateLimit)
+            dashPeriod = std::max(0.01, std::hypot(diagonal.x(), diagonal.y()) * 0.04);
+        restartDashes(dashPeriod / 100);
     }
 
     void moveThrough(const HpglCommand &c)
@@ -347,7 +464,7 @@ private:
     }
 
     // Draws a closed or open outline whatever the pen state, then restores it.
-    void drawAlways(const QPainterPath &outline)
+    void drawAlways(const QPainterPath &outline, bool count = true)
     {
         ensurePen();
         QPainterPath *path = drawingPath();
@@ -359,15 +476,60 @@ private:
             return;
         }
         path->addPath(outline);
-        points += outline.elementCount();
+        if (count)
+            points += outline.elementCount();
         penLifted = true;
     }
 
-    double userToPlotterLength(double r) const
+    // The chord angle of an arc or circle in degrees: its own parameter
+    // (within the 0.5 to 180 a plotter accepts) or the plotter's 5.
+    static double chordAngle(const HpglCommand &c, int index, bool *given = nullptr)
     {
-        if (!scaling)
-            return r;
-        return std::abs(toPlotter(QPointF(r, 0)).x() - toPlotter(QPointF(0, 0)).x());
+        const bool has = c.numbers.size() > index && std::isfinite(c.numbers[index]) && c.numbers[index] != 0;
+        if (given)
+            *given = has;
+        return has ? std::clamp(std::abs(c.numbers[index]), 0.5, 180.0) : 5.0;
+    }
+
+    // Draws the arc of a circle of user units, t from t0 over sweep (radians),
+    // mapped through the scaling: the ellipse a plotter draws. Chords of the
+    // given angle when asked for (or when dashed), a smooth curve otherwise.
+    // Returns false when the plot's segment cap is reached.
+    bool drawUserArc(QPainterPath &path, QPointF centre, double radius, double t0, double sweep, double chord,
+                     bool chords)
+    {
+        // Past a full turn the pen only goes over the same circle again.
+        const double drawn = std::clamp(sweep, -2 * M_PI, 2 * M_PI);
+        const int segments = std::max(1, int(std::ceil(std::abs(drawn) * 180 / M_PI / chord - 1e-9)));
+        if (points + segments > MaxPltPoints) {
+            points += segments;
+            return false;
+        }
+        auto at = [&](double t) {
+            return userToDrawing(centre + QPointF(radius * std::cos(t), radius * std::sin(t)));
+        };
+        if (chords || !dashes.isEmpty()) {
+            const QPointF first = at(t0);
+            const bool full = std::abs(drawn) >= 2 * M_PI;
+            QPointF previous = first;
+            for (int i = 1; i <= segments; ++i) {
+                // A full turn closes exactly.
+                const QPointF next = full && i == segments ? first : at(t0 + drawn * i / segments);
+                stroke(path, previous, next);
+                previous = next;
+            }
+            return true;
+        }
+        const QPointF cd = userToDrawing(centre);
+        const QPointF u = userToDrawing(centre + QPointF(radius, 0)) - cd;
+        const QPointF v = userToDrawing(centre + QPointF(0, radius)) - cd;
+        const QPointF from = at(t0);
+        if (path.elementCount() == 0 || path.currentPosition() != from || penLifted)
+            path.moveTo(from);
+        ImportGeometry::appendArc(path, cd, u, v, t0, drawn, true);
+        penLifted = false;
+        points += segments;
+        return true;
     }
 
     void arc(const HpglCommand &c, bool relativeCentre)
@@ -376,34 +538,31 @@ private:
             result.skip(QStringLiteral("incomplete arcs"));
             return;
         }
+        // HP-GL defines arcs in user units: centre, radius and angles there.
+        const QPointF start = toUser(position);
         QPointF centre(c.numbers[0], c.numbers[1]);
-        centre = relativeCentre ? position + (toPlotter(centre) - toPlotter(QPointF(0, 0))) : toPlotter(centre);
+        if (relativeCentre)
+            centre += start;
         const double sweep = c.numbers[2];
-        const QPointF d = position - centre;
+        const QPointF d = start - centre;
         const double radius = std::hypot(d.x(), d.y());
-        if (!std::isfinite(sweep) || !std::isfinite(radius) || std::abs(sweep) > 1e6) {
+        if (!std::isfinite(sweep) || !std::isfinite(radius) || std::abs(sweep) > 1e6 || !ImportGeometry::finite(centre)) {
             result.skip(QStringLiteral("coordinates out of range"));
             return;
         }
         const double a0 = std::atan2(d.y(), d.x());
         const double a1 = a0 + sweep * M_PI / 180;
-        const QPointF end = centre + QPointF(radius * std::cos(a1), radius * std::sin(a1));
-        if (penDown && radius > 0) {
+        const QPointF end = toPlotter(centre + QPointF(radius * std::cos(a1), radius * std::sin(a1)));
+        if (penDown && radius > 0 && sweep != 0) {
             ensurePen();
             if (QPainterPath *path = drawingPath()) {
-                const QPointF from = toDrawing(position);
-                if (path->elementCount() == 0 || path->currentPosition() != from || penLifted)
-                    path->moveTo(from);
-                QPainterPath piece;
-                piece.moveTo(from);
-                const QPointF cd = toDrawing(centre);
-                const QPointF u = toDrawing(centre + QPointF(radius, 0)) - cd;
-                const QPointF v = toDrawing(centre + QPointF(0, radius)) - cd;
-                ImportGeometry::appendArc(*path, cd, u, v, a0, a1 - a0, true);
-                penLifted = false;
-                points += 4;
+                bool chords = false;
+                const double chord = chordAngle(c, 3, &chords);
+                if (!drawUserArc(*path, centre, radius, a0, a1 - a0, chord, chords))
+                    return;
             }
         }
+        // Exactly where the next stroke starts.
         position = end;
     }
 
@@ -415,6 +574,9 @@ private:
         } else if (name == "DF") {
             absolute = true;
             scaling = false;
+            dashes.clear();
+        } else if (name == "LT") {
+            lineType(c);
         } else if (name == "SP") {
             pen = c.numbers.isEmpty() ? 0 : selector(c.numbers[0]);
             if (pen < 0)
@@ -436,18 +598,27 @@ private:
                 result.skip(QStringLiteral("incomplete circles"));
                 return;
             }
-            const double r = userToPlotterLength(c.numbers[0]);
-            if (!std::isfinite(r) || std::abs(r) > CoordinateLimit)
+            // A circle of user units around the pen, drawn whatever the pen
+            // state; the pen stays at the centre.
+            const double r = c.numbers[0];
+            const QPointF centre = toUser(position);
+            if (!std::isfinite(r) || std::abs(r) > CoordinateLimit || !ImportGeometry::finite(centre))
                 return result.skip(QStringLiteral("coordinates out of range"));
             if (r == 0)
                 return;
-            const QPointF cd = toDrawing(position);
-            const QPointF u = toDrawing(position + QPointF(r, 0)) - cd;
-            const QPointF v = toDrawing(position + QPointF(0, r)) - cd;
+            bool chords = false;
+            const double chord = chordAngle(c, 1, &chords);
             QPainterPath circle;
-            ImportGeometry::appendArc(circle, cd, u, v, 0, 2 * M_PI);
-            circle.closeSubpath();
-            drawAlways(circle);
+            const bool lifted = penLifted;
+            penLifted = true;
+            restartDashes(dashPeriod / 100);
+            if (!drawUserArc(circle, centre, std::abs(r), 0, 2 * M_PI, chord, chords))
+                return;
+            if (dashes.isEmpty())
+                circle.closeSubpath();
+            penLifted = lifted;
+            restartDashes(dashPeriod / 100);
+            drawAlways(circle, false);
         } else if (name == "AA" || name == "AR") {
             ensurePen();
             arc(c, name == "AR");
@@ -456,13 +627,19 @@ private:
                 return result.skip(QStringLiteral("incomplete rectangles"));
             QPointF corner(c.numbers[0], c.numbers[1]);
             corner = name == "ER" ? position + (toPlotter(corner) - toPlotter(QPointF(0, 0))) : toPlotter(corner);
+            const QPointF corners[] = {toDrawing(position), toDrawing(QPointF(corner.x(), position.y())),
+                                       toDrawing(corner), toDrawing(QPointF(position.x(), corner.y()))};
             QPainterPath box;
-            box.moveTo(toDrawing(position));
-            box.lineTo(toDrawing(QPointF(corner.x(), position.y())));
-            box.lineTo(toDrawing(corner));
-            box.lineTo(toDrawing(QPointF(position.x(), corner.y())));
-            box.closeSubpath();
-            drawAlways(box);
+            const bool lifted = penLifted;
+            penLifted = true;
+            restartDashes(dashPeriod / 100);
+            for (int i = 0; i < 4; ++i)
+                stroke(box, corners[i], corners[(i + 1) % 4]);
+            if (dashes.isEmpty())
+                box.closeSubpath();
+            penLifted = lifted;
+            restartDashes(dashPeriod / 100);
+            drawAlways(box, false);
         } else if (name == "SC") {
             if (c.numbers.size() < 4) {
                 scaling = false;
@@ -498,6 +675,12 @@ private:
     bool penDown = false;
     bool penSelected = false;
     bool penLifted = true;
+    // The line type: pattern in percent, its length in millimetres, where the pen is in it.
+    QVector<double> dashes;
+    double dashPeriod = 1;
+    bool adaptiveDashes = false;
+    int dashIndex = 0;
+    double dashLeft = 0;
     int pen = 0;
     QPointF position;
     bool scaling = false;

@@ -49,10 +49,15 @@ private:
 // All instructions of a text (at most `maxCommands` when that is not negative).
 QList<HpglCommand> tokenizeHpgl(const QByteArray &bytes, int maxCommands = -1);
 
-// Reads an HP-GL plot: IN, SP, PU, PD, PA, PR, CI, AA, AR, EA, ER, SC, IP and
-// RO are interpreted, 40 plotter units to the millimetre; one element per
-// pen that drew something, named "pen N", y up. Never throws; text that holds
-// no plot or more than `MaxPltPoints` points gives an error and no elements.
+// Reads an HP-GL plot: IN, SP, PU, PD, PA, PR, CI, AA, AR, EA, ER, SC, IP,
+// RO and LT are interpreted, 40 plotter units to the millimetre; arcs and
+// circles are defined in user units and mapped through the scaling (an
+// ellipse where SC scales x and y differently), as chords when the chord
+// angle is given; a sweep past a full turn draws the circle once. One
+// element per pen that drew something, named "pen N", y up. Never throws;
+// text that holds no plot or draws more than `MaxPltPoints` segments (arcs
+// counted by their chords, 5 degrees when not given) gives an error and no
+// elements.
 ImportResult readPlt(const QByteArray &bytes);
 
 inline constexpr int MaxPltPoints = 4000000;

@@ -57,6 +57,24 @@ ImportPlan planPictureImport(const QString &path, QSizeF area, const QTransform 
     return plan;
 }
 
+// Which unit a drawing was read in, when that is not plain millimetres.
+QString unitNote(const ImportResult &result, const QString &fileName)
+{
+    if (!result.unitGiven)
+        return importText(QT_TRANSLATE_NOOP("SceneImport", "%1：图纸未注明单位，按毫米读取")).arg(fileName);
+    if (result.unitScale == 1)
+        return QString();
+    return importText(QT_TRANSLATE_NOOP("SceneImport", "%1：图纸单位 %2 → 毫米 ×%3"))
+        .arg(fileName, importText(result.unitName.toUtf8().constData()), QString::number(result.unitScale, 'g', 12));
+}
+
+// A file that expanded past what an import may hold, naming the cap.
+QString capNote(const ImportResult &result, const QString &fileName)
+{
+    return importText(QT_TRANSLATE_NOOP("SceneImport", "%1：超过 %2 个%3的上限，只导入了上限以内的部分"))
+        .arg(fileName, QString::number(result.cap), result.capCounts);
+}
+
 } // namespace
 
 QString importText(const char *source)
@@ -100,10 +118,14 @@ ImportPlan planOutlineImport(const ImportResult &result, const QString &fileName
     if (!skipped.isEmpty())
         qWarning().noquote() << fileName << "left out:" << skipped;
     if (result.isEmpty()) {
-        return refused(skipped.isEmpty()
-                           ? importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中没有可导入的图形")).arg(fileName)
-                           : importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中没有可导入的图形（未导入：%2）"))
-                                 .arg(fileName, skipped));
+        ImportPlan plan = refused(skipped.isEmpty()
+                                      ? importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中没有可导入的图形")).arg(fileName)
+                                      : importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中没有可导入的图形（未导入：%2）"))
+                                            .arg(fileName, skipped));
+        if (result.capped)
+            plan.message += QLatin1Char('\n') + capNote(result, fileName);
+        plan.nothingToBurn = true;
+        return plan;
     }
 
     // Millimetres with y up become design units with y down, the whole
@@ -132,8 +154,15 @@ ImportPlan planOutlineImport(const ImportResult &result, const QString &fileName
             plan.children.append(
                 {QStringLiteral("path"), names, {pathToD(place.map(element->path)), QLatin1String(OutlineStyle)}});
     }
+    QStringList notes;
+    const QString units = unitNote(result, fileName);
+    if (!units.isEmpty())
+        notes << units;
+    if (result.capped)
+        notes << capNote(result, fileName);
     if (!skipped.isEmpty())
-        plan.message = importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中有未导入的内容：%2")).arg(fileName, skipped);
+        notes << importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中有未导入的内容：%2")).arg(fileName, skipped);
+    plan.message = notes.join(QLatin1Char('\n'));
     return plan;
 }
 

@@ -35,6 +35,8 @@ struct ImportPlan
     QList<ImportedElementSpec> children;
     // The root needs the xlink namespace (pictures refer to their data with it).
     bool needsXlink = false;
+    // Not ok because the file, read, holds nothing that could be burned.
+    bool nothingToBurn = false;
 };
 
 // DXF drawings, HP-GL plots and pictures, read as `kind`; other kinds give a

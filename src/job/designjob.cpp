@@ -32,8 +32,10 @@ QDomElement drawingLayer(const QDomDocument &design)
 
 bool prepareJobDesign(const QString &path, double areaWidthMm, double areaHeightMm,
                       const DefaultParameters &defaults, QDomDocument *design, DesignReport *loadReport,
-                      QStringList *notices, QString *error)
+                      QStringList *notices, QString *error, bool *nothingToBurn)
 {
+    if (nothingToBurn)
+        *nothingToBurn = false;
     const QFileInfo info(path);
     if (!info.exists()) {
         *error = QStringLiteral("%1: no such file").arg(path);
@@ -77,6 +79,8 @@ bool prepareJobDesign(const QString &path, double areaWidthMm, double areaHeight
         QDomElement layer = drawingLayer(document);
         if (!plan.ok) {
             *error = plan.message;
+            if (nothingToBurn)
+                *nothingToBurn = plan.nothingToBurn;
             return false;
         }
         if (layer.isNull() || appendImport(layer, plan).isNull()) {
@@ -99,9 +103,10 @@ DesignJob makeDesignJob(const QString &path, double areaWidthMm, double areaHeig
     DesignJob made;
     QDomDocument design;
     DesignReport loadReport;
+    bool nothingToBurn = false;
     if (!prepareJobDesign(path, areaWidthMm, areaHeightMm, settings.defaults, &design, &loadReport, &made.notices,
-                          &made.error)) {
-        made.outcome = DesignJob::Outcome::Unreadable;
+                          &made.error, &nothingToBurn)) {
+        made.outcome = nothingToBurn ? DesignJob::Outcome::NoJob : DesignJob::Outcome::Unreadable;
         return made;
     }
     made.job = assembleJob(design.toString(2), settings, loadReport, progress);

@@ -26,10 +26,11 @@ struct DesignJob
 
 // The design at `path` in the program's terms, prepared for a job in a work
 // area of the given size (millimetres). False with `error` (the file's name
-// first) when it cannot be read or nothing can be added from it.
+// first) when it cannot be read or nothing can be added from it;
+// `nothingToBurn` tells the second: a file read that holds nothing to burn.
 bool prepareJobDesign(const QString &path, double areaWidthMm, double areaHeightMm,
                       const DefaultParameters &defaults, QDomDocument *design, DesignReport *loadReport,
-                      QStringList *notices, QString *error);
+                      QStringList *notices, QString *error, bool *nothingToBurn = nullptr);
 
 DesignJob makeDesignJob(const QString &path, double areaWidthMm, double areaHeightMm, const JobSettings &settings,
                         const JobProgress &progress = {});

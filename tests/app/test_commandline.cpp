@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 
 namespace {
@@ -190,6 +192,66 @@ private slots:
         }
     }
 
+    // Drawings in metres and MTexts as AutoCAD 2018 writes them burn at
+    // their true size; the unit taken is said on standard error, in the
+    // user's language.
+    void drawingsBurnAtTheirTrueSize_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("metres") << "import/metres.dxf" << QString() << QSizeF(40, 30)
+                                << QStringLiteral("metres.dxf: drawing units: metres → mm ×1000");
+        QTest::newRow("metres, in Korean") << "import/metres.dxf" << "Korean" << QSizeF(40, 30)
+                                           << QStringLiteral("metres.dxf: 도면 단위: 미터 → mm ×1000");
+        // The text lies inside its 60 x 40 mm frame.
+        QTest::newRow("AutoCAD 2018 MText") << "import/mtext2018.dxf" << QString() << QSizeF(60, 40) << QString();
+        QTest::newRow("no units") << "librecad__wt20.dxf" << QString() << QSizeF(23.3, 26.6)
+                                  << QStringLiteral("librecad__wt20.dxf: drawing units: none given → read as millimetres");
+    }
+    void drawingsBurnAtTheirTrueSize()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, language);
+        QFETCH(QSizeF, size);
+        QFETCH(QString, notice);
+        if (!language.isEmpty()) {
+            QSettings settings(QStringLiteral("lumacraft"), QStringLiteral("controlApp"));
+            settings.setValue(QStringLiteral("languages/language"), language);
+        }
+        const Run run = runScribo({QStringLiteral("--gcode"), ScriboTest::dataPath(file)});
+        QSettings(QStringLiteral("lumacraft"), QStringLiteral("controlApp")).clear();
+        QVERIFY(!run.crashed);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        // The extent of the burning moves, from where each starts.
+        QRectF extent;
+        QPointF at;
+        const QRegularExpression move(QStringLiteral("^G([01])(?:X(-?[0-9.]+))?(?:Y(-?[0-9.]+))?"));
+        auto include = [&extent](QPointF p) {
+            const QRectF r(p, QSizeF(1e-9, 1e-9));
+            extent = extent.isNull() ? r : extent.united(r);
+        };
+        for (const QByteArray &line : run.out.split('\n')) {
+            const QRegularExpressionMatch m = move.match(QString::fromLatin1(line));
+            if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+                continue;
+            const QPointF from = at;
+            if (!m.captured(2).isEmpty())
+                at.setX(m.captured(2).toDouble());
+            if (!m.captured(3).isEmpty())
+                at.setY(m.captured(3).toDouble());
+            if (m.captured(1) == QLatin1String("1")) {
+                include(from);
+                include(at);
+            }
+        }
+        QVERIFY2(std::abs(extent.width() - size.width()) < 0.2 && std::abs(extent.height() - size.height()) < 0.2,
+                 qPrintable(QStringLiteral("%1 x %2").arg(extent.width()).arg(extent.height())));
+        if (!notice.isEmpty())
+            QVERIFY2(QString::fromUtf8(run.err).contains(notice), run.err.constData());
+    }
+
     void outputIsTheSameEveryTimeAndInTheFile()
     {
         const QString design = ScriboTest::dataPath(QStringLiteral("inkscape-tutorials__tutorial-shapes.svg"));
@@ -295,6 +357,11 @@ private slots:
                                  << "not a readable SVG";
         QTest::newRow("empty drawing") << QStringList{"--gcode", "@emptydxf"} << CommandLineExit::DesignUnreadable
                                        << "empty";
+        // Read, but nothing in it can be burned.
+        QTest::newRow("drawing of points") << QStringList{"--gcode", "@pointsdxf"} << CommandLineExit::NoJob
+                                           << "holds nothing that can be imported (left out: 1 × points)";
+        QTest::newRow("drawing cut off at the cap with nothing drawn")
+            << QStringList{"--gcode", "@emptyarray"} << CommandLineExit::NoJob << "past the cap of 5000000 block placements";
         QTest::newRow("binary drawing")
             << QStringList{"--gcode", ScriboTest::dataPath(QStringLiteral("ezdxf__bin_dxf_r12.dxf"))}
             << CommandLineExit::DesignUnreadable << "binary";
@@ -345,6 +412,12 @@ private slots:
                 argument = fixture("garbage.svg", "<svg><rect></svg");
             else if (argument == QLatin1String("@emptydxf"))
                 argument = fixture("empty.dxf", "");
+            else if (argument == QLatin1String("@pointsdxf"))
+                argument = fixture("points.dxf", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n1\n20\n1\n0\nENDSEC\n0\nEOF\n");
+            else if (argument == QLatin1String("@emptyarray"))
+                argument = fixture("array.dxf", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nE\n70\n0\n10\n0\n20\n0\n"
+                                                "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nE\n"
+                                                "10\n0\n20\n0\n70\n30000\n71\n30000\n44\n1\n45\n1\n0\nENDSEC\n0\nEOF\n");
             else if (argument == QLatin1String("@empty"))
                 argument = fixture("empty.svg", "");
             else if (argument == QLatin1String("@html"))

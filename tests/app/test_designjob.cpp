@@ -51,12 +51,19 @@ QString canonical(const QString &svgText)
     return out;
 }
 
-QString jobText(const QList<GCodeBuffer> &records)
+// The first line where two jobs differ, empty when they are the same; line by
+// line, as a drawing in metres can make a job larger than one string holds.
+QString firstDifference(const QList<GCodeBuffer> &a, const QList<GCodeBuffer> &b)
 {
-    QString text;
-    for (const GCodeBuffer &record : records)
-        text += gcodeBuffer2Str(record);
-    return text;
+    for (int i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const QString left = gcodeBuffer2Str(a.at(i));
+        const QString right = gcodeBuffer2Str(b.at(i));
+        if (left != right)
+            return QStringLiteral("line %1: %2 / %3").arg(i + 1).arg(left.trimmed(), right.trimmed());
+    }
+    if (a.size() != b.size())
+        return QStringLiteral("%1 lines / %2 lines").arg(a.size()).arg(b.size());
+    return QString();
 }
 
 // The design as the window holds it after opening the file (or adding it to
@@ -138,7 +145,7 @@ private slots:
         const QString windowFailure = view.svg2Gcode(windowText);
         const JobResult job = assembleJob(preparedText, settings, loadReport);
         QCOMPARE(job.failure, windowFailure);
-        QCOMPARE(jobText(job.records), jobText(view.mGcode));
+        QCOMPARE(firstDifference(job.records, view.mGcode), QString());
         QCOMPARE(job.report.lines(), view.jobReport.lines());
     }
 

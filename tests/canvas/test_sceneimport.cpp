@@ -69,7 +69,14 @@ QByteArray gzip(const QByteArray &data)
     return out;
 }
 
-const QByteArray lineDxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n0\nENDSEC\n0\nEOF\n";
+// A line of 10 units; in millimetres unless another header is given.
+QByteArray lineDxf(int insUnits = 4)
+{
+    const QByteArray header = insUnits < 0 ? QByteArray()
+                                           : "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n" + QByteArray::number(insUnits)
+            + "\n0\nENDSEC\n";
+    return header + "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n0\nENDSEC\n0\nEOF\n";
+}
 
 void dropUrls(QWidget *viewport, const QList<QUrl> &urls)
 {
@@ -115,7 +122,7 @@ private slots:
     void droppedFilesComeInOrderOneUndoEach()
     {
         CanvasFixture canvas(QStringLiteral("<rect id='r' x='0' y='0' width='10' height='10'/>"));
-        const QString dxf = writeFile(canvas.dir, QStringLiteral("line.DXF"), lineDxf);
+        const QString dxf = writeFile(canvas.dir, QStringLiteral("line.DXF"), lineDxf());
         const QString plt = writeFile(canvas.dir, QStringLiteral("plot.Plt"), "IN;SP1;PU0,0;PD400,0,400,400;");
         const QString png = writeFile(canvas.dir, QStringLiteral("dot.pNg"), pngOf(30, 20));
         const int before = canvas.view()->commands()->count();
@@ -176,6 +183,36 @@ private slots:
         QVERIFY2(all.contains(QStringLiteral("empty.dxf")) && all.contains(QStringLiteral("huge.png"))
                      && all.contains(QStringLiteral("notes.txt")),
                  qPrintable(all));
+    }
+
+    // The notice names the unit a drawing was read in when that is not
+    // plainly millimetres.
+    void theDrawingUnitIsTold_data()
+    {
+        QTest::addColumn<int>("insUnits");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("millimetres") << 4 << 125.0 << QString();
+        QTest::newRow("none given") << 0 << 125.0 << "u.dxf：图纸未注明单位，按毫米读取";
+        QTest::newRow("no header") << -1 << 125.0 << "u.dxf：图纸未注明单位，按毫米读取";
+        QTest::newRow("metres") << 6 << 125000.0 << "u.dxf：图纸单位 米 → 毫米 ×1000";
+        QTest::newRow("decimetres") << 14 << 12500.0 << "u.dxf：图纸单位 分米 → 毫米 ×100";
+    }
+    void theDrawingUnitIsTold()
+    {
+        QFETCH(int, insUnits);
+        QFETCH(double, width);
+        QFETCH(QString, notice);
+        CanvasFixture canvas{QString()};
+        const QString dxf = writeFile(canvas.dir, QStringLiteral("u.dxf"), lineDxf(insUnits));
+        const Scene::ImportOutcome outcome = canvas.scene()->addDxf(dxf);
+        QVERIFY(outcome.added);
+        QCOMPARE(outcome.message, notice);
+        const QList<QDomElement> elements = canvas.layerElements();
+        QCOMPARE(elements.size(), 1);
+        auto *item = static_cast<QGraphicsPathItem *>(canvas.layerItemFor(elements.first()));
+        const QRectF box = item->sceneTransform().map(item->path()).boundingRect();
+        QVERIFY2(std::abs(box.width() - width) < width * 1e-3, qPrintable(QString::number(box.width())));
     }
 
     void dxfIsCentredAndMirrored()

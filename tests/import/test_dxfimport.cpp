@@ -3,6 +3,7 @@
 #include "import/dxfimport.h"
 #include "import/mtext.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 
 using namespace ImportFixtures;
@@ -62,8 +63,9 @@ private slots:
         row("ezdxf__POLI-ALL210_12.DXF", 1.4000, -2.3944, 17.6516, 11.6466, 118.9308);
         row("ezdxf__R12_with_trash_beyond_EOF.dxf", -1.5, -1.5, 1.5, 1.5, 9.4252);
         row("ezdxf__cc_dxflib.dxf", 0.1022, -1.5795, 1.2508, -0.3619, 3.9061);
-        row("ezdxf__insert_bricscad_level_1.dxf", -1.8647, 7.0444, 15.7034, 18.4562, 258.9899);
-        row("ezdxf__mtext_complex_inline_codes.dxf", 50.4307, 25.4337, 867.8796, 588.8883, 1481.4327);
+        // These two are drawn in metres.
+        row("ezdxf__insert_bricscad_level_1.dxf", -1864.6623, 7044.4430, 15703.3699, 18456.1529, 258989.8568);
+        row("ezdxf__mtext_complex_inline_codes.dxf", 50430.7059, 25433.6919, 867879.5685, 588888.3078, 1481432.6793);
         row("librecad__wt20.dxf", -0.8, -0.8, 22.5, 25.8, 149.3279);
         // Made for these tests: inserts placed twice, rotated, mirrored,
         // nested and as a 2 x 3 array; bulges both ways and on the closing
@@ -72,6 +74,10 @@ private slots:
         row("import/inserts.dxf", -0.7071, -0.6124, 48.3398, 33.2167, 52.4050);
         row("import/curves.dxf", -15.0, -5.0, 36.9334, 36.8002, 99.7719);
         row("import/splines.dxf", 0.0, 0.0, 70.0, 58.0, 159.7322);
+        // A frame and a circle in metres; a frame beside an MText written
+        // as AutoCAD 2018 writes it.
+        row("import/metres.dxf", 0.0, 0.0, 40.0, 30.0, 202.8154);
+        row("import/mtext2018.dxf", 0.0, 0.0, 60.0, 40.0, 200.0);
     }
     void matchesIndependentReader()
     {
@@ -92,23 +98,49 @@ private slots:
         QTest::addColumn<int>("insUnits");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<double>("millimetres");
-        QTest::newRow("unitless") << 0 << "mm" << 1.0;
-        QTest::newRow("inch") << 1 << "in" << 25.4;
-        QTest::newRow("foot") << 2 << "ft" << 304.8;
-        QTest::newRow("millimetre") << 4 << "mm" << 1.0;
-        QTest::newRow("centimetre") << 5 << "cm" << 10.0;
-        QTest::newRow("metre read as millimetres") << 6 << "mm" << 1.0;
+        QTest::addColumn<bool>("given");
+        QTest::newRow("unitless") << 0 << "mm" << 1.0 << false;
+        QTest::newRow("inch") << 1 << "in" << 25.4 << true;
+        QTest::newRow("foot") << 2 << "ft" << 304.8 << true;
+        QTest::newRow("mile") << 3 << "mi" << 1609344.0 << true;
+        QTest::newRow("millimetre") << 4 << "mm" << 1.0 << true;
+        QTest::newRow("centimetre") << 5 << "cm" << 10.0 << true;
+        QTest::newRow("metre") << 6 << "m" << 1000.0 << true;
+        QTest::newRow("kilometre") << 7 << "km" << 1e6 << true;
+        QTest::newRow("microinch") << 8 << "µin" << 25.4e-6 << true;
+        QTest::newRow("mil") << 9 << "mil" << 0.0254 << true;
+        QTest::newRow("yard") << 10 << "yd" << 914.4 << true;
+        QTest::newRow("ångström") << 11 << "Å" << 1e-7 << true;
+        QTest::newRow("nanometre") << 12 << "nm" << 1e-6 << true;
+        QTest::newRow("micron") << 13 << "µm" << 1e-3 << true;
+        QTest::newRow("decimetre") << 14 << "dm" << 100.0 << true;
+        QTest::newRow("decametre") << 15 << "dam" << 1e4 << true;
+        QTest::newRow("hectometre") << 16 << "hm" << 1e5 << true;
+        QTest::newRow("gigametre") << 17 << "Gm" << 1e12 << true;
+        QTest::newRow("astronomical unit") << 18 << "au" << 1.495978707e14 << true;
+        QTest::newRow("light year") << 19 << "ly" << 9.4607304725808e18 << true;
+        QTest::newRow("parsec") << 20 << "pc" << 3.0856775814913673e19 << true;
+        QTest::newRow("US survey foot") << 21 << "ft (US survey)" << 304.8006096012192 << true;
+        QTest::newRow("US survey inch") << 22 << "in (US survey)" << 25.40005080010160 << true;
+        QTest::newRow("US survey yard") << 23 << "yd (US survey)" << 914.4018288036576 << true;
+        QTest::newRow("US survey mile") << 24 << "mi (US survey)" << 1609347.218694437 << true;
+        QTest::newRow("no such unit") << 99 << "mm" << 1.0 << false;
     }
     void unitsFollowTheHeader()
     {
         QFETCH(int, insUnits);
         QFETCH(QString, unit);
         QFETCH(double, millimetres);
+        QFETCH(bool, given);
+        // A line a billionth of a unit long, so that even parsecs stay in range.
         const ImportResult result =
-            readDxf(dxf(line(0, 0, 1, 0), "9\n$INSUNITS\n70\n" + QByteArray::number(insUnits) + "\n"));
+            readDxf(dxf(line(0, 0, 1e-9, 0), "9\n$INSUNITS\n70\n" + QByteArray::number(insUnits) + "\n"));
         QVERIFY2(result.ok(), qPrintable(result.error));
         QCOMPARE(result.unit, unit);
-        QCOMPARE(outlineFigures(result).length, millimetres);
+        QCOMPARE(result.unitGiven, given);
+        QVERIFY(std::abs(result.unitScale - millimetres) <= millimetres * 1e-12);
+        const double length = outlineFigures(result).length;
+        QVERIFY2(std::abs(length - 1e-9 * millimetres) <= 1e-9 * millimetres * 1e-9, qPrintable(QString::number(length)));
     }
 
     void oneElementPerLayerInOrder()
@@ -177,8 +209,60 @@ private slots:
         }
         const ImportResult result = readDxf(dxf(insert("L0", 0, 0), QByteArray(), QByteArray(), blocks));
         QVERIFY(result.ok());
-        QVERIFY(!result.skipped.isEmpty());
+        // Drawn up to the cap, and the cap said.
+        QVERIFY(result.capped);
+        QCOMPARE(outlineFigures(result).length, double(MaxDxfEntityInstances));
         QVERIFY(!result.diagnostics.isEmpty());
+    }
+
+    // Every kind is drawn or counted, where it is placed: a block inserted
+    // twice counts twice, one never inserted not at all.
+    void everyEntityIsDrawnOrCounted_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("count");
+        QTest::newRow("wide polyline") << "polylines with a width (centre line burned, width not)" << 1;
+        QTest::newRow("meshes") << "meshes" << 3;
+        QTest::newRow("3-D solids") << "3-D solids" << 1;
+        QTest::newRow("bodies") << "3-D bodies" << 1;
+        QTest::newRow("regions") << "regions" << 1;
+        QTest::newRow("multileaders") << "multileaders" << 1;
+        // Linear, aligned, radius, diameter, angular, ordinate, arc and large radial.
+        QTest::newRow("dimensions") << "dimensions" << 8;
+        QTest::newRow("tolerance frames") << "tolerance frames" << 1;
+        QTest::newRow("OLE objects") << "embedded OLE objects" << 1;
+        QTest::newRow("wipeouts") << "wipeouts" << 1;
+        QTest::newRow("pictures") << "pictures" << 1;
+        QTest::newRow("points only in the unused block") << "points" << 0;
+    }
+    void everyEntityIsDrawnOrCounted()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, count);
+        const ImportResult result = readDxf(readData(QStringLiteral("import/entities.dxf")));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QVERIFY2(result.skipped.value(kind) == count, qPrintable(result.skippedSummary()));
+        // The viewport of the layout.
+        QVERIFY(result.skipped.value(QStringLiteral("paper-space entities")) >= 1);
+        // The multiline as its two lines (as ezdxf explodes it) and the wide
+        // polyline's centre line.
+        const Figures figures = outlineFigures(result);
+        QVERIFY2(boxNear(figures.box, QRectF(QPointF(0, -1), QPointF(21, 20)), 1e-6), qPrintable(describe(figures.box)));
+        QVERIFY2(std::abs(figures.length - (62 + 20)) < 1e-6, qPrintable(QString::number(figures.length)));
+    }
+
+    void anArrayOfEmptyBlocksEndsAtTheCap()
+    {
+        // 30 000 x 30 000 placements of an empty block.
+        const QByteArray blocks = block("EMPTY", QByteArray());
+        const QByteArray array = "0\nINSERT\n8\n0\n2\nEMPTY\n10\n0\n20\n0\n70\n30000\n71\n30000\n44\n1\n45\n1\n";
+        QElapsedTimer clock;
+        clock.start();
+        const ImportResult result = readDxf(dxf(line(0, 0, 1, 0) + array, QByteArray(), QByteArray(), blocks));
+        QVERIFY(result.ok());
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(result.capped);
+        QCOMPARE(outlineFigures(result).length, 1.0);
     }
 
     void badInputGivesAMessageAndNothing_data()
@@ -281,6 +365,80 @@ private slots:
         const double x = box.left() + xFraction * box.width();
         const double y = box.bottom() - yFraction * box.height();
         QVERIFY2(std::abs(x - 100) < 2 && std::abs(y - 100) < 2, qPrintable(describe(box)));
+    }
+
+    // Newer CAD programs repeat the insertion point, size and direction under
+    // other meanings after an "Embedded Object" marker.
+    void mtextEmbeddedObjectDoesNotMoveTheText()
+    {
+        const QByteArray mtext = "0\nMTEXT\n8\n0\n100\nAcDbMText\n10\n10\n20\n20\n40\n2.5\n41\n40\n46\n30\n71\n1\n"
+                                 "1\nLaser\n101\nEmbedded Object\n70\n1\n10\n1\n20\n0\n11\n10\n21\n20\n40\n40\n41\n30\n"
+                                 "42\n85\n43\n30\n71\n1\n72\n2\n44\n40\n45\n5\n73\n0\n74\n0\n";
+        const ImportResult result = readDxf(dxf(mtext));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.elements.size(), 1);
+        const QRectF box = result.elements.at(0).path.boundingRect();
+        // Capitals 2.5 high hanging from (10, 20), running right.
+        QVERIFY2(box.height() < 4 && box.width() > 2 * box.height(), qPrintable(describe(box)));
+        QVERIFY2(std::abs(box.left() - 10) < 1 && std::abs(box.bottom() - 20) < 1, qPrintable(describe(box)));
+    }
+
+    void mtextDirectionKeepsItsQuadrant_data()
+    {
+        QTest::addColumn<double>("dx");
+        QTest::addColumn<double>("dy");
+        QTest::newRow("right") << 1.0 << 0.0;
+        QTest::newRow("left") << -1.0 << 0.0;
+        QTest::newRow("down") << 0.0 << -1.0;
+        QTest::newRow("up left") << -1.0 << 1.0;
+        QTest::newRow("down left") << -2.0 << -2.0;
+    }
+    void mtextDirectionKeepsItsQuadrant()
+    {
+        QFETCH(double, dx);
+        QFETCH(double, dy);
+        const QByteArray mtext = "0\nMTEXT\n8\n0\n10\n100\n20\n100\n40\n10\n71\n1\n11\n" + QByteArray::number(dx)
+            + "\n21\n" + QByteArray::number(dy) + "\n1\nHHHHHHHH\n";
+        const ImportResult result = readDxf(dxf(mtext));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.elements.size(), 1);
+        const QRectF box = result.elements.at(0).path.boundingRect();
+        // The run is far longer than high: its middle lies along the direction.
+        const double length = std::hypot(dx, dy);
+        const QPointF middle = box.center() - QPointF(100, 100);
+        const double along = (middle.x() * dx + middle.y() * dy) / length;
+        const double across = (-middle.x() * dy + middle.y() * dx) / length;
+        QVERIFY2(along > 20, qPrintable(describe(box)));
+        QVERIFY2(across < 0 && across > -10, qPrintable(describe(box)));
+    }
+
+    void mtextWrapsAtItsWidth()
+    {
+        const QByteArray text = "1\nLaser cuts wood and felt\n";
+        const QByteArray head = "0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n10\n71\n1\n";
+        const ImportResult one = readDxf(dxf(head + text));
+        const ImportResult wrapped = readDxf(dxf(head + "41\n60\n" + text));
+        QVERIFY(one.ok() && wrapped.ok());
+        const QRectF single = one.boundingBox();
+        const QRectF box = wrapped.boundingBox();
+        QVERIFY2(single.height() < 15 && single.width() > 100, qPrintable(describe(single)));
+        // Several lines, none wider than the rectangle.
+        QVERIFY2(box.height() > 25 && box.width() <= 60, qPrintable(describe(box)));
+    }
+
+    void wrapBreaksAtSpaces()
+    {
+        const QList<MTextLine> lines = wrapMText({MTextLine{MTextRun{QStringLiteral("aa bb cc"), 10}}},
+                                                 textAdvance(QStringLiteral("aa bb"), 10) * 1.01);
+        QStringList got;
+        for (const MTextLine &line : lines)
+            got << (line.isEmpty() ? QString() : line.first().text);
+        QCOMPARE(got, QStringList({QStringLiteral("aa bb "), QStringLiteral("cc")}));
+        // A word wider than the rectangle keeps a line of its own.
+        QCOMPARE(wrapMText({MTextLine{MTextRun{QStringLiteral("abcdef g"), 10}}}, 1).size(), 2);
+        QCOMPARE(wrapMText({MTextLine{MTextRun{QStringLiteral("abcdef g"), 10}}}, 0).size(), 1);
+        // Chinese breaks between characters.
+        QVERIFY(wrapMText({MTextLine{MTextRun{QStringLiteral("激光雕刻机切割木板"), 10}}}, 30).size() > 1);
     }
 
     void textHonoursRotationAndWidth()

@@ -3,6 +3,7 @@
 #include "import/pltimport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 using namespace ImportFixtures;
 
@@ -164,6 +165,131 @@ private slots:
         const Figures f = outlineFigures(result);
         QVERIFY2(boxNear(f.box, box, 1e-6), qPrintable(describe(f.box)));
         QVERIFY2(std::abs(f.length - length) < length * 1e-3, qPrintable(QString::number(f.length)));
+    }
+
+    // Arcs and circles are defined in user units: where SC scales x and y
+    // differently they are ellipses, and the pen ends where the arc ends.
+    void arcsFollowTheScaling_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<double>("length");
+        // One user unit is 1 mm across and 0.5 mm up.
+        const QByteArray scaled = "IN;IP0,0,4000,2000;SC0,100,0,100;SP1;";
+        // Ramanujan's perimeter of the 50 x 25 ellipse.
+        const double ellipse = M_PI * (3 * 75 - std::sqrt(175.0 * 125.0));
+        QTest::newRow("circle") << scaled + "PA50,50;CI50;" << QRectF(0, 0, 100, 50) << ellipse;
+        QTest::newRow("arc absolute") << scaled + "PU100,50;PD;AA50,50,360;" << QRectF(0, 0, 100, 50) << ellipse;
+        // A quarter from (100, 25) to (50, 50) mm, then a line on from there.
+        QTest::newRow("arc then line") << scaled + "PU100,50;PD;AA50,50,90;PD100,100;" << QRectF(50, 25, 50, 25)
+                                       << ellipse / 4 + 50;
+        QTest::newRow("arc relative") << scaled + "PU100,50;PD;AR-50,0,90;PD100,100;" << QRectF(50, 25, 50, 25)
+                                      << ellipse / 4 + 50;
+        QTest::newRow("rectangle") << scaled + "PA10,10;ER20,20;" << QRectF(10, 5, 20, 10) << 60.0;
+        // Isotropic scaling keeps circles round.
+        QTest::newRow("isotropic") << QByteArray("IN;IP0,0,4000,2000;SC0,100,0,100,1;SP1;PA50,50;CI25;")
+                                   << QRectF(37.5, 12.5, 25, 25) << 25 * M_PI;
+    }
+    void arcsFollowTheScaling()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QRectF, box);
+        QFETCH(double, length);
+        const ImportResult result = readPlt(bytes);
+        QVERIFY(result.ok());
+        const Figures f = outlineFigures(result);
+        QVERIFY2(boxNear(f.box, box, 1e-3), qPrintable(describe(f.box)));
+        QVERIFY2(std::abs(f.length - length) < length * 1e-3, qPrintable(QString::number(f.length)));
+    }
+
+    // A chord angle draws the arc as a plotter does: straight chords.
+    void chordAngleIsHonoured_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("chords");
+        QTest::addColumn<double>("length");
+        QTest::newRow("circle in 30 degree chords") << QByteArray("SP1;PA0,0;CI400,30;") << 12 << 240 * std::sin(M_PI / 12);
+        QTest::newRow("quarter in 45 degree chords") << QByteArray("SP1;PU400,0;PD;AA0,0,90,45;") << 2
+                                                     << 40 * std::sin(M_PI / 8);
+        QTest::newRow("below the smallest chord") << QByteArray("SP1;PA0,0;CI400,0.1;") << 720
+                                                  << 1440 * 10 * std::sin(M_PI / 720);
+    }
+    void chordAngleIsHonoured()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, chords);
+        QFETCH(double, length);
+        const ImportResult result = readPlt(bytes);
+        QVERIFY(result.ok());
+        QCOMPARE(result.elements.size(), 1);
+        const QPainterPath &path = result.elements.at(0).path;
+        int lines = 0;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            QVERIFY(path.elementAt(i).type != QPainterPath::CurveToElement);
+            lines += path.elementAt(i).type == QPainterPath::LineToElement;
+        }
+        QCOMPARE(lines, chords);
+        QVERIFY2(std::abs(outlineLength(path) - length) < 1e-6, qPrintable(QString::number(outlineLength(path))));
+    }
+
+    // A sweep of many turns goes over the same circle: drawn once, and the
+    // pen ends where the whole sweep ends.
+    void hugeSweepsDrawOneTurn()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const ImportResult result = readPlt(readData(QStringLiteral("regressions/plt/arc-sweep-999999")));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        int elements = 0;
+        for (const ImportedElement &e : result.elements)
+            elements += e.path.elementCount();
+        QVERIFY2(elements < 2000, qPrintable(QString::number(elements)));
+        const ImportResult one = readPlt("SP1;PU400,0;PD;AA0,0,999990;PD0,0;");
+        // 999 990 degrees end at 270: the line goes on from (0, -10).
+        QVERIFY2(boxNear(outlineFigures(one).box, QRectF(-10, -10, 20, 20), 1e-6), qPrintable(describe(outlineFigures(one).box)));
+        QVERIFY(std::abs(outlineFigures(one).length - (20 * M_PI + 10)) < 1e-2);
+        QVERIFY(clock.elapsed() < 10000);
+    }
+
+    void lineTypesBurnTheirDashes_data()
+    {
+        QTest::addColumn<QByteArray>("lineType");
+        QTest::addColumn<double>("burned");
+        QTest::addColumn<QString>("counted");
+        // A 25 mm line.
+        QTest::newRow("solid") << QByteArray("LT;") << 25.0 << QString();
+        QTest::newRow("dashes of 10 mm") << QByteArray("LT2,10,1;") << 15.0 << QString();
+        QTest::newRow("70/30 of 10 mm") << QByteArray("LT3,10,1;") << 19.0 << QString();
+        // 4 % of the default P1-P2 diagonal (312.5 mm): one 12.5 mm pattern and a half.
+        QTest::newRow("relative length") << QByteArray("LT2;") << 12.5 << QString();
+        // Adaptive: whole patterns on the line, half of it burned.
+        QTest::newRow("adaptive") << QByteArray("LT-2,10,1;") << 12.5 << QString();
+        QTest::newRow("dots") << QByteArray("LT1,10,1;") << 25.0 << "dotted line types (drawn solid)";
+        QTest::newRow("unknown") << QByteArray("LT12,10,1;") << 25.0 << "unknown line types (drawn solid)";
+    }
+    void lineTypesBurnTheirDashes()
+    {
+        QFETCH(QByteArray, lineType);
+        QFETCH(double, burned);
+        QFETCH(QString, counted);
+        const ImportResult result = readPlt("IN;SP1;" + lineType + "PU0,0;PD1000,0;");
+        QVERIFY(result.ok());
+        QVERIFY2(std::abs(outlineFigures(result).length - burned) < 1e-6,
+                 qPrintable(QString::number(outlineFigures(result).length)));
+        if (!counted.isEmpty())
+            QCOMPARE(result.skipped.value(counted), 1);
+    }
+
+    void dashesGoOnAcrossVectorsAndArcs()
+    {
+        // 10 mm dashes over two 7.5 mm vectors: 5 on, 2.5 off | 2.5 off, 5 on.
+        const ImportResult lines = readPlt("IN;SP1;LT2,10,1;PU0,0;PD300,0,600,0;");
+        QVERIFY(std::abs(outlineFigures(lines).length - 10) < 1e-6);
+        // A dashed circle burns half its chords' length.
+        const ImportResult circle = readPlt("IN;SP1;LT-2,5,1;PA0,0;CI400,5;");
+        const double chords = 72 * 20 * std::sin(M_PI / 72);
+        QVERIFY2(std::abs(outlineFigures(circle).length - chords / 2) < 1e-6,
+                 qPrintable(QString::number(outlineFigures(circle).length)));
     }
 
     // The shared real-world plots against figures computed independently

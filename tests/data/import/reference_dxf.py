@@ -2,13 +2,16 @@
 # drawings with ezdxf, for the import test tables. Run by hand: python3 reference_dxf.py FILE...
 import sys, math, ezdxf
 from ezdxf import disassemble, path as ezpath
-SC={1:25.4,2:304.8,5:10.0}
+# Millimetres per drawing unit, by $INSUNITS (R12 has no units: millimetres).
+SC={1:25.4,2:304.8,3:1609344.0,4:1.0,5:10.0,6:1000.0,7:1e6,8:25.4e-6,9:0.0254,10:914.4,11:1e-7,12:1e-6,
+    13:1e-3,14:100.0,15:1e4,16:1e5,17:1e12,18:1.495978707e14,19:9.4607304725808e18,20:3.0856775814913673e19,
+    21:1200000/3937,22:100000/3937,23:3600000/3937,24:6336000000/3937}
 for fn in sys.argv[1:]:
     try:
         doc = ezdxf.readfile(fn)
     except Exception as e:
         print(fn, "ERR", e); continue
-    f = SC.get(doc.header.get('$INSUNITS',0),1.0)
+    f = SC.get(doc.header.get('$INSUNITS',0),1.0) if doc.dxfversion > 'AC1009' else 1.0
     hidden=set()
     for l in doc.layers:
         if l.is_frozen() or l.is_off(): hidden.add(l.dxf.name.upper())
