@@ -375,6 +375,9 @@ void MainWindow::createStatusBar()
     statusPosition->setObjectName(QString::fromLatin1(ObjectNames::Window::StatusPosition));
     statusJob = new QLabel(this);
     statusJob->setObjectName(QString::fromLatin1(ObjectNames::Window::StatusJob));
+    // The connection label quotes the controller's own words.
+    for (QLabel *label : {statusConnection, statusPosition, statusJob})
+        label->setTextFormat(Qt::PlainText);
     statusBar()->addPermanentWidget(statusJob);
     statusBar()->addPermanentWidget(statusPosition);
     statusBar()->addPermanentWidget(statusConnection);

@@ -84,6 +84,9 @@ public:
     bool saveFileAsClicked();
     // Writes the design to `path`; false (with a warning shown) when it could not.
     bool writeDesign(const QString &path, const QString &failureTitle);
+    // Whether `path` may be written: asks first when it exists and is not the
+    // name the file dialog `returned` (which asked about that one itself).
+    bool mayOverwrite(const QString &returned, const QString &path);
 
     // ---- Job commands ----
     // The design's job through the progress dialog; false (reason shown) when none.

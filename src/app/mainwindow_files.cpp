@@ -126,7 +126,8 @@ bool MainWindow::loadDesign(const QString &path)
     if (!view->load(path)) {
         userDialogs->warning(this, tr("错误"),
                              tr("无法打开设计文件：\n%1\n\n它不存在、无法读取或不是 SVG 文件。当前设计保持不变。")
-                                 .arg(QDir::toNativeSeparators(path)));
+                                     .arg(QDir::toNativeSeparators(path))
+                                 + QStringLiteral("\n\n") + view->loadError());
         return false;
     }
     walkDocument();
@@ -291,6 +292,16 @@ bool MainWindow::writeDesign(const QString &path, const QString &failureTitle)
     return true;
 }
 
+bool MainWindow::mayOverwrite(const QString &returned, const QString &path)
+{
+    // The file dialog asked about the name it returned; a suffix added since
+    // may name another file that exists.
+    if (path == returned || !QFileInfo::exists(path))
+        return true;
+    return userDialogs->confirm(this, tr("文件已存在"),
+                                tr("%1 已存在。要替换它吗？").arg(QDir::toNativeSeparators(path)));
+}
+
 bool MainWindow::saveFileClicked()
 {
     if (filePath.isEmpty())
@@ -304,7 +315,10 @@ bool MainWindow::saveFileAsClicked()
     QString chosen = userDialogs->saveFileName(this, tr("另存为"), start, tr("SVG 文件 (*.svg)"));
     if (chosen.isEmpty())
         return false;
+    const QString returned = chosen;
     chosen = withSuffix(chosen, "svg");
+    if (!mayOverwrite(returned, chosen))
+        return false;
     rememberFolder(chosen);
     if (!writeDesign(chosen, tr("错误")))
         return false;

@@ -9,6 +9,7 @@ UserDialogs::UnsavedAnswer UserDialogs::askUnsavedChanges(QWidget *parent)
 {
     QMessageBox box(parent);
     box.setIcon(QMessageBox::Question);
+    box.setTextFormat(Qt::PlainText);
     box.setText(QCoreApplication::translate("MainWindow", "文件未保存"));
     box.setInformativeText(QCoreApplication::translate("MainWindow", "是否保存?"));
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
@@ -38,14 +39,23 @@ QString UserDialogs::saveFileName(QWidget *parent, const QString &caption, const
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
 
+void showPlainMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    // Messages quote file names, file contents and controller replies: never
+    // read as markup (a crafted file could show headings, links or pictures).
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 void UserDialogs::warning(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+    showPlainMessage(parent, QMessageBox::Warning, title, text);
 }
 
 void UserDialogs::information(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+    showPlainMessage(parent, QMessageBox::Information, title, text);
 }
 
 bool UserDialogs::confirm(QWidget *parent, const QString &title, const QString &text)
@@ -53,6 +63,7 @@ bool UserDialogs::confirm(QWidget *parent, const QString &title, const QString &
     QMessageBox box(parent);
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     QPushButton *go = box.addButton(QCoreApplication::translate("MainWindow", "继续"), QMessageBox::AcceptRole);
     QPushButton *stop = box.addButton(QCoreApplication::translate("MainWindow", "取消"), QMessageBox::RejectRole);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -27,3 +28,6 @@ public:
     // A question with "continue" and "cancel"; true to continue.
     virtual bool confirm(QWidget *parent, const QString &title, const QString &text);
 };
+
+// A modal message whose text is shown as plain text.
+void showPlainMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);

@@ -7,6 +7,7 @@
 #include "svgvalues.h"
 
 #include <QDebug>
+#include <QTextDocument>
 #include <QDomNamedNodeMap>
 #include <QFontDatabase>
 #include <QGraphicsItem>
@@ -446,8 +447,12 @@ void Node::finishDecorating(QGraphicsItem *item)
     if (!item)
         return;
     const QString id = m_element.attribute(QStringLiteral("id"));
+    // A tool tip that looks like markup is read as markup; the id is the
+    // file's and is shown as written.
     if (!id.isEmpty())
-        item->setToolTip(id);
+        item->setToolTip(Qt::mightBeRichText(id)
+                             ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(id.toHtmlEscaped())
+                             : id);
     item->setZValue(m_row);
     item->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable);
     item->setTransform(getTransform(m_element));

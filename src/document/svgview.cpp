@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsItem>
 #include <QTextStream>
 
@@ -63,9 +64,23 @@ void SVGView::addDesignView(DesignView *view)
         connect(view, &DesignView::deleteRequested, scene, &Scene::deleteContextItem, Qt::UniqueConnection);
 }
 
+void SVGView::noteNotHonoured(const QString &kind)
+{
+    report.count(kind);
+    opening.count(kind);
+}
+
+QString SVGView::designFolder() const
+{
+    return filePath.isEmpty() ? QString() : QFileInfo(filePath).absolutePath();
+}
+
 void SVGView::forgetDocument()
 {
     scene->forgetDocument();
+    // The pictures of the next document count afresh; those of this one give
+    // their pixels back to this budget as they go.
+    pictures = std::make_shared<PictureBudget>();
     layer = nullptr;
     // Its records refer to nodes of the document about to go.
     commandList->clear();
@@ -98,33 +113,31 @@ bool SVGView::newFile()
 
 bool SVGView::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "load file err!" << path;
+    auto refuse = [this, &path](const QString &why) {
+        loadFailure = why;
+        qWarning().noquote() << "load file err!" << path << why;
         return false;
-    }
+    };
+    loadFailure.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
     // The bytes decide the encoding (declaration, byte-order mark, gzip).
     const QByteArray bytes = file.readAll();
     file.close();
     QString content;
     QString error;
-    if (!decodeSvgBytes(bytes, &content, &error)) {
-        qWarning().noquote() << "load file err!" << path << error;
-        return false;
-    }
+    if (!decodeSvgBytes(bytes, &content, &error))
+        return refuse(error);
 
     WaitCursor wait;
     // Refuse what would leave an empty, unusable document behind. The text is
     // parsed once: the model takes the document checked here.
     QDomDocument document;
-    if (!parseSvgDocument(content, &document, &error)) {
-        qWarning().noquote() << "load file err!" << path << error;
-        return false;
-    }
-    if (document.documentElement().tagName() != QLatin1String("svg")) {
-        qWarning().noquote() << "load file err!" << path << "is no SVG document";
-        return false;
-    }
+    if (!parseSvgDocument(content, &document, &error))
+        return refuse(error);
+    if (document.documentElement().tagName() != QLatin1String("svg"))
+        return refuse(QStringLiteral("the document is no SVG drawing"));
     filePath = path;
     forgetDocument();
     report = DesignReport();

@@ -455,6 +455,49 @@ private slots:
         QCOMPARE(recent->actions().first()->data().toString(), QFileInfo(written).absoluteFilePath());
     }
 
+    // A name typed without its suffix may still name a file that exists once
+    // the suffix is added: the window asks before writing over it.
+    void suffixAddedAfterTheDialogAsksBeforeOverwriting_data()
+    {
+        QTest::addColumn<bool>("gcode");
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("design, kept") << false << false;
+        QTest::newRow("design, replaced") << false << true;
+        QTest::newRow("g-code, kept") << true << false;
+        QTest::newRow("g-code, replaced") << true << true;
+    }
+
+    void suffixAddedAfterTheDialogAsksBeforeOverwriting()
+    {
+        QFETCH(bool, gcode);
+        QFETCH(bool, replace);
+        drawSomething();
+        const QString typed = dir->filePath(QStringLiteral("precious"));
+        const QString existing = typed + (gcode ? QStringLiteral(".gc") : QStringLiteral(".svg"));
+        {
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep me");
+        }
+        dialogs->saveAnswers = QStringList{typed};
+        dialogs->confirmAnswers = {replace};
+        const bool saved = gcode ? window->saveGcodeClicked() : window->saveFileAsClicked();
+        QCOMPARE(saved, replace);
+        QCOMPARE(dialogs->confirmations.size(), 1);
+        QVERIFY(dialogs->confirmations.first().contains(QDir::toNativeSeparators(existing)));
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll() == "keep me", !replace);
+        if (!gcode)
+            QCOMPARE(window->currentFile(), replace ? existing : QString());
+
+        // The name the dialog returned was asked about by the dialog itself.
+        dialogs->confirmations.clear();
+        dialogs->saveAnswers = QStringList{existing};
+        QVERIFY(gcode ? window->saveGcodeClicked() : window->saveFileAsClicked());
+        QVERIFY(dialogs->confirmations.isEmpty());
+    }
+
     void unwritableTargetKeepsTheOldFile()
     {
         drawSomething();

@@ -92,6 +92,17 @@ private slots:
         QTest::newRow("empty") << QByteArray() << false << "";
         QTest::newRow("no version") << QByteArray("<u content='x'/>") << false << "";
         QTest::newRow("words as version") << QByteArray("<u version='latest'/>") << false << "";
+        // 15 KB that a parser without a guard expands to ten million characters.
+        QTest::newRow("entity expansion")
+            << "<!DOCTYPE u [<!ENTITY a '" + QByteArray(10000, 'a') + "'>]><u version='1' content='"
+                   + QByteArray("&a;").repeated(1000) + "'/>"
+            << false << "";
+        QTest::newRow("entities hidden behind a processing instruction")
+            << QByteArray("<!DOCTYPE u [<?x ]?><!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;'>]>"
+                          "<u version='1' content='&b;'/>")
+            << false << "";
+        QTest::newRow("harmless entity") << QByteArray("<!DOCTYPE u [<!ENTITY n 'new'>]><u version='2' content='&n;'/>")
+                                         << true << "2";
     }
 
     void manifests()
