@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/autosavestore.h"
 #include "app/itemdefaults.h"
 #include "app/linkstate.h"
 #include "app/userdialogs.h"
@@ -363,7 +364,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (updateDialog)
         updateDialog->close();
     stopDeviceLink();
-    QFile::remove(autosavePath());
+    autosaveStore().discard();
     event->accept();
 }
 

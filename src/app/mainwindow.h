@@ -107,8 +107,11 @@ public:
 
     // Writes the design aside while it has unsaved changes (called by a timer).
     void autosave();
+    // This window's own autosave file.
     QString autosavePath() const;
-    // After a crash: offers the design the last run left aside.
+    class AutosaveStore &autosaveStore();
+    // Offers back a design that a window which no longer runs left aside
+    // (after a crash); other windows' files are never touched.
     void offerAutosave();
 
 public slots:
@@ -204,6 +207,7 @@ private:
     QLabel *statusJob = nullptr;
     QTimer *statusTimer = nullptr;
     QTimer *autosaveTimer = nullptr;
+    std::unique_ptr<class AutosaveStore> autosaves;
     QString filePath;
     bool modified = false;
     // A design brought back from autosave has never been saved by the user.

@@ -2,6 +2,7 @@
 // recent files and autosave.
 #include "app/mainwindow.h"
 
+#include "app/autosavestore.h"
 #include "app/designnotice.h"
 #include "app/userdialogs.h"
 
@@ -17,6 +18,8 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QLockFile>
 #include <QMenu>
 #include <QSaveFile>
 #include <QSettings>
@@ -118,7 +121,7 @@ void MainWindow::documentReplaced(const QString &path)
     setModified(false);
     selectNoneNode();
     updateEditActions();
-    QFile::remove(autosavePath());
+    autosaveStore().discard();
 }
 
 bool MainWindow::loadDesign(const QString &path)
@@ -288,7 +291,7 @@ bool MainWindow::writeDesign(const QString &path, const QString &failureTitle)
     restoredUnsaved = false;
     view->markSaved();
     setModified(false);
-    QFile::remove(autosavePath());
+    autosaveStore().discard();
     return true;
 }
 
@@ -330,46 +333,75 @@ bool MainWindow::saveFileAsClicked()
 
 // ---- Autosave ----
 
+namespace {
+
+QString autosaveFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("autosave"));
+}
+
+} // namespace
+
+AutosaveStore &MainWindow::autosaveStore()
+{
+    if (!autosaves)
+        autosaves = std::make_unique<AutosaveStore>(autosaveFolder());
+    return *autosaves;
+}
+
 QString MainWindow::autosavePath() const
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    if (folder.isEmpty())
-        return {};
-    return QDir(folder).filePath(QStringLiteral("autosave.svg"));
+    return autosaves ? autosaves->path() : QString();
 }
 
 void MainWindow::autosave()
 {
     if (!modified)
         return;
-    const QString path = autosavePath();
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
-        return;
-    const QByteArray text = view->model()->toBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        qWarning() << "autosave failed:" << path << file.errorString();
+    autosaveStore().write(view->model()->toBytes());
 }
 
 void MainWindow::offerAutosave()
 {
-    const QString path = autosavePath();
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return;
-    if (!userDialogs->confirm(this, tr("恢复设计"), tr("上次程序意外退出，留下了未保存的设计。恢复它吗？"))) {
-        QFile::remove(path);
-        return;
-    }
-    if (view->load(path)) {
+    AutosaveStore &store = autosaveStore();
+    // The one file earlier versions kept becomes a leftover like the others.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    const QString single = data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("autosave.svg"));
+    if (!single.isEmpty() && QFileInfo::exists(single) && QDir().mkpath(autosaveFolder()))
+        QFile::rename(single, QDir(autosaveFolder()).filePath(QStringLiteral("autosave-earlier.svg")));
+
+    // The newest first; the others stay for a later start.
+    for (const QString &leftover : store.leftovers()) {
+        std::unique_ptr<QLockFile> held = store.claim(leftover);
+        if (!held)
+            continue; // another window is offering it
+        const QString when = QLocale().toString(QFileInfo(leftover).lastModified(), QLocale::ShortFormat);
+        const UserDialogs::RecoveryAnswer answer = userDialogs->askRecovery(
+            this, tr("程序上次意外退出时留下了未保存的设计（%1）。恢复它吗？").arg(when));
+        if (answer == UserDialogs::RecoveryAnswer::Keep)
+            return;
+        if (answer == UserDialogs::RecoveryAnswer::Discard) {
+            QFile::remove(leftover);
+            continue;
+        }
+        if (!fileSave())
+            return; // the current design's unsaved changes come first
+        if (!view->load(leftover)) {
+            userDialogs->warning(this, tr("错误"), tr("无法恢复自动保存的设计。") + QStringLiteral("\n\n")
+                                                       + view->loadError());
+            return; // the file stays for a later look
+        }
         walkDocument();
+        // This window carries it on: its own file from now on.
+        store.adopt(leftover);
         filePath.clear();
         view->markSaved();
         restoredUnsaved = true;
         setModified(true);
         selectNoneNode();
         updateEditActions();
-    } else {
-        userDialogs->warning(this, tr("错误"), tr("无法恢复自动保存的设计。"));
-        QFile::remove(path);
+        updateTitle();
+        return;
     }
 }

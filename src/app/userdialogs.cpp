@@ -27,6 +27,30 @@ UserDialogs::UnsavedAnswer UserDialogs::askUnsavedChanges(QWidget *parent)
     }
 }
 
+UserDialogs::RecoveryAnswer UserDialogs::askRecovery(QWidget *parent, const QString &text)
+{
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(QCoreApplication::translate("MainWindow", "恢复设计"));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    QPushButton *restore =
+        box.addButton(QCoreApplication::translate("MainWindow", "恢复"), QMessageBox::AcceptRole);
+    QPushButton *keep =
+        box.addButton(QCoreApplication::translate("MainWindow", "以后再说"), QMessageBox::RejectRole);
+    QPushButton *discard =
+        box.addButton(QCoreApplication::translate("MainWindow", "删除"), QMessageBox::DestructiveRole);
+    // Enter and Escape both keep it: nothing is lost by a reflex.
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == restore)
+        return RecoveryAnswer::Restore;
+    if (box.clickedButton() == discard)
+        return RecoveryAnswer::Discard;
+    return RecoveryAnswer::Keep;
+}
+
 QStringList UserDialogs::openFileNames(QWidget *parent, const QString &caption, const QString &folder,
                                        const QString &filter)
 {

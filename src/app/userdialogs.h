@@ -12,6 +12,7 @@ class UserDialogs
 {
 public:
     enum class UnsavedAnswer { Save, Discard, Cancel };
+    enum class RecoveryAnswer { Restore, Keep, Discard };
 
     virtual ~UserDialogs() = default;
 
@@ -25,6 +26,9 @@ public:
                                  const QString &filter);
     virtual void warning(QWidget *parent, const QString &title, const QString &text);
     virtual void information(QWidget *parent, const QString &title, const QString &text);
+    // A design set aside by a run that ended without closing: restore it,
+    // keep it for later (the default) or discard it?
+    virtual RecoveryAnswer askRecovery(QWidget *parent, const QString &text);
     // A question with "continue" and "cancel"; true to continue.
     virtual bool confirm(QWidget *parent, const QString &title, const QString &text);
 };

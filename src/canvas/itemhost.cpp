@@ -71,22 +71,6 @@ int doodleTool(SVGView *view)
     return view ? toolOf(view) : 0;
 }
 
-std::shared_ptr<PictureBudget> pictureBudget(SVGView *view)
-{
-    return view ? view->pictureBudget() : std::make_shared<PictureBudget>();
-}
-
-QString designFolder(SVGView *view)
-{
-    return view ? view->designFolder() : QString();
-}
-
-void reportNotHonoured(SVGView *view, const QString &kind)
-{
-    if (view)
-        view->noteNotHonoured(kind);
-}
-
 } // namespace ItemHost
 
 namespace ItemHost {

@@ -14,6 +14,8 @@ public:
     QList<QStringList> openAnswers;      // one list per open dialog
     QStringList saveAnswers;             // one name per save dialog; "" = cancelled
     QList<bool> confirmAnswers;          // false when empty
+    QList<RecoveryAnswer> recoveryAnswers; // Keep (the default button) when empty
+    QStringList recoveryQuestions;
 
     int unsavedAsked = 0;
     QStringList saveCaptions;
@@ -43,6 +45,11 @@ public:
     void information(QWidget *, const QString &title, const QString &text) override
     {
         informations.append(title + QStringLiteral(": ") + text);
+    }
+    RecoveryAnswer askRecovery(QWidget *, const QString &text) override
+    {
+        recoveryQuestions.append(text);
+        return recoveryAnswers.isEmpty() ? RecoveryAnswer::Keep : recoveryAnswers.takeFirst();
     }
     bool confirm(QWidget *, const QString &title, const QString &text) override
     {
