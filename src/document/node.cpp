@@ -4,12 +4,12 @@
 #include "elementbuilders.h"
 #include "svgdocument.h"
 #include "svgelement.h"
+#include "svgtext.h"
 #include "svgvalues.h"
 
 #include <QDebug>
 #include <QTextDocument>
 #include <QDomNamedNodeMap>
-#include <QFontDatabase>
 #include <QGraphicsItem>
 #include <QGraphicsRectItem>
 #include <QRegularExpression>
@@ -684,22 +684,9 @@ QString Node::getFontFamily()
     if (value.isEmpty() || value == QLatin1String("inherit")) {
         family = m_parentNode ? m_parentNode->getFontFamily() : QFont().family();
     } else {
-        // A CSS list: the first installed family wins.
-        const QFontDatabase database;
-        const QStringList candidates = value.split(QLatin1Char(','));
-        for (QString candidate : candidates) {
-            candidate = candidate.trimmed();
-            if (candidate.size() >= 2 && (candidate.startsWith(QLatin1Char('\'')) || candidate.startsWith(QLatin1Char('"'))))
-                candidate = candidate.mid(1, candidate.size() - 2);
-            if (database.hasFamily(candidate)) {
-                family = candidate;
-                break;
-            }
-        }
-        if (family.isEmpty()) {
-            const QStringList families = database.families();
-            family = families.isEmpty() ? QFont().family() : families.first();
-        }
+        // The same resolution as the text outlines: generic names through the
+        // system's font configuration, foundries as Qt lists them.
+        family = resolveFontFamily(value);
     }
     m_fontFamily = family;
     return family;

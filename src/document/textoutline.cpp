@@ -6,7 +6,6 @@
 
 #include <QDebug>
 #include <QDomElement>
-#include <QFontDatabase>
 
 #include <cmath>
 
@@ -157,19 +156,7 @@ QString getFontFamily(const QMap<QString, QString> &style)
     const QString value = style.value(FontFamilyKey);
     if (isUnset(value))
         return QFont().family();
-    const QFontDatabase database;
-    const QStringList candidates = value.split(QLatin1Char(','));
-    for (QString candidate : candidates) {
-        candidate = candidate.trimmed();
-        if (candidate.size() >= 2 && (candidate.startsWith(QLatin1Char('\'')) || candidate.startsWith(QLatin1Char('"'))))
-            candidate = candidate.mid(1, candidate.size() - 2);
-        if (database.hasFamily(candidate))
-            return candidate;
-    }
-    const QStringList families = database.families();
-    qDebug().noquote() << QStringLiteral("font family \"%1\" is not installed; using \"%2\"")
-                              .arg(value, families.isEmpty() ? QFont().family() : families.first());
-    return families.isEmpty() ? QFont().family() : families.first();
+    return resolveFontFamily(value);
 }
 
 double getFontSize(const QMap<QString, QString> &style)
