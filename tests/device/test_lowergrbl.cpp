@@ -1109,8 +1109,7 @@ void TestLowerGrbl::streamingKeepsReserveAndRefillsFromThreshold()
 {
     Connection c;
     CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"));
-    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
-    QTest::qWait(200);
+    WAIT_VERIFY(c.controller->greetingAnswered(), Wait);
     c.controller->holdLines(true);
     c.controller->clearRecords();
     const QList<GCodeBuffer> job = makeJob(3000);
@@ -1118,15 +1117,11 @@ void TestLowerGrbl::streamingKeepsReserveAndRefillsFromThreshold()
     for (const GCodeBuffer &record : job)
         longest = std::max(longest, int(JobPackage::recordLine(record).size()));
     emit c.link->lowerSetGcode(job);
-    // Filled up to the 100-byte reserve, not beyond and not far short of it.
-    auto settled = [&c]() {
-        const int size = c.controller->rawReceived().size();
-        QTest::qWait(150);
-        return size > 0 && size == c.controller->rawReceived().size();
-    };
-    WAIT_VERIFY(settled(), Wait);
+    // Filled up to the 100-byte reserve, not beyond and not far short of it:
+    // once no line of the job would fit any more, the link has stopped.
+    WAIT_VERIFY(c.controller->bytesInFlight() > 1024 - 100 - longest, Wait);
     const int filled = c.controller->bytesInFlight();
-    QVERIFY2(filled <= 1024 - 100 && filled > 1024 - 100 - longest, qPrintable(QString::number(filled)));
+    QVERIFY2(c.controller->maxBytesInFlight() <= 1024 - 100, qPrintable(QString::number(filled)));
 
     // Answers free room line by line; nothing more is sent until 300 bytes are free.
     int answeredWithoutRefill = 0;
@@ -1165,8 +1160,7 @@ void TestLowerGrbl::jobLogIsSummarised()
 {
     Connection c;
     CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"));
-    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
-    QTest::qWait(200);
+    WAIT_VERIFY(c.controller->greetingAnswered(), Wait);
     const int before = c.controller->countedLines().size();
     c.controller->failLine(before + 1500, 33);
     QLoggingCategory::setFilterRules("scribo.device.debug=true");
@@ -1264,8 +1258,7 @@ void TestLowerGrbl::panelCommandsReachTheControllerByteForByte()
     QFETCH(QByteArray, bytes);
     Connection c;
     CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"));
-    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
-    QTest::qWait(100);
+    WAIT_VERIFY(c.controller->greetingAnswered(), Wait);
     c.controller->clearRecords();
     for (const QString &message : messages) {
         const int space = message.indexOf(' ');
@@ -1370,8 +1363,7 @@ void TestLowerGrbl::standardGrblPowerFollowsTheBoard()
     c.link.reset(new LinkHarness(options));
     c.link->send(LowerAutoConnect);
     WAIT_COMPARE(c.link->count(PanelConnected), 1, Wait);
-    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
-    QTest::qWait(200);
+    WAIT_VERIFY(c.controller->greetingAnswered(), Wait);
     c.controller->clearRecords();
     QList<GCodeBuffer> job;
     GCodeBuffer full;

@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTimer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -251,7 +252,11 @@ private slots:
         QTRY_VERIFY(server.hasPendingConnections() || !server.isListening());
         updater.cancel();
         QVERIFY(!updater.isChecking());
-        QTest::qWait(50);
+        // Zero timers run in order: once this one has, a finish posted
+        // before it would have been delivered.
+        bool drained = false;
+        QTimer::singleShot(0, this, [&drained]() { drained = true; });
+        QTRY_VERIFY(drained);
         QCOMPARE(finished.count(), 0);
         // A new check can start; deleting the checker mid-check is safe.
         auto *second = new Updater(QStringLiteral("0.3.3"));
