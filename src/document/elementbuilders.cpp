@@ -21,10 +21,6 @@
 
 namespace {
 
-// Pictures larger than this are refused when decoded or scaled: a design
-// file must not be able to make the program allocate without bound.
-constexpr qint64 MaxImagePixels = 64LL * 1024 * 1024;
-
 double readLength(const QDomElement &element, const char *name, bool *ok = nullptr)
 {
     return getFloatTrait(element, QLatin1String(name), ok);
@@ -151,16 +147,18 @@ QPainterPath pointsToPath(const QStringList &values, bool closed)
 namespace {
 
 // Decodes a picture, refusing one larger than MaxImagePixels alone or than
-// what is left of the design's budget; `pixels` is what it claimed.
-QPixmap decodePicture(const QByteArray &encoded, PictureBudget &budget, qint64 *pixels, QString *problem)
+// what is left of the design's budget (the pixels shown at width x height
+// count too: see picturePixels); `pixels` is what it claimed.
+QPixmap decodePicture(const QByteArray &encoded, double width, double height, PictureBudget &budget,
+                      qint64 *pixels, QString *problem)
 {
     QByteArray bytes = encoded;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    const qint64 count = size.isValid() ? qint64(size.width()) * size.height() : 0;
-    if (count > MaxImagePixels) {
+    const qint64 count = picturePixels(size, width, height);
+    if (count < 0) {
         qWarning() << "image of" << size << "pixels refused: too large";
         *problem = QStringLiteral("image (larger than %1 pixels, not shown)").arg(MaxImagePixels);
         return QPixmap();
@@ -190,7 +188,7 @@ QPixmap decodeImageHref(const QString &href)
     PictureBudget budget;
     qint64 pixels = 0;
     QString problem;
-    return decodePicture(source.bytes, budget, &pixels, &problem);
+    return decodePicture(source.bytes, 0, 0, budget, &pixels, &problem);
 }
 
 // ---- Shapes ----
@@ -344,24 +342,16 @@ ImageElement::ImageElement(const QDomElement &element, int row, SVGView *view, N
         readPictureReference(getTrait(element, QStringLiteral("xlink:href")), ItemHost::designFolder(view));
     QString problem = pictureProblem(source);
     if (!source.bytes.isEmpty())
-        pixmap = decodePicture(source.bytes, *budget, &claimedPixels, &problem);
+        pixmap = decodePicture(source.bytes, width, height, *budget, &claimedPixels, &problem);
     QPixmap shown = pixmap;
     if (width != 0 && height != 0 && !pixmap.isNull()) {
         // Checked as doubles before any conversion: a file may declare sizes
         // far beyond an int, or not a number at all.
         const double limit = double(MaxImagePixels);
-        if (!(width <= limit && height <= limit && width * height <= limit)) {
+        if (!(width <= limit && height <= limit && width * height <= limit))
             qWarning() << "image not scaled to" << width << "x" << height << ": too large";
-        } else {
-            const qint64 scaledPixels = qint64(int(width)) * int(height);
-            if (budget->claim(scaledPixels)) {
-                claimedPixels += scaledPixels;
-                shown = pixmap.scaled(int(width), int(height), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            } else {
-                qWarning() << "image not scaled to" << width << "x" << height
-                           << ": the design's pictures are too large together";
-            }
-        }
+        else
+            shown = pixmap.scaled(int(width), int(height), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
     if (!problem.isEmpty())
         ItemHost::reportNotHonoured(view, problem);

@@ -1,9 +1,17 @@
 #include "picturelink.h"
 
+#include "designreport.h"
+#include "svgvalues.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <vector>
 
 namespace {
 
@@ -94,4 +102,54 @@ bool PictureBudget::claim(qint64 pixels)
 void PictureBudget::release(qint64 pixels)
 {
     m_used = qMax<qint64>(0, m_used - pixels);
+}
+
+qint64 picturePixels(const QSize &decodedSize, double width, double height)
+{
+    const qint64 decoded = decodedSize.isValid() ? qint64(decodedSize.width()) * decodedSize.height() : 0;
+    if (decoded > MaxImagePixels)
+        return -1;
+    if (width == 0 || height == 0)
+        return decoded;
+    const double limit = double(MaxImagePixels);
+    if (!(width <= limit && height <= limit && width * height <= limit))
+        return decoded; // shown unscaled
+    return decoded + qint64(int(width)) * int(height);
+}
+
+int settlePictures(QDomDocument &document, const QString &designFolder, DesignReport *report)
+{
+    std::vector<QDomElement> images;
+    const QDomNodeList found = document.elementsByTagName(QStringLiteral("image"));
+    for (int i = 0; i < found.count(); ++i)
+        images.push_back(found.at(i).toElement());
+    PictureBudget budget;
+    int removed = 0;
+    const QString hrefName = QStringLiteral("xlink:href");
+    for (QDomElement &image : images) {
+        const PictureSource source = readPictureReference(image.attribute(hrefName), designFolder);
+        QString problem = pictureProblem(source);
+        if (problem.isEmpty() && !source.bytes.isEmpty()) {
+            QByteArray bytes = source.bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            const QSize size = QImageReader(&buffer).size();
+            const qint64 pixels = picturePixels(size, getFloatTrait(image, QStringLiteral("width")),
+                                                getFloatTrait(image, QStringLiteral("height")));
+            if (pixels < 0)
+                problem = QStringLiteral("image (larger than %1 pixels, not shown)").arg(MaxImagePixels);
+            else if (!budget.claim(pixels))
+                problem = QStringLiteral("image (pictures together larger than %1 pixels, not shown)")
+                              .arg(MaxDesignPicturePixels);
+        }
+        if (!problem.isEmpty()) {
+            if (report)
+                report->count(problem);
+            image.parentNode().removeChild(image);
+            ++removed;
+        } else if (source.kind == PictureSource::Kind::LinkedFile) {
+            image.setAttribute(hrefName, QStringLiteral("data:;base64,") + QString::fromLatin1(source.bytes.toBase64()));
+        }
+    }
+    return removed;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDomDocument>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -9,6 +11,8 @@
 // shown: each picture alone may be large, but many of them must not add up
 // past what memory holds.
 inline constexpr qint64 MaxDesignPicturePixels = 128LL * 1024 * 1024;
+// Most pixels one picture may have, decoded or as shown.
+inline constexpr qint64 MaxImagePixels = 64LL * 1024 * 1024;
 // Largest picture file a design may link to.
 inline constexpr qint64 MaxLinkedPictureBytes = 128LL * 1024 * 1024;
 
@@ -37,6 +41,19 @@ PictureSource readPictureReference(const QString &href, const QString &designFol
 // The report line for a picture that cannot be shown or burned; empty for
 // the kinds that are read.
 QString pictureProblem(const PictureSource &source);
+
+// The pixels a picture of `decodedSize` takes in the design: decoded, and
+// once more when shown scaled to a width and height other than zero (as the
+// canvas shows it). -1 when either is larger than MaxImagePixels alone.
+qint64 picturePixels(const QSize &decodedSize, double width, double height);
+
+// Brings every <image> of a design to what is shown and burned: a linked
+// file is read (see readPictureReference) and embedded; a picture that
+// cannot be read, is larger than MaxImagePixels, or would take the design's
+// pictures past MaxDesignPicturePixels (counted in document order, as the
+// canvas counts them) is removed and counted in `report`. Returns how many
+// were removed.
+int settlePictures(QDomDocument &document, const QString &designFolder, struct DesignReport *report);
 
 // The pixels the pictures of one design hold. Each picture claims what it
 // decodes and shows and gives it back when it goes; shared, so a picture

@@ -10,6 +10,7 @@
 #include "document/designrules.h"
 #include "document/elementbuilders.h"
 #include "document/node.h"
+#include "document/picturelink.h"
 #include "document/svgdocument.h"
 #include "document/svgelement.h"
 #include "document/svgdomparse.h"
@@ -483,6 +484,46 @@ private slots:
             QVERIFY2(lines.isEmpty(), qPrintable(lines));
         else
             QVERIFY2(lines.contains(message), qPrintable(lines));
+    }
+
+    // The job takes the pictures the canvas shows, and only those: linked
+    // files embedded, the unreadable and those past the budget left out.
+    void jobPicturesAgreeWithTheCanvas()
+    {
+        QTemporaryDir dir;
+        writeFile(dir, "pic.png", pngBytes(20, 10));
+        const QByteArray small = "xlink:href='data:image/png;base64," + pngBytes(12, 12).toBase64() + "'";
+        QByteArray body = "<image x='1' width='40' height='20' xlink:href='pic.png'/>"
+                          "<image x='2' width='40' height='20' xlink:href='gone.png'/>"
+                          "<image x='3' width='40' height='20' xlink:href='https://example.invalid/a.png'/>";
+        for (int i = 4; i < 8; ++i)
+            body += "<image x='" + QByteArray::number(i) + "' width='6000' height='6000' " + small + "/>";
+        Document doc;
+        QVERIFY(doc.load(writeFile(dir, "design.svg", svgWith("width='100' height='100'", body))));
+        QStringList shown;
+        for (const ImageElement *image : imageNodes(doc.view.getScene())) {
+            if (!image->shownImage.isNull())
+                shown.append(image->peekElement().attribute("x"));
+        }
+        shown.sort();
+        QCOMPARE(shown, QStringList({"1", "4", "5", "6"}));
+
+        QDomDocument job = doc.view.model()->domDocument().cloneNode(true).toDocument();
+        DesignReport report;
+        QCOMPARE(settlePictures(job, doc.view.designFolder(), &report), 4);
+        QStringList kept;
+        const QDomNodeList images = job.elementsByTagName("image");
+        for (int i = 0; i < images.count(); ++i) {
+            const QDomElement image = images.at(i).toElement();
+            kept.append(image.attribute("x"));
+            QVERIFY(image.attribute("xlink:href").startsWith("data:"));
+        }
+        kept.sort();
+        QCOMPARE(kept, shown);
+        const QString lines = report.lines().join('\n');
+        QVERIFY2(lines.contains("linked file not found") && lines.contains("not fetched")
+                     && lines.contains("pictures together"),
+                 qPrintable(lines));
     }
 
     void zoomToFitShowsTheWorkArea()
