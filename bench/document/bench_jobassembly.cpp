@@ -173,7 +173,7 @@ void EmptyGroupSiblings(benchmark::State &state)
 {
     const QString design = siblingsDesign(int(state.range(0)), false);
     generate(state, design);
-    state.counters["per_sibling_us"] = benchmark::Counter(double(state.range(0)) * state.iterations(),
+    state.counters["seconds_per_sibling"] = benchmark::Counter(double(state.range(0)) * state.iterations(),
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -181,7 +181,7 @@ void StrokedRectSiblings(benchmark::State &state)
 {
     const QString design = siblingsDesign(int(state.range(0)), true);
     generate(state, design);
-    state.counters["per_sibling_us"] = benchmark::Counter(double(state.range(0)) * state.iterations(),
+    state.counters["seconds_per_sibling"] = benchmark::Counter(double(state.range(0)) * state.iterations(),
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
