@@ -63,10 +63,18 @@ int attributesIn(const QString &text, int from, int to)
     return count;
 }
 
-// Deepest element nesting that markup (an entity's replacement text) opens
-// on its own.
-int peakNesting(const QString &markup)
+// What an entity's replacement text opens where it is referenced.
+struct EntityMarkup
 {
+    int peak = 0;     // deepest element nesting
+    int elements = 0; // elements
+};
+
+// Deepest element nesting that markup (an entity's replacement text) opens
+// on its own, and how many elements it holds.
+EntityMarkup entityMarkup(const QString &markup)
+{
+    int elements = 0;
     int depth = 0;
     int peak = 0;
     int pos = 0;
@@ -80,13 +88,16 @@ int peakNesting(const QString &markup)
         const int next = endOfMarkup(markup, pos);
         if (next < 0)
             break;
-        if (rest.startsWith(QLatin1String("</")))
+        if (rest.startsWith(QLatin1String("</"))) {
             --depth;
-        else if (markup.at(next - 2) != QLatin1Char('/'))
-            peak = qMax(peak, ++depth);
+        } else {
+            ++elements;
+            if (markup.at(next - 2) != QLatin1Char('/'))
+                peak = qMax(peak, ++depth);
+        }
         pos = next;
     }
-    return peak;
+    return {peak, elements};
 }
 
 // What the internal DTD subset declares that matters for the guard.
@@ -94,7 +105,7 @@ struct SubsetFacts
 {
     bool entitiesDeclared = false;
     int longestEntity = 0;
-    QHash<QString, int> entityNesting; // deepest element nesting per entity
+    QHash<QString, EntityMarkup> entityNesting; // entities that hold elements
 };
 
 bool startsAt(const QString &text, int pos, QLatin1String word)
@@ -148,9 +159,9 @@ int readEntityDeclaration(const QString &text, int pos, SubsetFacts *facts, QStr
         return failAt(errorMessage, QStringLiteral("malformed entity declaration"));
     facts->entitiesDeclared = true;
     facts->longestEntity = qMax(facts->longestEntity, value.size());
-    const int peak = peakNesting(value);
-    if (peak > 0 && !facts->entityNesting.contains(name)) // the first declaration binds
-        facts->entityNesting.insert(name, peak);
+    const EntityMarkup markup = entityMarkup(value);
+    if (markup.elements > 0 && !facts->entityNesting.contains(name)) // the first declaration binds
+        facts->entityNesting.insert(name, markup);
     return i + 1;
 }
 
@@ -247,18 +258,21 @@ int readDoctype(const QString &text, int pos, SubsetFacts *facts, QString *error
 
 // The parser nests an entity's elements where the entity is referenced: the
 // references in the text from..to (between two tags) must not take the depth
-// past the limit.
-bool checkReferences(const QString &text, int from, int to, int depth, const QHash<QString, int> &nesting,
-                     QString *errorMessage)
+// past the limit, nor the elements past theirs.
+bool checkReferences(const QString &text, int from, int to, int depth, const QHash<QString, EntityMarkup> &nesting,
+                     int *elements, QString *errorMessage)
 {
     for (int amp = text.indexOf(QLatin1Char('&'), from); amp >= 0 && amp < to;
          amp = text.indexOf(QLatin1Char('&'), amp + 1)) {
         const int semicolon = text.indexOf(QLatin1Char(';'), amp + 1);
         if (semicolon < 0 || semicolon > to)
             break;
-        const int peak = nesting.value(text.mid(amp + 1, semicolon - amp - 1), 0);
-        if (depth + peak > MaxSvgElementDepth)
+        const EntityMarkup markup = nesting.value(text.mid(amp + 1, semicolon - amp - 1));
+        if (depth + markup.peak > MaxSvgElementDepth)
             return fail(errorMessage, QStringLiteral("elements nested deeper than %1 levels").arg(MaxSvgElementDepth));
+        *elements += markup.elements;
+        if (*elements > MaxSvgElements)
+            return fail(errorMessage, QStringLiteral("more than %1 elements").arg(MaxSvgElements));
     }
     return true;
 }
@@ -272,11 +286,11 @@ bool prescan(const QString &text, QString *errorMessage)
     qint64 attributes = 0;
     bool sawDoctype = false;
     SubsetFacts facts;
-    const QHash<QString, int> &entityNesting = facts.entityNesting;
+    const QHash<QString, EntityMarkup> &entityNesting = facts.entityNesting;
     int pos = 0;
     int textStart = 0;
     while ((pos = text.indexOf(QLatin1Char('<'), pos)) >= 0) {
-        if (!entityNesting.isEmpty() && !checkReferences(text, textStart, pos, depth, entityNesting, errorMessage))
+        if (!entityNesting.isEmpty() && !checkReferences(text, textStart, pos, depth, entityNesting, &elements, errorMessage))
             return false;
         const QStringRef rest = text.midRef(pos);
         int next = -1;

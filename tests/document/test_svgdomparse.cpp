@@ -129,6 +129,16 @@ void TestSvgDomParse::parse_data()
         << "<!DOCTYPE svg [ <?pi ]]> ?> <!-- ] --> <!ELEMENT svg ANY> <!ATTLIST svg a CDATA \"]>\">"
            " <!ENTITY e 'ok'> ]><svg><text>&e;</text></svg>"
         << true << "";
+    QTest::newRow("elements past the limit")
+        << "<svg>" + QString("<g/>").repeated(MaxSvgElements + 1) + "</svg>" << false << "more than";
+    QTest::newRow("elements past the limit through an entity")
+        << "<!DOCTYPE svg [<!ENTITY e \"" + QString("<g/>").repeated(1000) + "\">]><svg>"
+               + QString("&e;").repeated(MaxSvgElements / 1000 + 1) + "</svg>"
+        << false << "more than";
+    QTest::newRow("attributes past the limit")
+        << "<svg>" + ("<g" + QString(" a=''").repeated(1000) + "/>").repeated(int(MaxSvgAttributes / 1000) + 1)
+               + "</svg>"
+        << false << "more than";
     QTest::newRow("NUL byte") << QString("<svg>") + QChar(0) + QString("</svg>") << false << "NUL";
     QTest::newRow("markup in comments and quotes")
         << "<svg><!-- <g><g><g> --><text a='g>>'><![CDATA[<g><g>]]></text></svg>" << true << "";
