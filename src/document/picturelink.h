@@ -7,6 +7,8 @@
 
 #include <memory>
 
+struct DesignReport;
+
 // Most pixels all pictures of one design may take together, decoded and as
 // shown: each picture alone may be large, but many of them must not add up
 // past what memory holds.
@@ -53,7 +55,7 @@ qint64 picturePixels(const QSize &decodedSize, double width, double height);
 // pictures past MaxDesignPicturePixels (counted in document order, as the
 // canvas counts them) is removed and counted in `report`. Returns how many
 // were removed.
-int settlePictures(QDomDocument &document, const QString &designFolder, struct DesignReport *report);
+int settlePictures(QDomDocument &document, const QString &designFolder, DesignReport *report);
 
 // The pixels the pictures of one design hold. Each picture claims what it
 // decodes and shows and gives it back when it goes; shared, so a picture

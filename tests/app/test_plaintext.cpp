@@ -1,10 +1,12 @@
 #include "app/designnotice.h"
 #include "app/userdialogs.h"
 #include "canvas/domtreeview.h"
+#include "canvas/scene.h"
 #include "common/testenvironment.h"
 #include "document/designreport.h"
 #include "document/svgview.h"
 
+#include <QFile>
 #include <QGraphicsItem>
 #include <QLabel>
 #include <QMessageBox>
