@@ -1057,7 +1057,7 @@ void TestLowerGrbl::stopReachesTheControllerBeforeTheRunEnds()
     });
     DeviceJobRunner runner;
     DeviceJobRunner::Options options;
-    options.scanIntervalMs = 2000;
+    options.scanIntervalMs = 10000;
     options.silenceQuietMs = 200;
     options.silenceAnswerMs = 200;
     runner.setOptions(options);
