@@ -247,6 +247,7 @@ void TestLowerGrbl::discoveryFindsTheOneControllerThatAnswers()
 
     LinkHarness::Options options;
     options.candidates = ports.hostPaths();
+    options.scanIntervalMs = 5000; // candidate 0 waits it out
     LinkHarness link(options);
     link.send(LowerAutoConnect);
 
@@ -264,7 +265,9 @@ void TestLowerGrbl::discoveryFindsTheOneControllerThatAnswers()
 
 void TestLowerGrbl::noCandidateIsReported()
 {
-    LinkHarness link(LinkHarness::Options{});
+    LinkHarness::Options options;
+    options.scanIntervalMs = 3000; // nothing ever answers
+    LinkHarness link(options);
     link.send(LowerAutoConnect);
     WAIT_COMPARE(link.values(PanelPortList), QStringList{"none"}, Wait);
 
