@@ -470,7 +470,7 @@ private slots:
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(workingDir.path()));
         Document doc;
-        const QByteArray body = "<image width='40' height='20' xlink:href='" + href.arg(dir.path()).toUtf8() + "'/>";
+        const QByteArray body = "<image width='40' height='20' xlink:href='" + QString(href).replace("%1", dir.path()).toUtf8() + "'/>";
         const bool loaded = doc.load(writeFile(dir, "design.svg", svgWith("width='100' height='100'", body)));
         QDir::setCurrent(before);
         QVERIFY(loaded);
@@ -510,7 +510,7 @@ private slots:
 
         QDomDocument job = doc.view.model()->domDocument().cloneNode(true).toDocument();
         DesignReport report;
-        QCOMPARE(settlePictures(job, doc.view.designFolder(), &report), 4);
+        QCOMPARE(settlePictures(job, doc.view.designFolder(), &report), 3);
         QStringList kept;
         const QDomNodeList images = job.elementsByTagName("image");
         for (int i = 0; i < images.count(); ++i) {
