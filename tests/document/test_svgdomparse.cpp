@@ -109,6 +109,10 @@ void TestSvgDomParse::parse_data()
     QTest::newRow("declarations behind a processing instruction")
         << "<!DOCTYPE svg [<?x ]?>" + billionLaughs().mid(billionLaughs().indexOf("<!ENTITY")) << false
         << "refer to other entities";
+    QTest::newRow("entity nesting behind a processing instruction")
+        << nestedEntity(20000, 0).replace("<!DOCTYPE svg [", "<!DOCTYPE svg [<?x ]?>") << false << "nested deeper";
+    QTest::newRow("quadratic blowup behind a processing instruction")
+        << quadraticBlowup().replace("<!DOCTYPE svg [", "<!DOCTYPE svg [<?x ]?>") << false << "expand too far";
     QTest::newRow("declarations behind a comment")
         << "<!DOCTYPE svg [<!-- ] -->" + billionLaughs().mid(billionLaughs().indexOf("<!ENTITY")) << false
         << "refer to other entities";
