@@ -7,9 +7,9 @@
 // DOM is built, which keeps every recursive walk of a document bounded.
 inline constexpr int MaxSvgElementDepth = 1024;
 // Most elements a design may hold, also after its clones are expanded: a
-// quarter million drawn items is far beyond any real design and stays well
+// hundred and fifty thousand drawn items is far beyond any real design and stays well
 // within memory with their canvas items.
-inline constexpr int MaxSvgElements = 250000;
+inline constexpr int MaxSvgElements = 150000;
 // Most attributes all elements together may carry.
 inline constexpr qint64 MaxSvgAttributes = 2500000;
 // Upper bound on the characters that internal entity references may expand to.
