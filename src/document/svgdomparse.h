@@ -6,9 +6,9 @@
 // Deepest element nesting accepted; deeper documents are refused before the
 // DOM is built, which keeps every recursive walk of a document bounded.
 inline constexpr int MaxSvgElementDepth = 1024;
-// Most elements a design may hold, also after its clones are expanded: a
-// hundred and fifty thousand drawn items is far beyond any real design and stays well
-// within memory with their canvas items.
+// Most elements a design may hold, also after its clones are expanded: far
+// beyond any real design, and with their canvas items and the job's copies
+// of the document still well within memory.
 inline constexpr int MaxSvgElements = 150000;
 // Most attributes all elements together may carry.
 inline constexpr qint64 MaxSvgAttributes = 2500000;
