@@ -1,8 +1,8 @@
 #include "app/designwindow.h"
 
 #include "app/designnotice.h"
-#include "app/itemdefaults.h"
 #include "app/userdialogs.h"
+#include "job/jobsettings.h"
 
 #include "canvas/designview.h"
 #include "canvas/domtreeview.h"
