@@ -365,6 +365,7 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
     settings.defaults = scene->defaultParameters;
     settings.paintPower = paintPower;
     settings.paintSpeed = paintSpeed;
+    settings.designFolder = designFolder();
     JobResult result = assembleJob(svgText, settings, report, progress);
     mGcode = std::move(result.records);
     jobReport = std::move(result.report);

@@ -104,7 +104,9 @@ DesignJob makeDesignJob(const QString &path, double areaWidthMm, double areaHeig
         made.outcome = DesignJob::Outcome::Unreadable;
         return made;
     }
-    made.job = assembleJob(design.toString(2), settings, loadReport, progress);
+    JobSettings withFolder = settings;
+    withFolder.designFolder = QFileInfo(path).absolutePath();
+    made.job = assembleJob(design.toString(2), withFolder, loadReport, progress);
     if (!made.job.ok()) {
         made.outcome = DesignJob::Outcome::NoJob;
         made.error = QStringLiteral("%1: no job: %2").arg(path, made.job.failure);

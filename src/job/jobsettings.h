@@ -2,6 +2,8 @@
 
 #include "document/nativeattributes.h"
 
+#include <QString>
+
 class QSettings;
 
 // Everything a job reads besides the design: the print parameters that
@@ -14,6 +16,9 @@ struct JobSettings
     double paintPower = 1000;
     // F word of an item at 100 % speed (the panel's mm/s x 80).
     double paintSpeed = 1500;
+    // Where pictures linked by a file path are found: the design's folder.
+    // Empty for a design never saved (only absolute paths are found then).
+    QString designFolder;
 };
 
 // The job settings as the panels hand them over when they start: from the
