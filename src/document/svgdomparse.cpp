@@ -25,29 +25,11 @@ bool isXmlSpace(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
 }
 
-// Position after the '>' that closes a tag or declaration starting at `from`,
-// quotes respected; -1 when the text ends first.
-int endOfMarkup(const QString &text, int from)
+// The first position in text[from..to) outside quoted literals whose
+// character `stop` accepts; -1 when there is none.
+template <typename Stop>
+int findOutsideQuotes(const QString &text, int from, int to, Stop stop)
 {
-    QChar quote;
-    for (int i = from; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('>')) {
-            return i + 1;
-        }
-    }
-    return -1;
-}
-
-// Attributes of the start tag text[from..to): the '=' outside quotes.
-int attributesIn(const QString &text, int from, int to)
-{
-    int count = 0;
     QChar quote;
     for (int i = from; i < to; ++i) {
         const QChar c = text.at(i);
@@ -56,10 +38,29 @@ int attributesIn(const QString &text, int from, int to)
                 quote = QChar();
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             quote = c;
-        } else if (c == QLatin1Char('=')) {
-            ++count;
+        } else if (stop(c)) {
+            return i;
         }
     }
+    return -1;
+}
+
+// Position after the '>' that closes a tag or declaration starting at `from`,
+// quotes respected; -1 when the text ends first.
+int endOfMarkup(const QString &text, int from)
+{
+    const int close = findOutsideQuotes(text, from, text.size(), [](QChar c) { return c == QLatin1Char('>'); });
+    return close < 0 ? -1 : close + 1;
+}
+
+// Attributes of the start tag text[from..to): the '=' outside quotes.
+int attributesIn(const QString &text, int from, int to)
+{
+    int count = 0;
+    findOutsideQuotes(text, from, to, [&count](QChar c) {
+        count += c == QLatin1Char('=');
+        return false;
+    });
     return count;
 }
 
@@ -170,23 +171,16 @@ int readEntityDeclaration(const QString &text, int pos, SubsetFacts *facts, QStr
 // '<' is refused. Returns the position after its '>' or -1.
 int readOtherDeclaration(const QString &text, int pos, QString *errorMessage)
 {
-    QChar quote;
-    for (int i = pos + 2; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('%')) {
-            return failAt(errorMessage, QStringLiteral("parameter entities are not supported"));
-        } else if (c == QLatin1Char('<')) {
-            return failAt(errorMessage, QStringLiteral("malformed declaration in the document type"));
-        } else if (c == QLatin1Char('>')) {
-            return i + 1;
-        }
-    }
-    return failAt(errorMessage, QStringLiteral("unterminated document type declaration"));
+    const int at = findOutsideQuotes(text, pos + 2, text.size(), [](QChar c) {
+        return c == QLatin1Char('%') || c == QLatin1Char('<') || c == QLatin1Char('>');
+    });
+    if (at < 0)
+        return failAt(errorMessage, QStringLiteral("unterminated document type declaration"));
+    if (text.at(at) == QLatin1Char('%'))
+        return failAt(errorMessage, QStringLiteral("parameter entities are not supported"));
+    if (text.at(at) == QLatin1Char('<'))
+        return failAt(errorMessage, QStringLiteral("malformed declaration in the document type"));
+    return at + 1;
 }
 
 // Reads the internal DTD subset that starts after the '[' at `from`, by the
@@ -233,27 +227,19 @@ int readInternalSubset(const QString &text, int from, SubsetFacts *facts, QStrin
 // after its '>' or -1 with `errorMessage` set.
 int readDoctype(const QString &text, int pos, SubsetFacts *facts, QString *errorMessage)
 {
-    QChar quote;
-    for (int i = pos + int(qstrlen("<!DOCTYPE")); i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('>')) {
-            return i + 1;
-        } else if (c == QLatin1Char('[')) {
-            const int end = readInternalSubset(text, i + 1, facts, errorMessage);
-            if (end < 0)
-                return -1;
-            const int close = skipSpace(text, end + 1);
-            if (close >= text.size() || text.at(close) != QLatin1Char('>'))
-                return failAt(errorMessage, QStringLiteral("unterminated document type declaration"));
-            return close + 1;
-        }
-    }
-    return failAt(errorMessage, QStringLiteral("unterminated document type declaration"));
+    const int at = findOutsideQuotes(text, pos + int(qstrlen("<!DOCTYPE")), text.size(),
+                                     [](QChar c) { return c == QLatin1Char('>') || c == QLatin1Char('['); });
+    if (at < 0)
+        return failAt(errorMessage, QStringLiteral("unterminated document type declaration"));
+    if (text.at(at) == QLatin1Char('>'))
+        return at + 1;
+    const int end = readInternalSubset(text, at + 1, facts, errorMessage);
+    if (end < 0)
+        return -1;
+    const int close = skipSpace(text, end + 1);
+    if (close >= text.size() || text.at(close) != QLatin1Char('>'))
+        return failAt(errorMessage, QStringLiteral("unterminated document type declaration"));
+    return close + 1;
 }
 
 // The parser nests an entity's elements where the entity is referenced: the
