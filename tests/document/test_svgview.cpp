@@ -381,7 +381,7 @@ private slots:
 
         QFile clones(ScriboTest::dataPath("regressions/svgload/nested-clones"));
         QVERIFY(clones.open(QIODevice::ReadOnly));
-        // Eight clones of eight clones ... 15 levels: 8^15 rectangles.
+        // Eight clones of eight clones ... 15 levels: 8^15 groups.
         QTest::newRow("clones nested 15 deep") << clones.readAll() << true << "not expanded";
         QTest::newRow("elements past the limit")
             << "<svg>" + QByteArray("<g/>").repeated(MaxSvgElements + 1) + "</svg>" << false
