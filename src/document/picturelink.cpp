@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QRegularExpression>
 
 #include <QDir>
 #include <QFile>
@@ -49,27 +50,38 @@ PictureSource readPictureReference(const QString &href, const QString &designFol
         source.location = reference.left(200);
         return source;
     }
-    if (QFileInfo(path).isRelative()) {
-        if (designFolder.isEmpty()) {
-            source.kind = PictureSource::Kind::Missing;
-            source.location = path;
+    // No such file: as the program always has, a value with a comma is
+    // Base64 after the first comma, one of Base64 characters alone is Base64
+    // as a whole.
+    auto missing = [&source, &reference, &scheme](const QString &where) {
+        static const QRegularExpression base64(QStringLiteral("^[A-Za-z0-9+/=\\s]+$"));
+        if (scheme.isEmpty() && (reference.contains(QLatin1Char(',')) || base64.match(reference).hasMatch())) {
+            source.kind = PictureSource::Kind::Embedded;
+            const int comma = reference.indexOf(QLatin1Char(','));
+            source.bytes = QByteArray::fromBase64(reference.mid(comma + 1).toLatin1());
             return source;
         }
+        source.kind = PictureSource::Kind::Missing;
+        source.location = where;
+        return source;
+    };
+    if (QFileInfo(path).isRelative()) {
+        if (designFolder.isEmpty())
+            return missing(path);
         path = QDir(designFolder).filePath(path);
     }
     path = QDir::cleanPath(path);
-    source.location = path;
     QFile file(path);
     const QFileInfo info(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        source.kind = PictureSource::Kind::Missing;
-        return source;
-    }
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return missing(path);
     if (file.size() > MaxLinkedPictureBytes) {
         source.kind = PictureSource::Kind::TooLarge;
+        source.location = path;
         return source;
     }
     source.kind = PictureSource::Kind::LinkedFile;
+    source.location = path;
     source.bytes = file.readAll();
     return source;
 }
@@ -147,7 +159,10 @@ int settlePictures(QDomDocument &document, const QString &designFolder, DesignRe
                 report->count(problem);
             image.parentNode().removeChild(image);
             ++removed;
-        } else if (source.kind == PictureSource::Kind::LinkedFile) {
+        } else if (source.kind == PictureSource::Kind::LinkedFile
+                   || (source.kind == PictureSource::Kind::Embedded
+                       && !image.attribute(hrefName).trimmed().startsWith(QLatin1String("data:"), Qt::CaseInsensitive))) {
+            // What the renderer reads: a data address.
             image.setAttribute(hrefName, QStringLiteral("data:;base64,") + QString::fromLatin1(source.bytes.toBase64()));
         }
     }
