@@ -1,6 +1,6 @@
 #include "update/updater.h"
 
-#include "svgdomparse.h"
+#include "document/svgdomparse.h"
 
 #include <QDomDocument>
 #include <QHostAddress>
