@@ -18,7 +18,7 @@ public:
     struct Options
     {
         QStringList candidates;     // the scan's port list
-        int scanIntervalMs = 10000; // each candidate's time to answer: only a silent one waits it out
+        int scanIntervalMs = 2000;  // each candidate's time to answer (generous on a loaded machine)
         int packageTimeoutMs = 50000;
         int silenceQuietMs = 10000;  // a line-mode job's silence before the status query
         int silenceAnswerMs = 10000; // and the wait for an answer after it

@@ -1120,11 +1120,15 @@ void TestLowerGrbl::streamingKeepsReserveAndRefillsFromThreshold()
     for (const GCodeBuffer &record : job)
         longest = std::max(longest, int(JobPackage::recordLine(record).size()));
     emit c.link->lowerSetGcode(job);
-    // Filled up to the 100-byte reserve, not beyond and not far short of it:
-    // once no line of the job would fit any more, the link has stopped.
-    WAIT_VERIFY(c.controller->bytesInFlight() > 1024 - 100 - longest, Wait);
+    // Filled up to the 100-byte reserve, not beyond and not far short of it.
+    auto settled = [&c]() {
+        const int size = c.controller->rawReceived().size();
+        QTest::qWait(150);
+        return size > 0 && size == c.controller->rawReceived().size();
+    };
+    WAIT_VERIFY(settled(), Wait);
     const int filled = c.controller->bytesInFlight();
-    QVERIFY2(c.controller->maxBytesInFlight() <= 1024 - 100, qPrintable(QString::number(filled)));
+    QVERIFY2(filled <= 1024 - 100 && filled > 1024 - 100 - longest, qPrintable(QString::number(filled)));
 
     // Answers free room line by line; nothing more is sent until 300 bytes are free.
     int answeredWithoutRefill = 0;
