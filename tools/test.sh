@@ -28,7 +28,7 @@ if [ "${1:-}" = --sanitize ]; then
   export QT_QPA_PLATFORM=offscreen
   cd "$build_dir"
   status=0
-  ctest --output-on-failure -j"$(nproc)" --timeout 900 --repeat until-pass:2 || status=$?
+  ctest --output-on-failure -j"$(nproc)" --timeout 900 || status=$?
   if compgen -G "$reports/*" >/dev/null; then
     echo "Sanitizer reports:"
     cat "$reports"/*
@@ -41,8 +41,4 @@ build_dir=${SCRIBO_BUILD_DIR:-$root/build}
 "$root/tools/setup.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "$build_dir"
-# A test program that fails is run once more before the suite fails: the
-# device tests talk through real ptys with short time limits and a loaded
-# machine can stall them. A sanitizer report fails the run whatever the rerun
-# says (see above).
-exec ctest --output-on-failure -j"$(nproc)" --timeout 600 --repeat until-pass:2
+exec ctest --output-on-failure -j"$(nproc)" --timeout 600

@@ -151,6 +151,42 @@ void Filled300mmAt002(benchmark::State &state)
     generate(state, design);
 }
 
+// Many siblings in one parent: the job's walk over them must grow linearly
+// (time per sibling about the same for 10 000 and 100 000).
+QString siblingsDesign(int count, bool strokedRects)
+{
+    QString text = head(1875, 1875);
+    text.reserve(count * 80);
+    text += QStringLiteral("<g>\n");
+    for (int i = 0; i < count; ++i) {
+        if (strokedRects)
+            text += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"5\" height=\"5\" style=\"fill:none;stroke:#000\"/>\n")
+                        .arg(i % 300 * 6)
+                        .arg(i / 300 % 300 * 6);
+        else
+            text += QStringLiteral("<g/>\n");
+    }
+    return text + QStringLiteral("</g>\n</svg>\n");
+}
+
+void EmptyGroupSiblings(benchmark::State &state)
+{
+    const QString design = siblingsDesign(int(state.range(0)), false);
+    generate(state, design);
+    state.counters["seconds_per_sibling"] = benchmark::Counter(double(state.range(0)) * state.iterations(),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void StrokedRectSiblings(benchmark::State &state)
+{
+    const QString design = siblingsDesign(int(state.range(0)), true);
+    generate(state, design);
+    state.counters["seconds_per_sibling"] = benchmark::Counter(double(state.range(0)) * state.iterations(),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(EmptyGroupSiblings)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(StrokedRectSiblings)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(VectorOutlines2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Filled100mmAt005)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Photo1000pxGray)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -195,6 +196,20 @@ QString commandLineUsage()
                           "new design. The work area is in millimetres, 150x150 unless given.\n");
 }
 
+namespace {
+
+// Whether two names lead to one file (links and relative names followed).
+bool isSameFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
+}
+
+} // namespace
+
 CommandLineRequest parseCommandLine(const QStringList &arguments)
 {
     CommandLineRequest request;
@@ -270,6 +285,8 @@ CommandLineRequest parseCommandLine(const QStringList &arguments)
     const bool sending = request.mode == CommandLineRequest::Mode::Send;
     if (outputGiven && request.mode != CommandLineRequest::Mode::Gcode)
         return invalid(QStringLiteral("-o goes with --gcode"));
+    if (outputGiven && isSameFile(request.output, request.design))
+        return invalid(QStringLiteral("-o %1 is the design itself: the job would overwrite it").arg(request.output));
     if (portGiven && !sending)
         return invalid(QStringLiteral("--port goes with --send"));
     if (sendOptionGiven && !sending)

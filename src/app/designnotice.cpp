@@ -13,6 +13,7 @@ bool showDesignReport(QWidget *parent, const DesignReport &report)
     auto *box = new QMessageBox(QMessageBox::Information, QCoreApplication::translate("DesignNotice", "设计提示"),
                                 report.noticeText(), QMessageBox::Ok, parent);
     box->setObjectName(QStringLiteral("designNotice"));
+    box->setTextFormat(Qt::PlainText); // names from the file are shown as written
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
     return true;

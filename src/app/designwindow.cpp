@@ -1,6 +1,7 @@
 #include "app/designwindow.h"
 
 #include "app/designnotice.h"
+#include "app/userdialogs.h"
 #include "job/jobsettings.h"
 
 #include "canvas/designview.h"
@@ -65,8 +66,8 @@ bool DesignWindow::openDesign(const QString &path)
         showDesignReport(this, view->openingReport());
         return true;
     }
-    QMessageBox::warning(this, QCoreApplication::translate("MainWindow", "错误"),
-                         QCoreApplication::translate("MainWindow", "打开文件失败") + QStringLiteral("\n") + path);
+    showPlainMessage(this, QMessageBox::Warning, QCoreApplication::translate("MainWindow", "错误"),
+                     QCoreApplication::translate("MainWindow", "打开文件失败") + QStringLiteral("\n") + path);
     newDesign();
     return false;
 }

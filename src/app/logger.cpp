@@ -55,6 +55,7 @@ void reportWriteFailure(const QString &text)
     }
     showing = true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("WARNING"), text);
+    box.setTextFormat(Qt::PlainText);
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                        | Qt::WindowCloseButtonHint);
     box.exec();

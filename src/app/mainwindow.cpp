@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/autosavestore.h"
 #include "job/jobsettings.h"
 #include "app/linkstate.h"
 #include "app/userdialogs.h"
@@ -376,7 +377,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (updateDialog)
         updateDialog->close();
     stopDeviceLink();
-    QFile::remove(autosavePath());
+    autosaveStore().discard();
     saveWindowPlacement();
     event->accept();
 }
@@ -410,6 +411,9 @@ void MainWindow::createStatusBar()
     statusJob->setObjectName(QString::fromLatin1(ObjectNames::Window::StatusJob));
     statusMachine = new QLabel(this);
     statusMachine->setObjectName(QString::fromLatin1(ObjectNames::Window::StatusMachine));
+    // The connection label quotes the controller's own words.
+    for (QLabel *label : {statusConnection, statusPosition, statusJob, statusMachine})
+        label->setTextFormat(Qt::PlainText);
     statusBar()->addPermanentWidget(statusJob);
     statusBar()->addPermanentWidget(statusMachine);
     statusBar()->addPermanentWidget(statusPosition);

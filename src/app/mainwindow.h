@@ -92,6 +92,9 @@ public:
     bool saveFileAsClicked();
     // Writes the design to `path`; false (with a warning shown) when it could not.
     bool writeDesign(const QString &path, const QString &failureTitle);
+    // Whether `path` may be written: asks first when it exists and is not the
+    // name the file dialog `returned` (which asked about that one itself).
+    bool mayOverwrite(const QString &returned, const QString &path);
 
     // ---- Job commands ----
     // The design's job through the progress dialog; false (reason shown) when none.
@@ -112,8 +115,11 @@ public:
 
     // Writes the design aside while it has unsaved changes (called by a timer).
     void autosave();
+    // This window's own autosave file.
     QString autosavePath() const;
-    // After a crash: offers the design the last run left aside.
+    class AutosaveStore &autosaveStore();
+    // Offers back a design that a window which no longer runs left aside
+    // (after a crash); other windows' files are never touched.
     void offerAutosave();
 
 public slots:
@@ -219,6 +225,7 @@ private:
     QLabel *statusMachine = nullptr;
     QTimer *statusTimer = nullptr;
     QTimer *autosaveTimer = nullptr;
+    std::unique_ptr<class AutosaveStore> autosaves;
     QString filePath;
     bool modified = false;
     // A design brought back from autosave has never been saved by the user.

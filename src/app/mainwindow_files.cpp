@@ -2,6 +2,7 @@
 // recent files and autosave.
 #include "app/mainwindow.h"
 
+#include "app/autosavestore.h"
 #include "app/designnotice.h"
 #include "app/userdialogs.h"
 
@@ -17,6 +18,8 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QLockFile>
 #include <QMenu>
 #include <QSaveFile>
 #include <QSettings>
@@ -118,7 +121,7 @@ void MainWindow::documentReplaced(const QString &path)
     setModified(false);
     selectNoneNode();
     updateEditActions();
-    QFile::remove(autosavePath());
+    autosaveStore().discard();
 }
 
 bool MainWindow::loadDesign(const QString &path)
@@ -126,7 +129,8 @@ bool MainWindow::loadDesign(const QString &path)
     if (!view->load(path)) {
         userDialogs->warning(this, tr("错误"),
                              tr("无法打开设计文件：\n%1\n\n它不存在、无法读取或不是 SVG 文件。当前设计保持不变。")
-                                 .arg(QDir::toNativeSeparators(path)));
+                                     .arg(QDir::toNativeSeparators(path))
+                                 + QStringLiteral("\n\n") + view->loadError());
         return false;
     }
     walkDocument();
@@ -320,8 +324,18 @@ bool MainWindow::writeDesign(const QString &path, const QString &failureTitle)
     restoredUnsaved = false;
     view->markSaved();
     setModified(false);
-    QFile::remove(autosavePath());
+    autosaveStore().discard();
     return true;
+}
+
+bool MainWindow::mayOverwrite(const QString &returned, const QString &path)
+{
+    // The file dialog asked about the name it returned; a suffix added since
+    // may name another file that exists.
+    if (path == returned || !QFileInfo::exists(path))
+        return true;
+    return userDialogs->confirm(this, tr("文件已存在"),
+                                tr("%1 已存在。要替换它吗？").arg(QDir::toNativeSeparators(path)));
 }
 
 bool MainWindow::saveFileClicked()
@@ -337,7 +351,10 @@ bool MainWindow::saveFileAsClicked()
     QString chosen = userDialogs->saveFileName(this, tr("另存为"), start, tr("SVG 文件 (*.svg)"));
     if (chosen.isEmpty())
         return false;
+    const QString returned = chosen;
     chosen = withSuffix(chosen, "svg");
+    if (!mayOverwrite(returned, chosen))
+        return false;
     rememberFolder(chosen);
     if (!writeDesign(chosen, tr("错误")))
         return false;
@@ -349,47 +366,75 @@ bool MainWindow::saveFileAsClicked()
 
 // ---- Autosave ----
 
+namespace {
+
+QString autosaveFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("autosave"));
+}
+
+} // namespace
+
+AutosaveStore &MainWindow::autosaveStore()
+{
+    if (!autosaves)
+        autosaves = std::make_unique<AutosaveStore>(autosaveFolder());
+    return *autosaves;
+}
+
 QString MainWindow::autosavePath() const
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    if (folder.isEmpty())
-        return {};
-    return QDir(folder).filePath(QStringLiteral("autosave.svg"));
+    return autosaves ? autosaves->path() : QString();
 }
 
 void MainWindow::autosave()
 {
     if (!modified)
         return;
-    const QString path = autosavePath();
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
-        return;
-    const QByteArray text = view->model()->toBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        qWarning() << "autosave failed:" << path << file.errorString();
+    autosaveStore().write(view->model()->toBytes());
 }
 
 void MainWindow::offerAutosave()
 {
-    const QString path = autosavePath();
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return;
-    if (!userDialogs->choose(this, tr("恢复设计"), tr("上次程序意外退出，留下了未保存的设计。恢复它吗？"), tr("恢复"),
-                             tr("丢弃"))) {
-        QFile::remove(path);
-        return;
-    }
-    if (view->load(path)) {
+    AutosaveStore &store = autosaveStore();
+    // The one file earlier versions kept becomes a leftover like the others.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    const QString single = data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("autosave.svg"));
+    if (!single.isEmpty() && QFileInfo::exists(single) && QDir().mkpath(autosaveFolder()))
+        QFile::rename(single, QDir(autosaveFolder()).filePath(QStringLiteral("autosave-earlier.svg")));
+
+    // The newest first; the others stay for a later start.
+    for (const QString &leftover : store.leftovers()) {
+        std::unique_ptr<QLockFile> held = store.claim(leftover);
+        if (!held)
+            continue; // another window is offering it
+        const QString when = QLocale().toString(QFileInfo(leftover).lastModified(), QLocale::ShortFormat);
+        const UserDialogs::RecoveryAnswer answer = userDialogs->askRecovery(
+            this, tr("程序上次意外退出时留下了未保存的设计（%1）。恢复它吗？").arg(when));
+        if (answer == UserDialogs::RecoveryAnswer::Keep)
+            return;
+        if (answer == UserDialogs::RecoveryAnswer::Discard) {
+            QFile::remove(leftover);
+            continue;
+        }
+        if (!fileSave())
+            return; // the current design's unsaved changes come first
+        if (!view->load(leftover)) {
+            userDialogs->warning(this, tr("错误"), tr("无法恢复自动保存的设计。") + QStringLiteral("\n\n")
+                                                       + view->loadError());
+            return; // the file stays for a later look
+        }
         walkDocument();
+        // This window carries it on: its own file from now on.
+        store.adopt(leftover);
         filePath.clear();
         view->markSaved();
         restoredUnsaved = true;
         setModified(true);
         selectNoneNode();
         updateEditActions();
-    } else {
-        userDialogs->warning(this, tr("错误"), tr("无法恢复自动保存的设计。"));
-        QFile::remove(path);
+        updateTitle();
+        return;
     }
 }

@@ -69,7 +69,10 @@ bool MainWindow::saveGcodeClicked()
     QString chosen = userDialogs->saveFileName(this, tr("保存 G 代码"), dialogFolder(), tr("G 代码文件 (*.gc)"));
     if (chosen.isEmpty())
         return false;
+    const QString returned = chosen;
     chosen = withSuffix(chosen, "gc");
+    if (!mayOverwrite(returned, chosen))
+        return false;
     rememberFolder(chosen);
     QList<GCodeBuffer> job;
     if (!gcodeGenerate(job))

@@ -154,11 +154,12 @@ int runApplication(int argc, char **argv)
     QApplication::sendPostedEvents();
     window->zoomFit();
     window->startDeviceLink();
+    // What a crashed window left aside is offered at every start, before
+    // the files asked for (which then ask about the restored changes).
+    window->offerAutosave();
     const QStringList files = fileArguments(QApplication::arguments());
     if (!files.isEmpty())
         window->openFiles(files);
-    else
-        window->offerAutosave();
     window->startBackgroundUpdateCheck();
 
     return app.exec();

@@ -9,6 +9,7 @@ UserDialogs::UnsavedAnswer UserDialogs::askUnsavedChanges(QWidget *parent)
 {
     QMessageBox box(parent);
     box.setIcon(QMessageBox::Question);
+    box.setTextFormat(Qt::PlainText);
     box.setText(QCoreApplication::translate("MainWindow", "文件未保存"));
     box.setInformativeText(QCoreApplication::translate("MainWindow", "是否保存?"));
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
@@ -45,6 +46,30 @@ UserDialogs::OpenMode UserDialogs::askOpenMode(QWidget *parent, const QStringLis
     return OpenMode::Cancel;
 }
 
+UserDialogs::RecoveryAnswer UserDialogs::askRecovery(QWidget *parent, const QString &text)
+{
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(QCoreApplication::translate("MainWindow", "恢复设计"));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    QPushButton *restore =
+        box.addButton(QCoreApplication::translate("MainWindow", "恢复"), QMessageBox::AcceptRole);
+    QPushButton *keep =
+        box.addButton(QCoreApplication::translate("MainWindow", "以后再说"), QMessageBox::RejectRole);
+    QPushButton *discard =
+        box.addButton(QCoreApplication::translate("MainWindow", "删除"), QMessageBox::DestructiveRole);
+    // Enter and Escape both keep it: nothing is lost by a reflex.
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == restore)
+        return RecoveryAnswer::Restore;
+    if (box.clickedButton() == discard)
+        return RecoveryAnswer::Discard;
+    return RecoveryAnswer::Keep;
+}
+
 QStringList UserDialogs::openFileNames(QWidget *parent, const QString &caption, const QString &folder,
                                        const QString &filter)
 {
@@ -57,14 +82,23 @@ QString UserDialogs::saveFileName(QWidget *parent, const QString &caption, const
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
 
+void showPlainMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    // Messages quote file names, file contents and controller replies: never
+    // read as markup (a crafted file could show headings, links or pictures).
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 void UserDialogs::warning(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+    showPlainMessage(parent, QMessageBox::Warning, title, text);
 }
 
 void UserDialogs::information(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+    showPlainMessage(parent, QMessageBox::Information, title, text);
 }
 
 bool UserDialogs::confirm(QWidget *parent, const QString &title, const QString &text)
@@ -79,6 +113,7 @@ bool UserDialogs::choose(QWidget *parent, const QString &title, const QString &t
     QMessageBox box(parent);
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     QPushButton *go = box.addButton(acceptText, QMessageBox::AcceptRole);
     QPushButton *stop = box.addButton(rejectText, QMessageBox::RejectRole);

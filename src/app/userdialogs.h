@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,7 @@ class UserDialogs
 public:
     enum class UnsavedAnswer { Save, Discard, Cancel };
     enum class OpenMode { NewDesign, AddToDesign, Cancel };
+    enum class RecoveryAnswer { Restore, Keep, Discard };
 
     virtual ~UserDialogs() = default;
 
@@ -28,9 +30,15 @@ public:
                                  const QString &filter);
     virtual void warning(QWidget *parent, const QString &title, const QString &text);
     virtual void information(QWidget *parent, const QString &title, const QString &text);
+    // A design set aside by a run that ended without closing: restore it,
+    // keep it for later (the default) or discard it?
+    virtual RecoveryAnswer askRecovery(QWidget *parent, const QString &text);
     // A question with "continue" and "cancel"; true to continue.
     virtual bool confirm(QWidget *parent, const QString &title, const QString &text);
     // A question with two buttons that say what each does; true for the first.
     virtual bool choose(QWidget *parent, const QString &title, const QString &text, const QString &acceptText,
                         const QString &rejectText);
 };
+
+// A modal message whose text is shown as plain text.
+void showPlainMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);

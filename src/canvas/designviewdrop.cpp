@@ -49,6 +49,7 @@ void DesignView::dropEvent(QDropEvent *event)
         auto *box = new QMessageBox(outcome.added ? QMessageBox::Information : QMessageBox::Warning,
                                     tr("Scribo"), outcome.message, QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("importMessage"));
+        box->setTextFormat(Qt::PlainText); // the message quotes the file
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }

@@ -86,4 +86,20 @@ bool claimDrawingLayer(SVGView *view, Node *layer)
     return view && layer ? claimLayerOf(view, layer) : false;
 }
 
+std::shared_ptr<PictureBudget> pictureBudget(SVGView *view)
+{
+    return view ? view->pictureBudget() : std::make_shared<PictureBudget>();
+}
+
+QString designFolder(SVGView *view)
+{
+    return view ? view->designFolder() : QString();
+}
+
+void reportNotHonoured(SVGView *view, const QString &kind)
+{
+    if (view)
+        view->noteNotHonoured(kind);
+}
+
 } // namespace ItemHost

@@ -2,10 +2,13 @@
 
 #include "canvas/itemsupport.h"
 #include "document/nativeattributes.h"
+#include "document/picturelink.h"
 
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPoint>
+
+#include <memory>
 
 class Node;
 class QGraphicsItem;
@@ -62,5 +65,13 @@ DefaultParameters defaultParameters(SVGView *view);
 // Makes `layer` the view's drawing layer unless it already has one. Returns
 // whether it did.
 bool claimDrawingLayer(SVGView *view, Node *layer);
+
+// Where the pictures of the view's design are counted (a budget of their
+// own without a view), the folder linked pictures are found in (empty
+// without a view or for an unsaved design), and where a builder reports what
+// it cannot honour (nowhere without a view).
+std::shared_ptr<PictureBudget> pictureBudget(SVGView *view);
+QString designFolder(SVGView *view);
+void reportNotHonoured(SVGView *view, const QString &kind);
 
 } // namespace ItemHost

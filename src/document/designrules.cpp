@@ -1,4 +1,5 @@
 #include "designrules.h"
+#include "svgdomparse.h"
 #include "svgtext.h"
 
 #include "svgvalues.h"
@@ -8,7 +9,6 @@
 #include <QDomNodeList>
 #include <QHash>
 #include <QRegularExpression>
-#include <QTextCodec>
 
 #include <zlib.h>
 
@@ -144,10 +144,29 @@ void removeIds(QDomElement element)
     }
 }
 
+// Elements in the tree below `top` (itself included), counted up to `limit`
+// + 1: the walk stops as soon as the count passes the limit.
+int countElements(const QDomElement &top, int limit)
+{
+    int count = 0;
+    std::vector<QDomElement> pending{top};
+    while (!pending.empty() && count <= limit) {
+        const QDomElement element = pending.back();
+        pending.pop_back();
+        ++count;
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            pending.push_back(child);
+    }
+    return count;
+}
+
 // One round of clone expansion; how many clones were expanded. Clones that
 // cannot be expanded stay as they are (they are drawn nowhere); with
-// `countOnly` nothing is expanded and those are counted instead.
-int expandUses(QDomDocument &document, DesignReport *report, bool countOnly)
+// `countOnly` nothing is expanded and those are counted instead. `elements`
+// is the design's element count, kept up to date: a clone that would take it
+// past MaxSvgElements is not expanded (nested clones grow exponentially) and
+// sets `overBudget`, which later names that reason for the clones left.
+int expandUses(QDomDocument &document, DesignReport *report, bool countOnly, int *elements, bool *overBudget)
 {
     QDomElement root = document.documentElement();
     const QList<QDomElement> uses = elementsNamed(root, QStringLiteral("use"));
@@ -171,9 +190,18 @@ int expandUses(QDomDocument &document, DesignReport *report, bool countOnly)
         }
         if (countOnly) {
             if (report)
-                report->count(QStringLiteral("use (clones nested too deeply)"));
+                report->count(*overBudget ? QStringLiteral("use (not expanded: the design would pass %1 elements)")
+                                                .arg(MaxSvgElements)
+                                          : QStringLiteral("use (clones nested too deeply)"));
             continue;
         }
+        // The clone's group replaces the use element: the copy is what grows.
+        const int added = countElements(target, MaxSvgElements - *elements);
+        if (*elements + added > MaxSvgElements) {
+            *overBudget = true;
+            continue;
+        }
+        *elements += added;
         QDomElement group = document.createElement(QStringLiteral("g"));
         const QDomNamedNodeMap attributes = use.attributes();
         static const QStringList placement = {QStringLiteral("x"),      QStringLiteral("y"),
@@ -499,11 +527,13 @@ void normaliseDesign(QDomDocument &document, DesignReport *report)
         return;
     // Clones of clones: one level per round, a bounded number of rounds.
     constexpr int MaxCloneDepth = 16;
-    for (int round = 0; round < MaxCloneDepth; ++round) {
-        if (expandUses(document, report, false) == 0)
+    int elements = countElements(root, MaxSvgElements);
+    bool overBudget = false;
+    for (int round = 0; round < MaxCloneDepth && !overBudget; ++round) {
+        if (expandUses(document, report, false, &elements, &overBudget) == 0)
             break;
     }
-    expandUses(document, report, true);
+    expandUses(document, report, true, &elements, &overBudget);
     flattenNestedSvgs(document, report);
 
     bool physical = false;
@@ -609,7 +639,7 @@ bool decodeSvgBytes(const QByteArray &bytes, QString *text, QString *error)
     QByteArray data = bytes;
     if (data.size() >= 2 && uchar(data[0]) == 0x1f && uchar(data[1]) == 0x8b) {
         // Compressed design: unpacked, with a bound on what it may grow to.
-        constexpr qint64 MaxUnpacked = 512LL * 1024 * 1024;
+        constexpr qint64 MaxUnpacked = MaxUnpackedDesignBytes;
         z_stream stream{};
         if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) {
             *error = QStringLiteral("cannot unpack the compressed design");
@@ -634,29 +664,14 @@ bool decodeSvgBytes(const QByteArray &bytes, QString *text, QString *error)
         }
         inflateEnd(&stream);
         if (status != Z_STREAM_END) {
-            *error = QStringLiteral("the compressed design is damaged or too large");
+            *error = out.size() > MaxUnpacked
+                ? QStringLiteral("the compressed design unpacks to more than %1 MB").arg(MaxUnpacked >> 20)
+                : QStringLiteral("the compressed design is damaged");
             return false;
         }
         data = out;
     }
-    QTextCodec *codec = QTextCodec::codecForUtfText(data, nullptr);
-    if (!codec) {
-        // The XML declaration names the encoding; UTF-8 without one.
-        codec = QTextCodec::codecForName("UTF-8");
-        static const QRegularExpression declaration(
-            QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
-        const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(data.left(256)));
-        if (match.hasMatch()) {
-            QTextCodec *named = QTextCodec::codecForName(match.captured(1).toLatin1());
-            if (!named) {
-                *error = QStringLiteral("unknown text encoding %1").arg(match.captured(1));
-                return false;
-            }
-            codec = named;
-        }
-    }
-    *text = codec->toUnicode(data);
-    return true;
+    return decodeXmlText(data, text, error);
 }
 
 void indexIds(const QDomElement &root, QHash<QString, QDomElement> &ids)

@@ -73,6 +73,10 @@ void normaliseDesign(QDomDocument &document, DesignReport *report);
 // for: filters, masks, markers, flowed text and foreign objects.
 void countDrawnWithout(const QDomElement &root, DesignReport *report);
 
+// Most bytes a compressed design may unpack to: ten times the largest real
+// designs, and with the text and its DOM still far within memory.
+inline constexpr qint64 MaxUnpackedDesignBytes = 64LL * 1024 * 1024;
+
 // Decodes the bytes of an SVG file: gzip-compressed (.svgz) files are
 // unpacked, the text is decoded by its byte-order mark or XML declaration
 // (UTF-8 by default). False, with the reason, when the bytes cannot be read.

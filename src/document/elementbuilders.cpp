@@ -21,10 +21,6 @@
 
 namespace {
 
-// Pictures larger than this are refused when decoded or scaled: a design
-// file must not be able to make the program allocate without bound.
-constexpr qint64 MaxImagePixels = 64LL * 1024 * 1024;
-
 double readLength(const QDomElement &element, const char *name, bool *ok = nullptr)
 {
     return getFloatTrait(element, QLatin1String(name), ok);
@@ -148,28 +144,51 @@ QPainterPath pointsToPath(const QStringList &values, bool closed)
     return path;
 }
 
-QPixmap decodeImageHref(const QString &href)
+namespace {
+
+// Decodes a picture, refusing one larger than MaxImagePixels alone or than
+// what is left of the design's budget (the pixels shown at width x height
+// count too: see picturePixels); `pixels` is what it claimed.
+QPixmap decodePicture(const QByteArray &encoded, double width, double height, PictureBudget &budget,
+                      qint64 *pixels, QString *problem)
 {
-    if (href.isEmpty())
-        return QPixmap();
-    // "data:image/png;base64,..." : the decoder skips the comma and anything
-    // else outside the Base64 alphabet.
-    const int comma = href.indexOf(QLatin1Char(','));
-    QByteArray bytes = QByteArray::fromBase64(href.mid(qMax(0, comma)).toLatin1());
+    QByteArray bytes = encoded;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > MaxImagePixels) {
+    const qint64 count = picturePixels(size, width, height);
+    if (count < 0) {
         qWarning() << "image of" << size << "pixels refused: too large";
+        *problem = QStringLiteral("image (larger than %1 pixels, not shown)").arg(MaxImagePixels);
         return QPixmap();
     }
+    if (!budget.claim(count)) {
+        qWarning() << "image of" << size << "pixels refused: the design's pictures are too large together";
+        *problem = QStringLiteral("image (pictures together larger than %1 pixels, not shown)")
+                       .arg(MaxDesignPicturePixels);
+        return QPixmap();
+    }
+    *pixels = count;
     const QImage image = reader.read();
     if (image.isNull()) {
         qDebug() << "image data does not decode:" << reader.errorString();
         return QPixmap();
     }
     return QPixmap::fromImage(image);
+}
+
+} // namespace
+
+QPixmap decodeImageHref(const QString &href)
+{
+    const PictureSource source = readPictureReference(href, QString());
+    if (source.kind != PictureSource::Kind::Embedded)
+        return QPixmap();
+    PictureBudget budget;
+    qint64 pixels = 0;
+    QString problem;
+    return decodePicture(source.bytes, 0, 0, budget, &pixels, &problem);
 }
 
 // ---- Shapes ----
@@ -318,7 +337,12 @@ ImageElement::ImageElement(const QDomElement &element, int row, SVGView *view, N
     }
     readPrintParameters(ItemHost::defaultParameters(view));
 
-    pixmap = decodeImageHref(getTrait(element, QStringLiteral("xlink:href")));
+    budget = ItemHost::pictureBudget(view);
+    const PictureSource source =
+        readPictureReference(getTrait(element, QStringLiteral("xlink:href")), ItemHost::designFolder(view));
+    QString problem = pictureProblem(source);
+    if (!source.bytes.isEmpty())
+        pixmap = decodePicture(source.bytes, width, height, *budget, &claimedPixels, &problem);
     QPixmap shown = pixmap;
     if (width != 0 && height != 0 && !pixmap.isNull()) {
         // Checked as doubles before any conversion: a file may declare sizes
@@ -329,6 +353,8 @@ ImageElement::ImageElement(const QDomElement &element, int row, SVGView *view, N
         else
             shown = pixmap.scaled(int(width), int(height), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
+    if (!problem.isEmpty())
+        ItemHost::reportNotHonoured(view, problem);
     shownImage = shown.toImage();
 
     imageItem = new GraphicsImageItem(view, shown, nullptr);
@@ -336,7 +362,11 @@ ImageElement::ImageElement(const QDomElement &element, int row, SVGView *view, N
     decorate(this, imageItem);
 }
 
-ImageElement::~ImageElement() = default;
+ImageElement::~ImageElement()
+{
+    if (budget)
+        budget->release(claimedPixels);
+}
 
 // ---- Groups ----
 

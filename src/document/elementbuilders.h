@@ -1,10 +1,13 @@
 #pragma once
 
+#include "document/picturelink.h"
 #include "node.h"
 
 #include <QImage>
 #include <QPixmap>
 #include <QRectF>
+
+#include <memory>
 
 class GraphicsEllipseItem;
 class GraphicsImageItem;
@@ -97,6 +100,10 @@ public:
     QPixmap pixmap;      // as decoded from "xlink:href"
     QImage shownImage;   // what the item shows (scaled to width x height when both are set)
     double width = 0, height = 0;
+
+private:
+    std::shared_ptr<PictureBudget> budget;
+    qint64 claimedPixels = 0;
 };
 
 // "g": an invisible, unselectable placeholder rectangle under which the items
@@ -121,6 +128,6 @@ public:
 // convert, gives an empty path.
 QPainterPath pointsToPath(const QStringList &values, bool closed);
 
-// Decodes the pixels of an "xlink:href" value: the Base64 text after the
-// first comma (or the whole value without one). Null when it does not decode.
+// Decodes the pixels of an embedded "xlink:href" value (a data: address).
+// Null when it does not decode or is too large.
 QPixmap decodeImageHref(const QString &href);

@@ -8,6 +8,7 @@
 #include "svgvalues.h"
 
 #include <QDebug>
+#include <QTextDocument>
 #include <QDomNamedNodeMap>
 #include <QGraphicsItem>
 #include <QGraphicsRectItem>
@@ -446,8 +447,12 @@ void Node::finishDecorating(QGraphicsItem *item)
     if (!item)
         return;
     const QString id = m_element.attribute(QStringLiteral("id"));
+    // A tool tip that looks like markup is read as markup; the id is the
+    // file's and is shown as written.
     if (!id.isEmpty())
-        item->setToolTip(id);
+        item->setToolTip(Qt::mightBeRichText(id)
+                             ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(id.toHtmlEscaped())
+                             : id);
     item->setZValue(m_row);
     item->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable);
     item->setTransform(getTransform(m_element));
@@ -679,8 +684,8 @@ QString Node::getFontFamily()
     if (value.isEmpty() || value == QLatin1String("inherit")) {
         family = m_parentNode ? m_parentNode->getFontFamily() : QFont().family();
     } else {
-        // The same family the job's outlines use: generic names as the
-        // system's font configuration maps them, else the first installed one.
+        // The same resolution as the text outlines: generic names through the
+        // system's font configuration, foundries as Qt lists them.
         family = resolveFontFamily(value);
     }
     m_fontFamily = family;

@@ -379,6 +379,25 @@ bool isOwnTextElement(const QDomElement &text)
         && text.hasAttribute(QLatin1String(NativeAttribute::ScanTimes));
 }
 
+QString matchInstalledFamily(const QString &name, const QStringList &installed)
+{
+    const QString wanted = name.trimmed();
+    if (wanted.isEmpty())
+        return QString();
+    for (const QString &family : installed) {
+        if (family.compare(wanted, Qt::CaseInsensitive) == 0)
+            return family;
+    }
+    // A family that several foundries provide is listed only as
+    // "Family [Foundry]"; a bare name takes the first of them.
+    const QString prefix = wanted + QStringLiteral(" [");
+    for (const QString &family : installed) {
+        if (family.startsWith(prefix, Qt::CaseInsensitive) && family.endsWith(QLatin1Char(']')))
+            return family;
+    }
+    return QString();
+}
+
 QString resolveFontFamily(const QString &cssList)
 {
     static QHash<QString, QString> cache;
@@ -413,8 +432,9 @@ QString resolveFontFamily(const QString &cssList)
             found = generic(candidate, generics.value(candidate));
             break;
         }
-        if (database.hasFamily(candidate)) {
-            found = candidate;
+        const QString installed = matchInstalledFamily(candidate, database.families());
+        if (!installed.isEmpty()) {
+            found = installed;
             break;
         }
     }

@@ -25,6 +25,12 @@ bool isOwnTextElement(const QDomElement &text);
 // name.
 QString resolveFontFamily(const QString &cssList);
 
+// The entry of `installed` (as QFontDatabase::families lists them) that a
+// family name names: the same name in any case, "Family [Foundry]" as listed
+// when several foundries provide a family, and for a bare name the first
+// foundry's entry. Empty when none does.
+QString matchInstalledFamily(const QString &name, const QStringList &installed);
+
 // One piece of a laid-out text drawn with one paint.
 struct SvgTextRun
 {

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsItem>
 #include <QTextStream>
 
@@ -64,9 +65,23 @@ void SVGView::addDesignView(DesignView *view)
         connect(view, &DesignView::deleteRequested, scene, &Scene::deleteContextItem, Qt::UniqueConnection);
 }
 
+void SVGView::noteNotHonoured(const QString &kind)
+{
+    report.count(kind);
+    opening.count(kind);
+}
+
+QString SVGView::designFolder() const
+{
+    return filePath.isEmpty() ? QString() : QFileInfo(filePath).absolutePath();
+}
+
 void SVGView::forgetDocument()
 {
     scene->forgetDocument();
+    // The pictures of the next document count afresh; those of this one give
+    // their pixels back to this budget as they go.
+    pictures = std::make_shared<PictureBudget>();
     layer = nullptr;
     // Its records refer to nodes of the document about to go.
     commandList->clear();
@@ -99,6 +114,7 @@ bool SVGView::newFile()
 
 bool SVGView::load(const QString &path)
 {
+    loadFailure.clear();
     WaitCursor wait;
     // Refuse what would leave an empty, unusable document behind. The text is
     // parsed once: the model takes the document checked here.
@@ -106,6 +122,7 @@ bool SVGView::load(const QString &path)
     DesignReport found;
     QString error;
     if (!readDesignFile(path, &document, &found, &error)) {
+        loadFailure = error;
         qWarning().noquote() << "load file err!" << path << error;
         return false;
     }
@@ -354,6 +371,7 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
     settings.defaults = scene->defaultParameters;
     settings.paintPower = paintPower;
     settings.paintSpeed = paintSpeed;
+    settings.designFolder = designFolder();
     JobResult result = assembleJob(svgText, settings, report, progress);
     mGcode = std::move(result.records);
     jobReport = std::move(result.report);

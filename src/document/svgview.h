@@ -2,6 +2,7 @@
 
 #include "canvas/doodletool.h"
 #include "document/designreport.h"
+#include "document/picturelink.h"
 #include "job/jobassembly.h"
 #include "gcode/gcodebuffer.h"
 
@@ -11,6 +12,8 @@
 #include <QPainterPath>
 #include <QObject>
 #include <QString>
+
+#include <memory>
 #include <QStringList>
 #include <QTransform>
 
@@ -47,6 +50,8 @@ public:
     // Replaces the document by the file's content. False, with the current
     // document unchanged, when the file cannot be read or is no usable SVG.
     bool load(const QString &path);
+    // Why the last load failed (for the user); empty after a success.
+    QString loadError() const { return loadFailure; }
     // Scene size in design units; rewrites the root's width and height.
     void setSvgSceneBound(double width, double height);
     // Zooms the design view so that the design fits it tightly, or the
@@ -71,6 +76,13 @@ public:
     const DesignReport &openingReport() const { return opening; }
     // The load report merged with what the last job generation found.
     DesignReport jobReport;
+    // Adds what building the canvas found it cannot honour to the load and
+    // opening reports.
+    void noteNotHonoured(const QString &kind);
+    // The folder of the design file; empty for a design never saved.
+    QString designFolder() const;
+    // The pixels the current design's pictures hold.
+    std::shared_ptr<PictureBudget> pictureBudget() const { return pictures; }
 
     // The node new elements are added under (the first "g" built), or null.
     Node *drawingLayer() const { return layer; }
@@ -145,6 +157,8 @@ private:
     QString filePath;
     DesignReport report;
     DesignReport opening;
+    QString loadFailure;
+    std::shared_ptr<PictureBudget> pictures = std::make_shared<PictureBudget>();
     MainWindow *mainWindow = nullptr;
     class CompoundUndo *openCompound = nullptr;
     int compoundDepth = 0;

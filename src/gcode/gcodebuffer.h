@@ -21,6 +21,11 @@ struct GCodeBuffer
 
 Q_DECLARE_METATYPE(GCodeBuffer)
 
+// Most records one job may hold: about 8.4 million lines, some 700 MB in
+// memory and far more than a day at the machine. A design that would need
+// more is refused with a message that names this limit, never built.
+constexpr int MaxJobRecords = 1 << 23;
+
 // The one-line text form, ending in "\n": words G, M, X, Y, S, F without
 // separators, coordinates and S/F with four decimals.
 QString gcodeBuffer2Str(const GCodeBuffer &buffer);

@@ -154,8 +154,10 @@ void bezierToLine2(QPainterPath &out, const QPainterPath &cubic, double segmentL
     warnDropped("bezierToLine2", writer.droppedPoints());
 }
 
-QPainterPath pathSwitch(const QPainterPath &path, double segmentLength)
+QPainterPath pathSwitch(const QPainterPath &path, double segmentLength, bool *tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     QPainterPath out;
     PolylineWriter writer(out);
     QPointF current(0, 0);
@@ -189,6 +191,14 @@ QPainterPath pathSwitch(const QPainterPath &path, double segmentLength)
         case QPainterPath::CurveToDataElement:
             ++i; // stray control point without its curve
             break;
+        }
+        // One curve adds at most 1/kMinimumCurveStep points, so the check
+        // after each element keeps the path within reach of the limit.
+        if (out.elementCount() > MaxFlattenedPoints) {
+            qWarning("pathSwitch: the outline flattens to more than %d points", MaxFlattenedPoints);
+            if (tooLarge)
+                *tooLarge = true;
+            return QPainterPath();
         }
     }
     warnDropped("pathSwitch", writer.droppedPoints());

@@ -19,9 +19,14 @@
 // 10 000 pieces. When `out` is empty the start point becomes its first move.
 void bezierToLine2(QPainterPath &out, const QPainterPath &cubic, double segmentLength);
 
+// Most points one outline may flatten to (about 100 MB of path): a small file
+// of long curves would otherwise ask for more than memory holds.
+constexpr int MaxFlattenedPoints = 1 << 22;
+
 // The whole outline with every curve flattened by bezierToLine2; moves and
-// lines are copied.
-QPainterPath pathSwitch(const QPainterPath &path, double segmentLength);
+// lines are copied. An outline that would take more than MaxFlattenedPoints
+// points gives an empty path, with `tooLarge` set when given.
+QPainterPath pathSwitch(const QPainterPath &path, double segmentLength, bool *tooLarge = nullptr);
 
 // The same polyline walked backwards: the last point first, every subpath
 // reversed and the subpaths in reverse order. A trailing lone move (nothing to

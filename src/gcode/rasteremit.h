@@ -7,9 +7,10 @@
 #include <QString>
 #include <QTransform>
 
-// Most records one raster call produces (all passes together). A picture that
-// would need more is refused with a diagnostic line instead of exhausting memory.
-constexpr int kMaxRasterRecords = 1 << 25;
+// Most records one raster call produces (all passes together): no more than a
+// whole job may hold. A picture that would need more is refused with a
+// diagnostic line instead of exhausting memory.
+constexpr int kMaxRasterRecords = MaxJobRecords;
 
 // The records for one emitted point of a raster scan. (x, y) are millimetres in
 // the scan frame. The first point of a call positions the head: G90, an

@@ -69,7 +69,7 @@ bool prepareJobDesign(const QString &path, double areaWidthMm, double areaHeight
         QString why;
         if (!readDesignFile(path, &document, &found, &why)) {
             qWarning().noquote() << "load file err!" << path << why;
-            *error = QStringLiteral("%1: not a readable SVG design").arg(path);
+            *error = QStringLiteral("%1: not a readable SVG design (%2)").arg(path, why);
             return false;
         }
     }
@@ -109,7 +109,9 @@ DesignJob makeDesignJob(const QString &path, double areaWidthMm, double areaHeig
         made.outcome = nothingToBurn ? DesignJob::Outcome::NoJob : DesignJob::Outcome::Unreadable;
         return made;
     }
-    made.job = assembleJob(design.toString(2), settings, loadReport, progress);
+    JobSettings withFolder = settings;
+    withFolder.designFolder = QFileInfo(path).absolutePath();
+    made.job = assembleJob(design.toString(2), withFolder, loadReport, progress);
     if (!made.job.ok()) {
         made.outcome = DesignJob::Outcome::NoJob;
         made.error = QStringLiteral("%1: no job: %2").arg(path, made.job.failure);

@@ -2,6 +2,7 @@
 
 #include "document/designrules.h"
 #include "document/nativeattributes.h"
+#include "document/picturelink.h"
 #include "document/svgdomparse.h"
 #include "document/svgvalues.h"
 #include "document/textoutline.h"
@@ -148,18 +149,19 @@ bool removeFrom(QDomElement &element, QDomElement *parent)
     return true;
 }
 
-// Visits the element children of `element` by index over the live list; a
-// visit that removed its child does not advance.
+// Visits the element children of `element` by sibling pointers; a visit may
+// remove its own child (the next sibling is taken before it). Qt rebuilds a
+// child list after every change, so reading one here made the walk quadratic.
 template <typename Visit>
 void visitChildren(QDomElement &element, Visit visit)
 {
-    QDomNodeList children = element.childNodes();
-    int index = 0;
-    while (index < children.count()) {
-        QDomElement child = children.at(index).toElement();
-        if (child.isNull() || !visit(child))
-            ++index;
-        children = element.childNodes();
+    QDomNode child = element.firstChild();
+    while (!child.isNull()) {
+        const QDomNode next = child.nextSibling();
+        QDomElement childElement = child.toElement();
+        if (!childElement.isNull())
+            visit(childElement);
+        child = next;
     }
 }
 
@@ -686,6 +688,16 @@ QString jobText(const char *source)
     return QCoreApplication::translate("SVGView", source);
 }
 
+// The report line of an outline pathSwitch refused; the job then ends.
+const QString OutlineTooLarge = QStringLiteral("outline too large to cut");
+
+QString tooManyRecords()
+{
+    return jobText("The job would need more than %1 records (G-code lines); use a larger line spacing, "
+                   "fewer passes or a smaller design")
+        .arg(MaxJobRecords);
+}
+
 // One run of job generation: the design's copy is taken apart as the job is made.
 class JobAssembler
 {
@@ -766,7 +778,10 @@ bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<
         yError.append(numberOr(element, NativeAttribute::YMotorMovementError, 0.1));
         // Placed by every transform above it, as the canvas places it.
         const QPainterPath outline = ancestors.map(item2Path(element));
-        paths.append(pathSwitch(outline, CurveSegmentLength));
+        bool tooLarge = false;
+        paths.append(pathSwitch(outline, CurveSegmentLength, &tooLarge));
+        if (tooLarge)
+            jobReport.count(OutlineTooLarge);
         if (!outline.isEmpty())
             jobReport.burns(outline.boundingRect());
         if (clipped)
@@ -918,6 +933,9 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
     if (!reporter.report(5))
         return abandon(cancelled);
 
+    // The pictures the canvas shows, and only those: linked files from the
+    // design's folder, nothing past the design's budget.
+    settlePictures(document, settings.designFolder, &jobReport);
     // Pictures are re-encoded as they will be burned.
     QString lastImageType;
     {
@@ -961,6 +979,15 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
     QList<double> power, speed, xError, yError;
     if (!root.isNull())
         takeOutlines(root, nullptr, outlines, power, speed, xError, yError, InitialFill);
+    if (jobReport.notHonoured.contains(OutlineTooLarge))
+        return abandon(jobText("An outline flattens to more than %1 points; it cannot be cut")
+                           .arg(MaxFlattenedPoints));
+    // Every point of an outline becomes one record.
+    qint64 vectorRecords = 0;
+    for (const QPainterPath &outline : qAsConst(outlines))
+        vectorRecords += outline.elementCount();
+    if (vectorRecords > MaxJobRecords)
+        return abandon(tooManyRecords());
     if (!reporter.report(20))
         return abandon(cancelled);
 
@@ -1011,6 +1038,7 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
     }
 
     SortItemList rasterItems;
+    qint64 rasterRecords = 0;
     const int groups = paintParameterList.size();
     for (int g = 0; g < groups; ++g) {
         const PaintParameter parameter = paintParameterList.at(g);
@@ -1066,6 +1094,9 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
         if (records.isEmpty() && hasDarkPixel(picture))
             return abandon(jobText("A raster group cannot be engraved with its parameters (power, speed or size)"));
         if (!records.isEmpty()) {
+            rasterRecords += records.size();
+            if (vectorRecords + rasterRecords > MaxJobRecords)
+                return abandon(tooManyRecords());
             auto *item = new SortItem;
             item->gcode = records;
             rasterItems.append(item);
@@ -1079,6 +1110,8 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
     records = job;
     emitItems(rasterItems);
     appendFooter(records);
+    if (records.size() > MaxJobRecords)
+        return abandon(tooManyRecords());
     followTheHead(records, jobReport);
     qDebug() << "job records:" << records.size();
     if (!reporter.report(100)) {

@@ -2,6 +2,8 @@
 
 #include "document/nativeattributes.h"
 
+#include <QString>
+
 class QSettings;
 
 // Everything a job reads besides the design: the print parameters that
@@ -15,6 +17,9 @@ struct JobSettings
     // F word of an item at 100 % speed (the panel's mm/s x the board kind's
     // feed factor, see MachineConvention).
     double paintSpeed = 1500;
+    // Where pictures linked by a file path are found: the design's folder.
+    // Empty for a design never saved (only absolute paths are found then).
+    QString designFolder;
 };
 
 // The job settings as the panels hand them over when they start: from the

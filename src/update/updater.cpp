@@ -1,5 +1,7 @@
 #include "update/updater.h"
 
+#include "document/svgdomparse.h"
+
 #include <QDomDocument>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -38,11 +40,17 @@ UpdateManifest parseUpdateManifest(const QByteArray &bytes)
         manifest.error = QStringLiteral("the manifest is empty");
         return manifest;
     }
-    QDomDocument document;
+    // The manifest comes from the network: it is read with the same guard
+    // against entity expansion and deep nesting as a design.
+    QString text;
     QString message;
-    int line = 0;
-    if (!document.setContent(bytes, false, &message, &line)) {
-        manifest.error = QStringLiteral("the manifest is not XML (line %1: %2)").arg(line).arg(message);
+    if (!decodeXmlText(bytes, &text, &message)) {
+        manifest.error = QStringLiteral("the manifest is not XML (%1)").arg(message);
+        return manifest;
+    }
+    QDomDocument document;
+    if (!parseXmlDocument(text, &document, &message)) {
+        manifest.error = QStringLiteral("the manifest is not XML (%1)").arg(message);
         return manifest;
     }
     const QDomElement root = document.documentElement();

@@ -16,6 +16,8 @@ public:
     QList<QStringList> openModeAsked;    // the file names of each question
     QStringList saveAnswers;             // one name per save dialog; "" = cancelled
     QList<bool> confirmAnswers;          // false when empty
+    QList<RecoveryAnswer> recoveryAnswers; // Keep (the default button) when empty
+    QStringList recoveryQuestions;
 
     int unsavedAsked = 0;
     QStringList saveCaptions;
@@ -51,6 +53,11 @@ public:
     void information(QWidget *, const QString &title, const QString &text) override
     {
         informations.append(title + QStringLiteral(": ") + text);
+    }
+    RecoveryAnswer askRecovery(QWidget *, const QString &text) override
+    {
+        recoveryQuestions.append(text);
+        return recoveryAnswers.isEmpty() ? RecoveryAnswer::Keep : recoveryAnswers.takeFirst();
     }
     bool choose(QWidget *, const QString &title, const QString &text, const QString &acceptText,
                 const QString &rejectText) override

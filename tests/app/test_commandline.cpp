@@ -4,6 +4,7 @@
 #include "controllersubstitute.h"
 #include "ptypair.h"
 
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -370,6 +371,11 @@ private slots:
             << "cannot write";
         QTest::newRow("output is a folder") << QStringList{"--gcode", good, "-o", "@dir"}
                                             << CommandLineExit::OutputUnwritable << "cannot write";
+        // Writing the job over its own design would destroy the design.
+        QTest::newRow("output is the design") << QStringList{"--gcode", "@design", "-o", "@design"}
+                                              << CommandLineExit::Usage << "the design itself";
+        QTest::newRow("output is the design by a link") << QStringList{"--gcode", "@design", "-o", "@link"}
+                                                        << CommandLineExit::Usage << "the design itself";
         QTest::newRow("bad area") << QStringList{"--gcode", good, "--area", "0x0"} << CommandLineExit::Usage
                                   << "--area";
         QTest::newRow("unknown option") << QStringList{"--gcode", good, "--fast"} << CommandLineExit::Usage
@@ -428,6 +434,14 @@ private slots:
                 argument = fixture("noend.gc", "; G0X1.0000Y1.0000\n(G1X2.0000Y1.0000)\n\n");
             else if (argument == QLatin1String("@dir"))
                 argument = dir.path();
+            else if (argument == QLatin1String("@design") || argument == QLatin1String("@link")) {
+                const QString design = dir.filePath("design.svg");
+                if (!QFileInfo::exists(design))
+                    QVERIFY(QFile::copy(ScriboTest::dataPath(QStringLiteral("jobs/vector.svg")), design));
+                if (argument == QLatin1String("@link"))
+                    QVERIFY(QFile::link(design, dir.filePath("link.svg")));
+                argument = argument == QLatin1String("@link") ? dir.filePath("link.svg") : design;
+            }
             else if (argument == QLatin1String("@zerospacing"))
                 argument = fixture("zero.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" "
                                                "xmlns:lumacraft=\"http://www.lumacraft.net/scribo\">"
@@ -439,6 +453,12 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
+        QFile design(dir.filePath("design.svg"));
+        if (design.open(QIODevice::ReadOnly)) {
+            QFile original(ScriboTest::dataPath(QStringLiteral("jobs/vector.svg")));
+            QVERIFY(original.open(QIODevice::ReadOnly));
+            QCOMPARE(design.readAll(), original.readAll());
+        }
     }
 
     // What --gcode writes for a design is what reaches the controller, both

@@ -12,6 +12,7 @@
 #include "job/jobsettings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QDomDocument>
 #include <QTemporaryDir>
 
@@ -143,7 +144,10 @@ private slots:
         QCOMPARE(canonical(preparedText), canonical(windowText));
 
         const QString windowFailure = view.svg2Gcode(windowText);
-        const JobResult job = assembleJob(preparedText, settings, loadReport);
+        // As makeDesignJob runs it: linked pictures are found beside the file.
+        JobSettings beside = settings;
+        beside.designFolder = QFileInfo(path).absolutePath();
+        const JobResult job = assembleJob(preparedText, beside, loadReport);
         QCOMPARE(job.failure, windowFailure);
         QCOMPARE(firstDifference(job.records, view.mGcode), QString());
         QCOMPARE(job.report.lines(), view.jobReport.lines());

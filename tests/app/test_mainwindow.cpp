@@ -27,6 +27,8 @@
 #include <QWheelEvent>
 #include <QDomDocument>
 #include <QLabel>
+#include <QLockFile>
+#include <QDir>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -129,6 +131,7 @@ private slots:
     {
         window.reset();
         dir.reset();
+        QDir(autosaveFolder()).removeRecursively();
     }
 
     void structureIsFoundByName()
@@ -551,6 +554,49 @@ private slots:
         QCOMPARE(recent->actions().first()->data().toString(), QFileInfo(written).absoluteFilePath());
     }
 
+    // A name typed without its suffix may still name a file that exists once
+    // the suffix is added: the window asks before writing over it.
+    void suffixAddedAfterTheDialogAsksBeforeOverwriting_data()
+    {
+        QTest::addColumn<bool>("gcode");
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("design, kept") << false << false;
+        QTest::newRow("design, replaced") << false << true;
+        QTest::newRow("g-code, kept") << true << false;
+        QTest::newRow("g-code, replaced") << true << true;
+    }
+
+    void suffixAddedAfterTheDialogAsksBeforeOverwriting()
+    {
+        QFETCH(bool, gcode);
+        QFETCH(bool, replace);
+        drawSomething();
+        const QString typed = dir->filePath(QStringLiteral("precious"));
+        const QString existing = typed + (gcode ? QStringLiteral(".gc") : QStringLiteral(".svg"));
+        {
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep me");
+        }
+        dialogs->saveAnswers = QStringList{typed};
+        dialogs->confirmAnswers = {replace};
+        const bool saved = gcode ? window->saveGcodeClicked() : window->saveFileAsClicked();
+        QCOMPARE(saved, replace);
+        QCOMPARE(dialogs->confirmations.size(), 1);
+        QVERIFY(dialogs->confirmations.first().contains(QDir::toNativeSeparators(existing)));
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll() == "keep me", !replace);
+        if (!gcode)
+            QCOMPARE(window->currentFile(), replace ? existing : QString());
+
+        // The name the dialog returned was asked about by the dialog itself.
+        dialogs->confirmations.clear();
+        dialogs->saveAnswers = QStringList{existing};
+        QVERIFY(gcode ? window->saveGcodeClicked() : window->saveFileAsClicked());
+        QVERIFY(dialogs->confirmations.isEmpty());
+    }
+
     void unwritableTargetKeepsTheOldFile()
     {
         drawSomething();
@@ -847,7 +893,29 @@ private slots:
         QTRY_COMPARE(label->text(), QStringLiteral("未配置更新地址"));
     }
 
-    void autosaveIsOfferedBackAfterACrash()
+    // A design left aside by a window that crashed: written as a window
+    // writes it, with no running window holding it.
+    QString leaveAside(const QString &name, int rects)
+    {
+        QDir().mkpath(autosaveFolder());
+        const QString path = QDir(autosaveFolder()).filePath(name);
+        QByteArray body;
+        for (int i = 0; i < rects; ++i)
+            body += "<rect x='" + QByteArray::number(10 * i) + "' width='5' height='5' style='fill:none;stroke:#000'/>";
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><g>" + body + "</g></svg>");
+        return path;
+    }
+
+    static QString autosaveFolder()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/autosave");
+    }
+
+    // A second window, a design opened or a window closed never takes or
+    // deletes what another running window set aside.
+    void runningWindowsKeepTheirOwnAutosave()
     {
         drawSomething();
         drawSomething();
@@ -855,21 +923,94 @@ private slots:
         const QString path = window->autosavePath();
         QVERIFY(path.startsWith(qEnvironmentVariable("HOME")));
         QVERIFY(QFile::exists(path));
-        // A window that was not closed properly leaves it; the next start offers it.
-        MainWindow next;
+
+        auto second = std::make_unique<MainWindow>();
         auto scripted = std::make_unique<ScriptedDialogs>();
         ScriptedDialogs *answers = scripted.get();
-        answers->confirmAnswers = {true};
-        next.setDialogs(std::move(scripted));
-        next.offerAutosave();
-        QCOMPARE(answers->confirmations.size(), 1);
-        QCOMPARE(countElements(&next, "rect"), 2);
-        QVERIFY(next.isModified());
-        QVERIFY(next.currentFile().isEmpty());
-        // A save clears it.
+        second->setDialogs(std::move(scripted));
+        second->offerAutosave();
+        QVERIFY(answers->recoveryQuestions.isEmpty());
+        QVERIFY(second->svgView()->addItem(QStringLiteral("rect"), {"width", "height"}, {"5", "5"}));
+        second->autosave();
+        QVERIFY(second->autosavePath() != path);
+        QVERIFY(QFile::exists(second->autosavePath()));
+        answers->unsavedAnswers = {UserDialogs::UnsavedAnswer::Discard};
+        QVERIFY(second->openFiles({ScriboTest::dataPath(QStringLiteral("jobs/vector.svg"))}));
+        QVERIFY(!QFile::exists(second->autosavePath()));
+        QVERIFY(QFile::exists(path));
+        second->close();
+        second.reset();
+        QVERIFY(QFile::exists(path));
+        // The window's own file goes when its design is saved.
         dialogs->saveAnswers = QStringList{dir->filePath(QStringLiteral("kept.svg"))};
         QVERIFY(window->saveFileClicked());
         QVERIFY(!QFile::exists(path));
+    }
+
+    void leftoverIsOfferedAtEveryStart_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("restored");
+        QTest::addColumn<bool>("fileKept");
+        using R = UserDialogs::RecoveryAnswer;
+        QTest::newRow("default button keeps it") << -1 << false << true;
+        QTest::newRow("keep") << int(R::Keep) << false << true;
+        QTest::newRow("restore") << int(R::Restore) << true << false;
+        QTest::newRow("discard") << int(R::Discard) << false << false;
+    }
+
+    void leftoverIsOfferedAtEveryStart()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, restored);
+        QFETCH(bool, fileKept);
+        const QString leftover = leaveAside(QStringLiteral("autosave-crashed.svg"), 2);
+        if (answer >= 0)
+            dialogs->recoveryAnswers = {UserDialogs::RecoveryAnswer(answer)};
+        window->offerAutosave();
+        QCOMPARE(dialogs->recoveryQuestions.size(), 1);
+        QCOMPARE(countElements(window.get(), "rect"), restored ? 2 : 0);
+        QCOMPARE(window->isModified(), restored);
+        QVERIFY(window->currentFile().isEmpty());
+        QCOMPARE(QFile::exists(leftover), fileKept);
+        if (restored) {
+            // This window carries it on as its own, until it is saved.
+            QVERIFY(QFile::exists(window->autosavePath()));
+            dialogs->saveAnswers = QStringList{dir->filePath(QStringLiteral("restored.svg"))};
+            QVERIFY(window->saveFileClicked());
+            QVERIFY(!QFile::exists(window->autosavePath()));
+        }
+        // A kept one is offered again by the next start, with a file given too.
+        MainWindow next;
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        ScriptedDialogs *answers = scripted.get();
+        next.setDialogs(std::move(scripted));
+        next.offerAutosave();
+        QCOMPARE(answers->recoveryQuestions.size(), fileKept ? 1 : 0);
+    }
+
+    // One being offered by another window right now is not offered twice.
+    void leftoverBeingOfferedElsewhereIsLeftAlone()
+    {
+        const QString leftover = leaveAside(QStringLiteral("autosave-crashed.svg"), 1);
+        QLockFile offering(leftover + QStringLiteral(".lock"));
+        offering.setStaleLockTime(0);
+        QVERIFY(offering.tryLock(0));
+        dialogs->recoveryAnswers = {UserDialogs::RecoveryAnswer::Discard};
+        window->offerAutosave();
+        QVERIFY(dialogs->recoveryQuestions.isEmpty());
+        QVERIFY(QFile::exists(leftover));
+    }
+
+    // The single file of earlier versions is offered too.
+    void earlierSingleAutosaveIsOffered()
+    {
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        QDir().mkpath(data);
+        QVERIFY(QFile::rename(leaveAside(QStringLiteral("x.svg"), 3), data + QStringLiteral("/autosave.svg")));
+        dialogs->recoveryAnswers = {UserDialogs::RecoveryAnswer::Restore};
+        window->offerAutosave();
+        QCOMPARE(countElements(window.get(), "rect"), 3);
     }
 
     void windowTextsComeFromTheCatalogue_data()

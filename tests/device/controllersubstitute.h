@@ -152,6 +152,9 @@ public:
     QByteArray programText() const { return m_programText; }
     QByteArray rawReceived() const { return m_rawReceived; }
     int bytesInFlight() const;
+    // The link's greeting after connecting (everything up to its "$$") is
+    // received and answered in full: what the link sends next is its own.
+    bool greetingAnswered() const { return m_countedLines.contains("$$") && bytesInFlight() == 0; }
     int maxBytesInFlight() const { return m_maxBytesInFlight; }
     bool overrun() const { return m_overrun; }
     int realtimeCount(char byte) const { return m_realtimeCounts.value(byte); }

@@ -538,10 +538,9 @@ private slots:
         QVERIFY(substitute->isSilent());
         // Nothing more: no request for the next part, no status answer.
         host->write("?");
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(substitute->rawReceived().endsWith('?'), WaitMs);
         QCOMPARE(host->countContaining("ask pack_info"), 1);
         QCOMPARE(host->countContaining("MPos"), 0);
-        QVERIFY(substitute->rawReceived().endsWith('?'));
     }
 
     void firmwareIsAskedForInBlocks_data()
@@ -720,10 +719,11 @@ private slots:
         host->write("G1 X4\n$X\n?");
         QTRY_COMPARE_WITH_TIMEOUT(host->lines().size(), 4, WaitMs);
         QVERIFY(host->lines().last().startsWith("<Alarm|"));
-        QTest::qWait(100);
-        QCOMPARE(host->lines().size(), 4);
         host->write("\x18");
         QTRY_VERIFY_WITH_TIMEOUT(host->lines().contains("[MSG:'$H'|'$X' to unlock]"), WaitMs);
+        // What came before the reset's answer: the status answer and nothing else.
+        QVERIFY2(!host->lines().at(4).startsWith("ok") && !host->lines().at(4).startsWith("error"),
+                 host->lines().at(4).constData());
         // Locked after the reset: G-code refused until unlocked.
         host->received.clear();
         host->write("G1 X5\n$X\nG1 X5\n");
@@ -754,7 +754,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(substitute->isHoming(), WaitMs);
             // Not even a status answer while homing.
             host->write("?");
-            QTest::qWait(200);
+            QTRY_VERIFY_WITH_TIMEOUT(substitute->rawReceived().endsWith('?'), WaitMs);
             QVERIFY(host->lines().isEmpty());
         }
         QTRY_VERIFY_WITH_TIMEOUT(!host->lines().isEmpty(), WaitMs);

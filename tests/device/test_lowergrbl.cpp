@@ -271,6 +271,7 @@ void TestLowerGrbl::discoveryFindsTheOneControllerThatAnswers()
 
     LinkHarness::Options options;
     options.candidates = ports.hostPaths();
+    options.scanIntervalMs = 5000; // candidate 0 waits it out
     LinkHarness link(options);
     link.send(LowerAutoConnect);
 
@@ -288,7 +289,9 @@ void TestLowerGrbl::discoveryFindsTheOneControllerThatAnswers()
 
 void TestLowerGrbl::noCandidateIsReported()
 {
-    LinkHarness link(LinkHarness::Options{});
+    LinkHarness::Options options;
+    options.scanIntervalMs = 3000; // nothing ever answers
+    LinkHarness link(options);
     link.send(LowerAutoConnect);
     WAIT_COMPARE(link.values(PanelPortList), QStringList{"none"}, Wait);
 
@@ -1085,7 +1088,7 @@ void TestLowerGrbl::stopReachesTheControllerBeforeTheRunEnds()
     });
     DeviceJobRunner runner;
     DeviceJobRunner::Options options;
-    options.scanIntervalMs = 2000;
+    options.scanIntervalMs = 10000;
     options.silenceQuietMs = 200;
     options.silenceAnswerMs = 200;
     runner.setOptions(options);
@@ -1137,8 +1140,7 @@ void TestLowerGrbl::streamingKeepsReserveAndRefillsFromThreshold()
 {
     Connection c;
     CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"));
-    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
-    QTest::qWait(200);
+    WAIT_VERIFY(c.controller->greetingAnswered(), Wait);
     c.controller->holdLines(true);
     c.controller->clearRecords();
     const QList<GCodeBuffer> job = makeJob(3000);
@@ -1193,8 +1195,7 @@ void TestLowerGrbl::jobLogIsSummarised()
 {
     Connection c;
     CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"));
-    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
-    QTest::qWait(200);
+    WAIT_VERIFY(c.controller->greetingAnswered(), Wait);
     const int before = c.controller->countedLines().size();
     c.controller->failLine(before + 1500, 33);
     QLoggingCategory::setFilterRules("scribo.device.debug=true");
@@ -1294,8 +1295,7 @@ void TestLowerGrbl::panelCommandsReachTheControllerByteForByte()
     QFETCH(QByteArray, bytes);
     Connection c;
     CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"));
-    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
-    QTest::qWait(100);
+    WAIT_VERIFY(c.controller->greetingAnswered(), Wait);
     c.controller->clearRecords();
     for (const QString &message : messages) {
         const int space = message.indexOf(' ');
@@ -1398,8 +1398,7 @@ void TestLowerGrbl::standardGrblPowerFollowsTheBoard()
     c.link.reset(new LinkHarness(options));
     c.link->send(LowerAutoConnect);
     WAIT_COMPARE(c.link->count(PanelConnected), 1, Wait);
-    WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
-    QTest::qWait(200);
+    WAIT_VERIFY(c.controller->greetingAnswered(), Wait);
     c.controller->clearRecords();
     QList<GCodeBuffer> job;
     GCodeBuffer full;

@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QProcess>
 
 namespace {
 
@@ -80,6 +81,7 @@ private slots:
     void fills();
     void strokes();
     void fonts();
+    void genericFamilyComesFromTheFontConfiguration();
     void attributeWrites();
     void printParameters_data();
     void printParameters();
@@ -332,26 +334,24 @@ void TestSvgDocument::strokes()
 
 void TestSvgDocument::fonts()
 {
-    const QStringList families = QFontDatabase().families();
-    if (families.isEmpty())
-        QSKIP("no fonts installed");
+    // Whatever faces the machine has: an installed one by the name Qt lists
+    // it under, and what a missing one falls back to.
+    const QString installed = resolveFontFamily("sans-serif");
+    QVERIFY(QFontDatabase().families().contains(installed));
     QString fixture = styleFixture();
-    fixture.replace("FAMILY_PLACEHOLDER", families.last());
+    fixture.replace("FAMILY_PLACEHOLDER", installed);
     SVGDocument model(fixture, nullptr);
     model.buildAllNodes();
 
     Node *bold = nodeById(model, "bold");
     QCOMPARE(bold->getFontWeight(), 75);
-    // A family that is not installed: the one the system matches for it, as
-    // the job's outlines use, never simply the first installed family.
-    QCOMPARE(bold->getFontFamily(), resolveFontFamily(QStringLiteral("No Such Family Anywhere")));
-    QCOMPARE(bold->getFontFamily(), QFontInfo(QFont(QStringLiteral("No Such Family Anywhere"))).family());
+    QCOMPARE(bold->getFontFamily(), resolveFontFamily("No Such Family Anywhere"));
     QCOMPARE(bold->getFontSize(), 16.0);
     QCOMPARE(bold->getFontStyle(), QFont::StyleItalic);
 
     Node *numeric = nodeById(model, "numeric-weight");
     QCOMPARE(numeric->getFontWeight(), 75);
-    QCOMPARE(numeric->getFontFamily(), families.last());
+    QCOMPARE(numeric->getFontFamily(), installed);
 
     Node *inherited = nodeById(model, "inherited-font");
     QCOMPARE(inherited->getFontWeight(), 25);
@@ -360,6 +360,23 @@ void TestSvgDocument::fonts()
     QCOMPARE(inherited->getFontFamily(), QFont().family());
 
     QCOMPARE(nodeById(model, "plain")->getFontSize(), QFont().pointSizeF());
+}
+
+// The text tool writes "sans-serif": the face is the one the system's font
+// configuration gives that name, never simply the first installed family.
+void TestSvgDocument::genericFamilyComesFromTheFontConfiguration()
+{
+    QProcess match;
+    match.start("fc-match", {"-f", "%{family[0]}", "sans-serif"});
+    if (!match.waitForFinished(30000) || match.exitCode() != 0)
+        QSKIP("fc-match is not available");
+    const QString configured = QString::fromUtf8(match.readAllStandardOutput()).trimmed();
+    SVGDocument model("<svg xmlns='http://www.w3.org/2000/svg'><g><text id='t' "
+                      "style='font-family:sans-serif'>T</text></g></svg>",
+                      nullptr);
+    model.buildAllNodes();
+    const QString family = nodeById(model, "t")->getFontFamily();
+    QCOMPARE(matchInstalledFamily(configured, {family}), family);
 }
 
 void TestSvgDocument::attributeWrites()

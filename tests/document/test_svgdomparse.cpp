@@ -104,6 +104,45 @@ void TestSvgDomParse::parse_data()
         << "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
            "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\"><svg width='5'/>"
         << true << "";
+    // A "]" in a processing instruction ended the subset for the guard, which
+    // then never saw the declarations after it.
+    QTest::newRow("declarations behind a processing instruction")
+        << "<!DOCTYPE svg [<?x ]?>" + billionLaughs().mid(billionLaughs().indexOf("<!ENTITY")) << false
+        << "refer to other entities";
+    QTest::newRow("entity nesting behind a processing instruction")
+        << nestedEntity(20000, 0).replace("<!DOCTYPE svg [", "<!DOCTYPE svg [<?x ]?>") << false << "nested deeper";
+    QTest::newRow("quadratic blowup behind a processing instruction")
+        << quadraticBlowup().replace("<!DOCTYPE svg [", "<!DOCTYPE svg [<?x ]?>") << false << "expand too far";
+    QTest::newRow("declarations behind a comment")
+        << "<!DOCTYPE svg [<!-- ] -->" + billionLaughs().mid(billionLaughs().indexOf("<!ENTITY")) << false
+        << "refer to other entities";
+    QTest::newRow("declarations behind a quoted ]")
+        << "<!DOCTYPE svg [<!ATTLIST svg a CDATA \"]\">" + billionLaughs().mid(billionLaughs().indexOf("<!ENTITY"))
+        << false << "refer to other entities";
+    QTest::newRow("[ in the external identifier")
+        << "<!DOCTYPE svg SYSTEM \"a[b\" [<!ENTITY a 'x'><!ENTITY b '&a;'>]><svg>&b;</svg>" << false
+        << "refer to other entities";
+    QTest::newRow("parameter entity reference") << "<!DOCTYPE svg [%p;]><svg/>" << false << "parameter entities";
+    QTest::newRow("parameter entity in a declaration") << "<!DOCTYPE svg [<!ATTLIST svg %p;>]><svg/>" << false
+                                                       << "parameter entities";
+    QTest::newRow("stray text in the subset") << "<!DOCTYPE svg [ x <!ENTITY a 'b'>]><svg/>" << false << "malformed";
+    QTest::newRow("unterminated subset") << "<!DOCTYPE svg [<!ENTITY a 'b'>" << false << "unterminated";
+    QTest::newRow("second document type") << "<!DOCTYPE svg><!DOCTYPE svg [<!ENTITY a 'b'>]><svg/>" << false
+                                          << "more than one";
+    QTest::newRow("well-formed subset")
+        << "<!DOCTYPE svg [ <?pi ]]> ?> <!-- ] --> <!ELEMENT svg ANY> <!ATTLIST svg a CDATA \"]>\">"
+           " <!ENTITY e 'ok'> ]><svg><text>&e;</text></svg>"
+        << true << "";
+    QTest::newRow("elements past the limit")
+        << "<svg>" + QString("<g/>").repeated(MaxSvgElements + 1) + "</svg>" << false << "more than";
+    QTest::newRow("elements past the limit through an entity")
+        << "<!DOCTYPE svg [<!ENTITY e \"" + QString("<g/>").repeated(1000) + "\">]><svg>"
+               + QString("&e;").repeated(MaxSvgElements / 1000 + 1) + "</svg>"
+        << false << "more than";
+    QTest::newRow("attributes past the limit")
+        << "<svg>" + ("<g" + QString(" a=''").repeated(1000) + "/>").repeated(int(MaxSvgAttributes / 1000) + 1)
+               + "</svg>"
+        << false << "more than";
     QTest::newRow("NUL byte") << QString("<svg>") + QChar(0) + QString("</svg>") << false << "NUL";
     QTest::newRow("markup in comments and quotes")
         << "<svg><!-- <g><g><g> --><text a='g>>'><![CDATA[<g><g>]]></text></svg>" << true << "";

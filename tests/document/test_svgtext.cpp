@@ -161,6 +161,29 @@ private slots:
         QVERIFY(resolveFontFamily(QStringLiteral("sans-serif")) != resolveFontFamily(QStringLiteral("serif")));
     }
 
+    // Qt lists a family several foundries provide as "Family [Foundry]" only.
+    void installedFamilyIsFoundAsListed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("as listed") << "Z003 [UKWN]" << "Z003 [UKWN]";
+        QTest::newRow("the other foundry") << "Z003 [URW]" << "Z003 [URW]";
+        QTest::newRow("other case") << "z003 [ukwn]" << "Z003 [UKWN]";
+        QTest::newRow("bare name") << "Z003" << "Z003 [UKWN]";
+        QTest::newRow("single foundry") << "C059" << "C059";
+        QTest::newRow("not installed") << "Z004" << "";
+        QTest::newRow("prefix only") << "Z00" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void installedFamilyIsFoundAsListed()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, found);
+        const QStringList installed{"C059", "Nimbus Sans", "Z003 [UKWN]", "Z003 [URW]"};
+        QCOMPARE(matchInstalledFamily(name, installed), found);
+    }
+
     void ownTextIsRecognised_data()
     {
         QTest::addColumn<QString>("attributes");

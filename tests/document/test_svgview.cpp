@@ -7,12 +7,17 @@
 #include "common/appversion.h"
 #include "common/settingsindex.h"
 #include "common/testenvironment.h"
+#include "document/designrules.h"
+#include "document/elementbuilders.h"
 #include "document/node.h"
+#include "document/picturelink.h"
 #include "document/svgdocument.h"
 #include "document/svgelement.h"
+#include "document/svgdomparse.h"
 #include "document/svgview.h"
 #include "document/svgvalues.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -22,6 +27,8 @@
 #include <QTimer>
 
 #include <memory>
+
+#include <zlib.h>
 
 namespace {
 
@@ -86,6 +93,43 @@ int elementCount(const QDomElement &root)
             pending.push_back(c);
     }
     return count;
+}
+
+QByteArray gzipped(const QByteArray &bytes)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+QByteArray pngBytes(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkGray);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QList<ImageElement *> imageNodes(Scene *scene)
+{
+    QList<ImageElement *> images;
+    const QList<QGraphicsItem *> items = scene->items();
+    for (QGraphicsItem *item : items) {
+        if (auto *image = dynamic_cast<ImageElement *>(itemNode(item)))
+            images.append(image);
+    }
+    return images;
 }
 
 } // namespace
@@ -325,6 +369,161 @@ private slots:
         painter.end();
         QVERIFY(doc.view.addItem("rect", {"x", "y", "width", "height"}, {"1", "1", "9", "9"}));
         QVERIFY(doc.view.isModified());
+    }
+
+    // Small files that ask for more than memory holds are refused or cut
+    // short with a message that says why.
+    void hostileDesignsStayBounded_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<QString>("message"); // in the load error, or the opening report when it loads
+
+        QFile clones(ScriboTest::dataPath("regressions/svgload/nested-clones"));
+        QVERIFY(clones.open(QIODevice::ReadOnly));
+        // Eight clones of eight clones ... 15 levels: 8^15 groups.
+        QTest::newRow("clones nested 15 deep") << clones.readAll() << true << "not expanded";
+        QTest::newRow("elements past the limit")
+            << "<svg>" + QByteArray("<g/>").repeated(MaxSvgElements + 1) + "</svg>" << false
+            << QString("more than %1 elements").arg(MaxSvgElements);
+        const QByteArray attributes = "<g" + QByteArray(" a=''").repeated(1000) + "/>";
+        QTest::newRow("attributes past the limit")
+            << "<svg>" + attributes.repeated(int(MaxSvgAttributes / 1000) + 1) + "</svg>" << false
+            << QString("more than %1 attributes").arg(MaxSvgAttributes);
+        // 70 KB that unpacks to more than the limit.
+        QTest::newRow("compressed design past the unpacked limit")
+            << gzipped("<svg><text>" + QByteArray(int(MaxUnpackedDesignBytes), ' ') + "</text></svg>") << false
+            << "unpacks to more than";
+    }
+
+    void hostileDesignsStayBounded()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, loads);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        Document doc;
+        QCOMPARE(doc.load(writeFile(dir, "hostile.svg", content)), loads);
+        if (loads) {
+            const QString lines = doc.view.openingReport().lines().join('\n');
+            QVERIFY2(lines.contains(message), qPrintable(lines));
+            QVERIFY(elementCount(doc.view.model()->domDocument().documentElement()) <= MaxSvgElements);
+        } else {
+            QVERIFY2(doc.view.loadError().contains(message), qPrintable(doc.view.loadError()));
+        }
+    }
+
+    // Pictures that each fit may not add up past the design's budget; the
+    // picture left out is named in the opening report.
+    void picturesShareOneBudget()
+    {
+        const QByteArray href = "xlink:href='data:image/png;base64," + pngBytes(12, 12).toBase64() + "'";
+        QByteArray body;
+        for (int i = 0; i < 4; ++i)
+            body += "<image width='6000' height='6000' " + href + "/>";
+        QTemporaryDir dir;
+        Document doc;
+        QVERIFY(doc.load(writeFile(dir, "pictures.svg", svgWith("width='100' height='100'", body))));
+        int scaled = 0;
+        for (const ImageElement *image : imageNodes(doc.view.getScene()))
+            scaled += image->shownImage.size() == QSize(6000, 6000);
+        QCOMPARE(scaled, 3);
+        const QString lines = doc.view.openingReport().lines().join('\n');
+        QVERIFY2(lines.contains("pictures together"), qPrintable(lines));
+        // Pictures of a document that is gone no longer count.
+        QVERIFY(doc.load(writeFile(dir, "pictures.svg", svgWith("width='100' height='100'", body))));
+        scaled = 0;
+        for (const ImageElement *image : imageNodes(doc.view.getScene()))
+            scaled += image->shownImage.size() == QSize(6000, 6000);
+        QCOMPARE(scaled, 3);
+    }
+
+    // A picture linked by a file path comes from the design's own folder,
+    // never the working directory nor a network.
+    void linkedPictures_data()
+    {
+        QTest::addColumn<QString>("href"); // %1: the design's folder
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("beside the design") << "pic.png" << true << "";
+        QTest::newRow("in a subfolder") << "sub/pic%20two.png" << true << "";
+        QTest::newRow("absolute path") << "%1/pic.png" << true << "";
+        QTest::newRow("file address") << "file://%1/pic.png" << true << "";
+        QTest::newRow("missing") << "gone.png" << false << "linked file not found";
+        QTest::newRow("only in the working directory") << "elsewhere.png" << false << "linked file not found";
+        QTest::newRow("http") << "http://127.0.0.1:9/pic.png" << false << "not fetched";
+        QTest::newRow("https") << "https://example.invalid/pic.png" << false << "not fetched";
+        QTest::newRow("ftp") << "ftp://example.invalid/pic.png" << false << "not fetched";
+    }
+
+    void linkedPictures()
+    {
+        QFETCH(QString, href);
+        QFETCH(bool, shown);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QTemporaryDir workingDir;
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        writeFile(dir, "pic.png", pngBytes(20, 10));
+        writeFile(dir, "sub/pic two.png", pngBytes(20, 10));
+        writeFile(workingDir, "elsewhere.png", pngBytes(20, 10));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(workingDir.path()));
+        Document doc;
+        const QByteArray body = "<image width='40' height='20' xlink:href='" + QString(href).replace("%1", dir.path()).toUtf8() + "'/>";
+        const bool loaded = doc.load(writeFile(dir, "design.svg", svgWith("width='100' height='100'", body)));
+        QDir::setCurrent(before);
+        QVERIFY(loaded);
+        const QList<ImageElement *> images = imageNodes(doc.view.getScene());
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(images.first()->shownImage.isNull(), !shown);
+        if (shown)
+            QCOMPARE(images.first()->shownImage.size(), QSize(40, 20));
+        const QString lines = doc.view.openingReport().lines().join('\n');
+        if (message.isEmpty())
+            QVERIFY2(lines.isEmpty(), qPrintable(lines));
+        else
+            QVERIFY2(lines.contains(message), qPrintable(lines));
+    }
+
+    // The job takes the pictures the canvas shows, and only those: linked
+    // files embedded, the unreadable and those past the budget left out.
+    void jobPicturesAgreeWithTheCanvas()
+    {
+        QTemporaryDir dir;
+        writeFile(dir, "pic.png", pngBytes(20, 10));
+        const QByteArray small = "xlink:href='data:image/png;base64," + pngBytes(12, 12).toBase64() + "'";
+        QByteArray body = "<image x='1' width='40' height='20' xlink:href='pic.png'/>"
+                          "<image x='2' width='40' height='20' xlink:href='gone.png'/>"
+                          "<image x='3' width='40' height='20' xlink:href='https://example.invalid/a.png'/>";
+        for (int i = 4; i < 8; ++i)
+            body += "<image x='" + QByteArray::number(i) + "' width='6000' height='6000' " + small + "/>";
+        Document doc;
+        QVERIFY(doc.load(writeFile(dir, "design.svg", svgWith("width='100' height='100'", body))));
+        QStringList shown;
+        for (const ImageElement *image : imageNodes(doc.view.getScene())) {
+            if (!image->shownImage.isNull())
+                shown.append(image->peekElement().attribute("x"));
+        }
+        shown.sort();
+        QCOMPARE(shown, QStringList({"1", "4", "5", "6"}));
+
+        QDomDocument job = doc.view.model()->domDocument().cloneNode(true).toDocument();
+        DesignReport report;
+        QCOMPARE(settlePictures(job, doc.view.designFolder(), &report), 3);
+        QStringList kept;
+        const QDomNodeList images = job.elementsByTagName("image");
+        for (int i = 0; i < images.count(); ++i) {
+            const QDomElement image = images.at(i).toElement();
+            kept.append(image.attribute("x"));
+            QVERIFY(image.attribute("xlink:href").startsWith("data:"));
+        }
+        kept.sort();
+        QCOMPARE(kept, shown);
+        const QString lines = report.lines().join('\n');
+        QVERIFY2(lines.contains("linked file not found") && lines.contains("not fetched")
+                     && lines.contains("pictures together"),
+                 qPrintable(lines));
     }
 
     void zoomToFitShowsTheWorkArea()

@@ -2,6 +2,7 @@
 #include "common/testenvironment.h"
 #include "document/node.h"
 #include "document/svgdocument.h"
+#include "document/svgtext.h"
 #include "document/svgvalues.h"
 #include "document/textelement.h"
 #include "document/textoutline.h"
@@ -102,8 +103,9 @@ private slots:
         QTest::addColumn<double>("size");
         QTest::addColumn<int>("fontStyle");
         QTest::addColumn<int>("weight");
-        // What the system matches for a missing family: never simply the first one installed.
-        const QString matched = QFontInfo(QFont(QStringLiteral("No Such Face"))).family();
+        // A family that is not installed gets the system's substitute, as on
+        // the canvas: never simply the first installed family.
+        const QString substitute = resolveFontFamily(QStringLiteral("No Such Face"));
         const QString defaultFamily = QFont().family();
         const double defaultSize = QFont().pointSizeF();
         QTest::newRow("empty") << "" << defaultFamily << defaultSize << int(QFont::StyleNormal) << 50;
@@ -124,7 +126,7 @@ private slots:
         QTest::newRow("installed family") << "font-family:DejaVu Sans" << "DejaVu Sans" << defaultSize << 0 << 50;
         QTest::newRow("list, quoted") << "font-family:'No Such', \"DejaVu Sans\"" << "DejaVu Sans" << defaultSize << 0
                                       << 50;
-        QTest::newRow("not installed") << "font-family:No Such Face" << matched << defaultSize << 0 << 50;
+        QTest::newRow("not installed") << "font-family:No Such Face" << substitute << defaultSize << 0 << 50;
     }
 
     void fontReaders()

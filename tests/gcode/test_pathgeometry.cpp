@@ -103,6 +103,24 @@ private slots:
         QCOMPARE(QPointF(flat.elementAt(flat.elementCount() - 1)), QPointF(3e9, 0));
     }
 
+    void manyLongCurvesAreRefused()
+    {
+        // Each curve is cut into the most pieces; together they pass the
+        // limit (such a path once flattened past Qt's container size).
+        const int curves = MaxFlattenedPoints / 10000 + 1;
+        QString d = QStringLiteral("M0 0");
+        for (int i = 0; i < curves; ++i)
+            d += i % 2 ? QStringLiteral(" C1e9 0 2e9 0 0 0") : QStringLiteral(" C1e9 0 2e9 0 3e9 0");
+        bool tooLarge = false;
+        const QPainterPath flat = pathSwitch(pathFrom(d), 15.0, &tooLarge);
+        QVERIFY(tooLarge);
+        QCOMPARE(flat.elementCount(), 0);
+
+        const QPainterPath fewer = pathSwitch(pathFrom(QStringLiteral("M0 0 C1e9 0 2e9 0 3e9 0")), 15.0, &tooLarge);
+        QVERIFY(!tooLarge);
+        QVERIFY(fewer.elementCount() > 1000);
+    }
+
     void zeroLengthCurve()
     {
         // Every sample repeats the point already reached: only the move remains.

@@ -2,6 +2,7 @@
 #include "common/testenvironment.h"
 #include "job/designjob.h"
 #include "job/jobassembly.h"
+#include "gcode/pathgeometry.h"
 
 #include <algorithm>
 
@@ -601,6 +602,76 @@ private slots:
                 QVERIFY2(burned, "the picture was not engraved");
             }
         }
+    }
+
+    // A picture linked by a file path is burned from the design's folder,
+    // as the canvas shows it; one that is missing or on a network is not
+    // burned at all (the renderer would look in the working directory).
+    void linkedPicturesComeFromTheDesignsFolder_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<bool>("burns");
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("beside the design") << "tux.png" << true << "";
+        QTest::newRow("file address") << "file://%1/tux.png" << true << "";
+        QTest::newRow("missing") << "gone.png" << false << "linked file not found";
+        QTest::newRow("only in the working directory") << "elsewhere.png" << false << "linked file not found";
+        QTest::newRow("network") << "https://example.invalid/tux.png" << false << "not fetched";
+    }
+
+    void linkedPicturesComeFromTheDesignsFolder()
+    {
+        QFETCH(QString, href);
+        QFETCH(bool, burns);
+        QFETCH(QString, reported);
+        QTemporaryDir folder;
+        QTemporaryDir working;
+        QVERIFY(QFile::copy(ScriboTest::dataPath("x-image__tux.png"), folder.filePath("tux.png")));
+        QVERIFY(QFile::copy(ScriboTest::dataPath("x-image__tux.png"), working.filePath("elsewhere.png")));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(working.path()));
+        JobRun run;
+        run.settings.designFolder = folder.path();
+        const QString failure = run.make(design(imageElement(QString(href).replace("%1", folder.path()), "bw")));
+        QDir::setCurrent(before);
+        QCOMPARE(failure, QString());
+        QCOMPARE(burningMoves(run.records) > 0, burns);
+        const QString lines = run.report.lines().join('\n');
+        if (reported.isEmpty())
+            QVERIFY2(!lines.contains("image ("), qPrintable(lines));
+        else
+            QVERIFY2(lines.contains(reported), qPrintable(lines));
+    }
+
+    // What a small file asks for is refused with a message before it is built.
+    void jobsStayBounded_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("message");
+        QString curves = QStringLiteral("M0 0");
+        for (int i = 0; i <= MaxFlattenedPoints / 10000; ++i)
+            curves += i % 2 ? QStringLiteral(" C1e6 0 2e6 0 0 0") : QStringLiteral(" C1e6 0 2e6 0 3e6 0");
+        QTest::newRow("one path of long curves")
+            << QStringLiteral("<path d=\"%1\" style=\"fill:none;stroke:#000\" %2/>\n").arg(curves, parameters())
+            << "points";
+        // Circles of some 3 000 points, each cut 1 000 times: three of them
+        // pass the job's record limit while each outline is within its own.
+        QString circles;
+        for (int i = 0; i < 3; ++i)
+            circles += QStringLiteral("<circle cx=\"900\" cy=\"900\" r=\"%1\" style=\"fill:none;stroke:#000\" %2/>\n")
+                           .arg(7000 + i)
+                           .arg(parameters(0.5, 100, 1000));
+        QTest::newRow("records past the job's limit") << circles << "records";
+    }
+
+    void jobsStayBounded()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, message);
+        JobRun run;
+        const QString failure = run.make(design(body));
+        QVERIFY2(failure.contains(message), qPrintable(failure));
+        QVERIFY(run.records.isEmpty());
     }
 
     void unusableSizesGiveAJobOrAMessage_data()

@@ -86,7 +86,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.findChild<QDoubleSpinBox *>(QLatin1String(ON::PrintSpeedSpin))->maximum(),
                                   250.0, Wait);
         // The link's greeting traffic is not part of the job.
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.greetingAnswered(), Wait);
         controller.clearRecords();
 
         button(window, ON::StartButton)->click();
@@ -158,7 +158,7 @@ private slots:
         LowerOperatePanel *panel = window.devicePanel;
         button(window, ON::ConnectButton)->click();
         QTRY_COMPARE_WITH_TIMEOUT(panel->linkState(), LowerOperatePanel::LinkState::Idle, Wait);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.greetingAnswered(), Wait);
 
         controller.clearRecords();
         controller.holdLines(true); // the job stalls in the controller's buffer

@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTimer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -92,6 +93,17 @@ private slots:
         QTest::newRow("empty") << QByteArray() << false << "";
         QTest::newRow("no version") << QByteArray("<u content='x'/>") << false << "";
         QTest::newRow("words as version") << QByteArray("<u version='latest'/>") << false << "";
+        // 15 KB that a parser without a guard expands to ten million characters.
+        QTest::newRow("entity expansion")
+            << "<!DOCTYPE u [<!ENTITY a '" + QByteArray(10000, 'a') + "'>]><u version='1' content='"
+                   + QByteArray("&a;").repeated(1000) + "'/>"
+            << false << "";
+        QTest::newRow("entities hidden behind a processing instruction")
+            << QByteArray("<!DOCTYPE u [<?x ]?><!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;'>]>"
+                          "<u version='1' content='&b;'/>")
+            << false << "";
+        QTest::newRow("harmless entity") << QByteArray("<!DOCTYPE u [<!ENTITY n 'new'>]><u version='2' content='&n;'/>")
+                                         << true << "2";
     }
 
     void manifests()
@@ -240,7 +252,11 @@ private slots:
         QTRY_VERIFY(server.hasPendingConnections() || !server.isListening());
         updater.cancel();
         QVERIFY(!updater.isChecking());
-        QTest::qWait(50);
+        // Zero timers run in order: once this one has, a finish posted
+        // before it would have been delivered.
+        bool drained = false;
+        QTimer::singleShot(0, this, [&drained]() { drained = true; });
+        QTRY_VERIFY(drained);
         QCOMPARE(finished.count(), 0);
         // A new check can start; deleting the checker mid-check is safe.
         auto *second = new Updater(QStringLiteral("0.3.3"));
