@@ -787,11 +787,11 @@
     </message>
     <message>
         <source>激光头沿设计的外框走一圈，检查加工位置</source>
-        <translation>Move the laser head around the design's outer box to check where it will burn</translation>
+        <translation>Move the laser head around the design&apos;s outer box to check where it will burn</translation>
     </message>
     <message>
         <source>激光头回到机器原点</source>
-        <translation>Move the laser head to the machine's home position</translation>
+        <translation>Move the laser head to the machine&apos;s home position</translation>
     </message>
     <message>
         <source>选择或输入串口，例如 /dev/ttyUSB0</source>
@@ -843,11 +843,11 @@
     </message>
     <message>
         <source>标准GRBL控制板：F = 速度(mm/s) × 60 (mm/min)，功率按控制板的 $30 换算</source>
-        <translation>Standard GRBL board: F = speed (mm/s) × 60 (mm/min), power scaled by the board's $30</translation>
+        <translation>Standard GRBL board: F = speed (mm/s) × 60 (mm/min), power scaled by the board&apos;s $30</translation>
     </message>
     <message>
         <source>厂家控制板：F = 速度(mm/s) × 80，功率 S 0–1000</source>
-        <translation>Maker's board: F = speed (mm/s) × 80, power S 0–1000</translation>
+        <translation>Maker&apos;s board: F = speed (mm/s) × 80, power S 0–1000</translation>
     </message>
     <message>
         <source>机器报警</source>
@@ -1265,10 +1265,6 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
         <translation>Restore design</translation>
     </message>
     <message>
-        <source>上次程序意外退出，留下了未保存的设计。恢复它吗？</source>
-        <translation>The program ended unexpectedly last time and left an unsaved design. Restore it?</translation>
-    </message>
-    <message>
         <source>无法恢复自动保存的设计。</source>
         <translation>The autosaved design cannot be restored.</translation>
     </message>
@@ -1449,10 +1445,6 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
         <translation>Restore</translation>
     </message>
     <message>
-        <source>丢弃</source>
-        <translation>Discard</translation>
-    </message>
-    <message>
         <source>用这些文件新建设计，还是把它们加入当前设计？</source>
         <translation>Start a new design from these files, or add them to the current design?</translation>
     </message>
@@ -1479,6 +1471,22 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
     <message>
         <source>机器处于报警状态，位置可能已丢失。请先复位（$H）或解锁（$X）。</source>
         <translation>The machine is in alarm and its position may be lost. Home ($H) or unlock ($X) it first.</translation>
+    </message>
+    <message>
+        <source>文件已存在</source>
+        <translation>File exists</translation>
+    </message>
+    <message>
+        <source>%1 已存在。要替换它吗？</source>
+        <translation>%1 already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>程序上次意外退出时留下了未保存的设计（%1）。恢复它吗？</source>
+        <translation>The program ended unexpectedly and left an unsaved design (%1). Restore it?</translation>
+    </message>
+    <message>
+        <source>以后再说</source>
+        <translation>Keep for later</translation>
     </message>
 </context>
 <context>
@@ -1525,37 +1533,6 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
     <message>
         <source>id</source>
         <translation>id</translation>
-    </message>
-</context>
-<context>
-    <name>SVGView</name>
-    <message>
-        <source>A raster group cannot be engraved with its parameters (power, speed or size)</source>
-        <translation>A raster group cannot be engraved with its parameters (power, speed or size)</translation>
-    </message>
-    <message>
-        <source>Job generation cancelled</source>
-        <translation>Job generation cancelled</translation>
-    </message>
-    <message>
-        <source>Not enough memory for the raster picture</source>
-        <translation>Not enough memory for the raster picture</translation>
-    </message>
-    <message>
-        <source>Raster line spacing %1 mm is not positive</source>
-        <translation>Raster line spacing %1 mm is not positive</translation>
-    </message>
-    <message>
-        <source>The design cannot be read: %1</source>
-        <translation>The design cannot be read: %1</translation>
-    </message>
-    <message>
-        <source>The raster picture of %1 x %2 pixels is too large; use a larger line spacing or a smaller work area</source>
-        <translation>The raster picture of %1 x %2 pixels is too large; use a larger line spacing or a smaller work area</translation>
-    </message>
-    <message>
-        <source>激光功率 S%1 和速度 F%2 必须都大于零</source>
-        <translation>Laser power S%1 and speed F%2 must both be above zero</translation>
     </message>
 </context>
 <context>

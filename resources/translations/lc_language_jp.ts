@@ -1265,10 +1265,6 @@
         <translation>デザインの復元</translation>
     </message>
     <message>
-        <source>上次程序意外退出，留下了未保存的设计。恢复它吗？</source>
-        <translation>前回プログラムが予期せず終了し、未保存のデザインが残っています。復元しますか？</translation>
-    </message>
-    <message>
         <source>无法恢复自动保存的设计。</source>
         <translation>自動保存されたデザインを復元できません。</translation>
     </message>
@@ -1449,10 +1445,6 @@
         <translation>復元</translation>
     </message>
     <message>
-        <source>丢弃</source>
-        <translation>破棄</translation>
-    </message>
-    <message>
         <source>用这些文件新建设计，还是把它们加入当前设计？</source>
         <translation>これらのファイルで新しいデザインを作成しますか、それとも現在のデザインに追加しますか？</translation>
     </message>
@@ -1479,6 +1471,22 @@
     <message>
         <source>机器处于报警状态，位置可能已丢失。请先复位（$H）或解锁（$X）。</source>
         <translation>機械はアラーム状態で、位置が失われている可能性があります。先に原点復帰（$H）またはロック解除（$X）してください。</translation>
+    </message>
+    <message>
+        <source>文件已存在</source>
+        <translation>ファイルが存在します</translation>
+    </message>
+    <message>
+        <source>%1 已存在。要替换它吗？</source>
+        <translation>%1 は既に存在します。置き換えますか？</translation>
+    </message>
+    <message>
+        <source>程序上次意外退出时留下了未保存的设计（%1）。恢复它吗？</source>
+        <translation>プログラムが予期せず終了し、保存されていないデザイン（%1）が残っています。復元しますか？</translation>
+    </message>
+    <message>
+        <source>以后再说</source>
+        <translation>後で</translation>
     </message>
 </context>
 <context>
@@ -1525,37 +1533,6 @@
     <message>
         <source>id</source>
         <translation>id</translation>
-    </message>
-</context>
-<context>
-    <name>SVGView</name>
-    <message>
-        <source>A raster group cannot be engraved with its parameters (power, speed or size)</source>
-        <translation>ラスターグループをそのパラメーター(出力、速度、サイズ)で彫刻できません</translation>
-    </message>
-    <message>
-        <source>Job generation cancelled</source>
-        <translation>ジョブの生成を中止しました</translation>
-    </message>
-    <message>
-        <source>Not enough memory for the raster picture</source>
-        <translation>ラスター画像に必要なメモリが足りません</translation>
-    </message>
-    <message>
-        <source>Raster line spacing %1 mm is not positive</source>
-        <translation>ラスターの行間隔 %1 mm が正の値ではありません</translation>
-    </message>
-    <message>
-        <source>The design cannot be read: %1</source>
-        <translation>デザインを読み込めません: %1</translation>
-    </message>
-    <message>
-        <source>The raster picture of %1 x %2 pixels is too large; use a larger line spacing or a smaller work area</source>
-        <translation>%1 x %2 ピクセルのラスター画像は大きすぎます。行間隔を広げるか作業範囲を小さくしてください</translation>
-    </message>
-    <message>
-        <source>激光功率 S%1 和速度 F%2 必须都大于零</source>
-        <translation>レーザー出力 S%1 と速度 F%2 はどちらも0より大きくなければなりません</translation>
     </message>
 </context>
 <context>

@@ -1265,10 +1265,6 @@
         <translation>디자인 복구</translation>
     </message>
     <message>
-        <source>上次程序意外退出，留下了未保存的设计。恢复它吗？</source>
-        <translation>지난번 프로그램이 예기치 않게 종료되어 저장되지 않은 디자인이 남아 있습니다. 복구할까요?</translation>
-    </message>
-    <message>
         <source>无法恢复自动保存的设计。</source>
         <translation>자동 저장된 디자인을 복구할 수 없습니다.</translation>
     </message>
@@ -1449,10 +1445,6 @@
         <translation>복구</translation>
     </message>
     <message>
-        <source>丢弃</source>
-        <translation>버리기</translation>
-    </message>
-    <message>
         <source>用这些文件新建设计，还是把它们加入当前设计？</source>
         <translation>이 파일로 새 디자인을 만들까요, 아니면 현재 디자인에 추가할까요?</translation>
     </message>
@@ -1479,6 +1471,22 @@
     <message>
         <source>机器处于报警状态，位置可能已丢失。请先复位（$H）或解锁（$X）。</source>
         <translation>기계가 알람 상태이며 위치가 손실되었을 수 있습니다. 먼저 원점 복귀($H)하거나 잠금 해제($X)하십시오.</translation>
+    </message>
+    <message>
+        <source>文件已存在</source>
+        <translation>파일이 이미 있음</translation>
+    </message>
+    <message>
+        <source>%1 已存在。要替换它吗？</source>
+        <translation>%1이(가) 이미 있습니다. 바꾸시겠습니까?</translation>
+    </message>
+    <message>
+        <source>程序上次意外退出时留下了未保存的设计（%1）。恢复它吗？</source>
+        <translation>프로그램이 예기치 않게 종료되어 저장되지 않은 디자인(%1)이 남아 있습니다. 복구하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>以后再说</source>
+        <translation>나중에 보관</translation>
     </message>
 </context>
 <context>
@@ -1525,37 +1533,6 @@
     <message>
         <source>id</source>
         <translation>id</translation>
-    </message>
-</context>
-<context>
-    <name>SVGView</name>
-    <message>
-        <source>A raster group cannot be engraved with its parameters (power, speed or size)</source>
-        <translation>래스터 그룹을 해당 매개변수(출력, 속도 또는 크기)로 조각할 수 없습니다</translation>
-    </message>
-    <message>
-        <source>Job generation cancelled</source>
-        <translation>작업 생성이 취소되었습니다</translation>
-    </message>
-    <message>
-        <source>Not enough memory for the raster picture</source>
-        <translation>래스터 이미지를 위한 메모리가 부족합니다</translation>
-    </message>
-    <message>
-        <source>Raster line spacing %1 mm is not positive</source>
-        <translation>래스터 줄 간격 %1 mm가 양수가 아닙니다</translation>
-    </message>
-    <message>
-        <source>The design cannot be read: %1</source>
-        <translation>디자인을 읽을 수 없습니다: %1</translation>
-    </message>
-    <message>
-        <source>The raster picture of %1 x %2 pixels is too large; use a larger line spacing or a smaller work area</source>
-        <translation>%1 x %2 픽셀의 래스터 이미지가 너무 큽니다. 줄 간격을 늘리거나 작업 영역을 줄이세요</translation>
-    </message>
-    <message>
-        <source>激光功率 S%1 和速度 F%2 必须都大于零</source>
-        <translation>레이저 출력 S%1 과 속도 F%2 는 모두 0보다 커야 합니다</translation>
     </message>
 </context>
 <context>
