@@ -3,6 +3,7 @@
 #include "app/designnotice.h"
 #include "app/itemdefaults.h"
 #include "app/jobprogressdialog.h"
+#include "app/jobsummary.h"
 
 #include "canvas/domtreeview.h"
 #include "canvas/scene.h"
@@ -51,10 +52,13 @@ bool parseArea(const QString &text, double &width, double &height)
     return okWidth && okHeight && width > 0 && height > 0 && width <= 10000 && height <= 10000;
 }
 
-void printError(const QString &message)
+void printError(const QString &message, bool prefixed = true)
 {
     QTextStream err(stderr);
-    err << "scribo: " << message << '\n';
+    err.setCodec("UTF-8");
+    if (prefixed)
+        err << "scribo: ";
+    err << message << '\n';
 }
 
 bool hasDisplay()
@@ -458,6 +462,8 @@ int runCommandLine(const CommandLineRequest &request)
         printError(error);
         return exitCode;
     }
+    // What the job does, as the controller will run it, on one line.
+    printError(jobSummaryLine(summarizeJob(job, storedMachineLimits())), false);
     if (request.mode == CommandLineRequest::Mode::Gcode)
         return writeJob(job, request.output);
 

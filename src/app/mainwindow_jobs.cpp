@@ -42,7 +42,7 @@ bool MainWindow::gcodeGenerate(QList<GCodeBuffer> &job)
         userDialogs->warning(this, tr("错误"), tr("无法生成作业：%1").arg(failure));
         return false;
     }
-    if (!summarizeJob(job, MachineMotion()).burns) {
+    if (!summarizeJob(job).burns) {
         job.clear();
         userDialogs->warning(this, tr("错误"), tr("请添加内容"));
         return false;
@@ -83,7 +83,7 @@ QDialog *MainWindow::previewClicked()
     QList<GCodeBuffer> job;
     if (!gcodeGenerate(job))
         return nullptr;
-    const JobSummary summary = summarizeJob(job, storedMachineMotion());
+    const JobSummary summary = summarizeJob(job, storedMachineLimits());
     const qint64 seconds = std::llround(summary.estimatedSeconds);
     QString text = tr("预计时间 %1:%2:%3　切割 %4 mm　空移 %5 mm")
                        .arg(seconds / 3600)
@@ -123,7 +123,7 @@ bool MainWindow::refuseWhileJobRuns()
 
 bool MainWindow::confirmWorkArea(const QList<GCodeBuffer> &job)
 {
-    const JobSummary summary = summarizeJob(job, MachineMotion());
+    const JobSummary summary = summarizeJob(job);
     if (jobFitsWorkArea(summary, areaWidthMm, areaHeightMm))
         return true;
     const QRectF &e = summary.extentMm;
