@@ -398,7 +398,8 @@ QByteArray jobText(const QList<GCodeBuffer> &job)
     return text;
 }
 
-QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, const QString &summary)
+QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, const QString &summary,
+                          const QSizeF &workAreaMm)
 {
     auto *dialog = new QDialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -420,6 +421,8 @@ QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, c
     records.reserve(copy.size());
     for (GCodeBuffer &record : copy)
         records.append(&record);
+    if (workAreaMm.isValid() && !workAreaMm.isEmpty())
+        preview->setWorkArea(QRectF(QPointF(0, 0), workAreaMm));
     preview->gcodeBuffer2Path(records);
     return dialog;
 }
@@ -467,7 +470,8 @@ int runCommandLine(const CommandLineRequest &request)
     if (request.mode == CommandLineRequest::Mode::Gcode)
         return writeJob(job, request.output);
 
-    QWidget *window = createJobPreview(job, QFileInfo(request.design).fileName());
+    QWidget *window = createJobPreview(job, QFileInfo(request.design).fileName(), QString(),
+                                       QSizeF(request.areaWidthMm, request.areaHeightMm));
     window->show();
     showDesignReport(window, report);
     return QApplication::exec();

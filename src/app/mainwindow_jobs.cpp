@@ -102,7 +102,7 @@ QDialog *MainWindow::previewClicked()
               .arg(areaHeightMm, 0, 'g', 6);
     if (!jobFitsWorkArea(summary, areaWidthMm, areaHeightMm))
         text += QStringLiteral("\n") + tr("注意：作业超出工作区域！");
-    auto *dialog = qobject_cast<QDialog *>(createJobPreview(job, tr("打印预览"), text));
+    auto *dialog = qobject_cast<QDialog *>(createJobPreview(job, tr("打印预览"), text, QSizeF(areaWidthMm, areaHeightMm)));
     dialog->setParent(this, dialog->windowFlags() | Qt::Dialog);
     dialog->setObjectName(QString::fromLatin1(ObjectNames::Window::PreviewDialog));
     dialog->show();

@@ -5,13 +5,15 @@
 #include <QGraphicsView>
 #include <QList>
 
+class QGraphicsRectItem;
 class QGraphicsScene;
 class QWheelEvent;
 struct GCodeBuffer;
 
 // Read-only picture of a job: every move of the G-code records becomes a line
-// segment in design units (0.08 mm). Cutting moves are grey by laser power
-// (darker is stronger), rapid and zero-power moves are red.
+// segment in design units (0.08 mm). Moves that burn are grey by laser power
+// (darker is stronger); moves with the laser off (rapids, zero power, after
+// M5) are red.
 //
 // The scene holds one path item per colour (the job's moves of that colour,
 // which give the drawing's extent); the moves are painted by the view from a
@@ -34,6 +36,11 @@ public:
 
     double fullScalePower() const { return mFullScalePower; }
 
+    // Outlines the machine's work area (millimetres) and fits the view to it
+    // together with the job. A null rectangle removes the outline.
+    void setWorkArea(const QRectF &areaMm);
+    static QColor workAreaColour() { return QColor(40, 110, 220); }
+
     // Index of the path bucket a move with power `s` falls in, given the
     // bucket chosen by its G word: 0..255 grey level, redBucket for red.
     static int bucketForPower(double s, double fullScalePower, int defaultBucket);
@@ -51,6 +58,8 @@ private:
     void fitToItems();
 
     QGraphicsScene *mScene = nullptr;
+    QGraphicsRectItem *mWorkAreaItem = nullptr;
+    QRectF mWorkArea; // design units
     PreviewPicture mPicture;
     double mFullScalePower = defaultFullScalePower;
 };
