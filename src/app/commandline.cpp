@@ -1,18 +1,15 @@
 #include "app/commandline.h"
 
 #include "app/designnotice.h"
-#include "app/itemdefaults.h"
 #include "app/jobprogressdialog.h"
 #include "app/jobsummary.h"
-
-#include "canvas/domtreeview.h"
-#include "canvas/scene.h"
-#include "common/settingsindex.h"
 #include "device/devicejobrunner.h"
 #include "device/gcodefile.h"
 #include "document/designreport.h"
 #include "document/svgview.h"
 #include "import/filekinds.h"
+#include "job/designjob.h"
+#include "job/jobsettings.h"
 #include "preview/gcodeview.h"
 
 #include <QApplication>
@@ -32,11 +29,6 @@
 #include <memory>
 
 namespace {
-
-double settingsDefault(const char *group, const char *key)
-{
-    return SettingsIndex::defaultValue(QString::fromLatin1(group), QString::fromLatin1(key)).toDouble();
-}
 
 bool parseArea(const QString &text, double &width, double &height)
 {
@@ -311,70 +303,30 @@ bool prepareCommandLinePlatform(const CommandLineRequest &request)
 bool generateDesignJob(const QString &design, double areaWidthMm, double areaHeightMm, QList<GCodeBuffer> &job,
                        QString &error, int &exitCode, const JobProgress &progress, DesignReport *report)
 {
-    job.clear();
-    const QFileInfo info(design);
-    if (!info.exists()) {
-        error = QStringLiteral("%1: no such file").arg(design);
+    // The factory settings: the same design gives the same job on any machine.
+    const DesignJob made = makeDesignJob(design, areaWidthMm, areaHeightMm, readJobSettings(nullptr), progress);
+    for (const QString &notice : made.notices)
+        printError(notice);
+    switch (made.outcome) {
+    case DesignJob::Outcome::Unreadable:
+        job.clear();
+        error = made.error;
         exitCode = CommandLineExit::DesignUnreadable;
         return false;
-    }
-    if (info.isDir()) {
-        error = QStringLiteral("%1: is a folder, not a design file").arg(design);
-        exitCode = CommandLineExit::DesignUnreadable;
-        return false;
-    }
-    {
-        QFile probe(design);
-        if (!probe.open(QIODevice::ReadOnly)) {
-            error = QStringLiteral("%1: cannot be read: %2").arg(design, probe.errorString());
-            exitCode = CommandLineExit::DesignUnreadable;
-            return false;
-        }
-    }
-
-    SVGView view(nullptr);
-    view.getScene()->defaultParameters = itemPanelDefaults(nullptr);
-    // The device panel's print power (percent x 10) and speed (mm/s x 80).
-    view.paintPower = settingsDefault("lowerOperatePanel", "printLaserPowerSave") * 10;
-    view.paintSpeed = settingsDefault("lowerOperatePanel", "printSpeedSave") * 80;
-    view.setSvgSceneBound(areaWidthMm * 12.5, areaHeightMm * 12.5);
-    const FileKind kind = fileKindOf(design);
-    // A drawing, plot or picture comes into a new design of the work area, as in the window.
-    const bool imported = kind == FileKind::Dxf || kind == FileKind::Plt || kind == FileKind::Picture;
-    if (imported) {
-        view.newFile();
-    } else if (!view.load(design)) {
-        error = QStringLiteral("%1: not a readable SVG design").arg(design);
-        exitCode = CommandLineExit::DesignUnreadable;
-        return false;
-    }
-    // As after opening a design in the window: every element gets its node.
-    {
-        DomTreeView walk(nullptr, QSize(256, 256));
-        walk.setView(&view);
-        walk.expandAll();
-    }
-    if (imported) {
-        const Scene::ImportOutcome outcome = view.getScene()->importFile(design);
-        if (!outcome.added) {
-            error = outcome.message;
-            exitCode = CommandLineExit::DesignUnreadable;
-            return false;
-        }
-        if (!outcome.message.isEmpty())
-            printError(outcome.message);
-    }
-    const QString failure = generateViewJob(view, job, progress);
-    if (!failure.isEmpty()) {
-        error = QStringLiteral("%1: no job: %2").arg(design, failure);
+    case DesignJob::Outcome::NoJob:
+        job.clear();
+        error = made.error;
         exitCode = CommandLineExit::NoJob;
         return false;
+    case DesignJob::Outcome::Made:
+        break;
     }
+    job = made.job.records;
     // Whatever the job could not honour, one line per kind.
-    for (const QString &line : view.jobReport.lines())
+    for (const QString &line : made.job.report.lines())
         printError(QStringLiteral("%1: %2").arg(design, line));
     if (report)
-        *report = view.jobReport;
+        *report = made.job.report;
     exitCode = CommandLineExit::Ok;
     return true;
 }

@@ -1,7 +1,7 @@
 #include "app/designwindow.h"
 
 #include "app/designnotice.h"
-#include "app/itemdefaults.h"
+#include "job/jobsettings.h"
 
 #include "canvas/designview.h"
 #include "canvas/domtreeview.h"

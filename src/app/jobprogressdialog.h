@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/jobassembly.h"
+#include "job/jobassembly.h"
 
 #include <QString>
 

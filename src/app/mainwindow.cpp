@@ -1,6 +1,6 @@
 #include "app/mainwindow.h"
 
-#include "app/itemdefaults.h"
+#include "job/jobsettings.h"
 #include "app/linkstate.h"
 #include "app/userdialogs.h"
 
@@ -74,9 +74,10 @@ MainWindow::MainWindow(QWidget *parent)
         // What the panels hand over when they start, so that a job made
         // before they speak equals the command line's for the same settings.
         QSettings settings = openSettings();
-        view->getScene()->defaultParameters = itemPanelDefaults(&settings);
-        view->paintPower = storedNumber(settings, "lowerOperatePanel", "printLaserPowerSave") * 10;
-        view->paintSpeed = storedNumber(settings, "lowerOperatePanel", "printSpeedSave") * 80;
+        const JobSettings job = readJobSettings(&settings);
+        view->getScene()->defaultParameters = job.defaults;
+        view->paintPower = job.paintPower;
+        view->paintSpeed = job.paintSpeed;
         const double width = storedNumber(settings, "lowerOperatePanel", "workWidthSave");
         const double height = storedNumber(settings, "lowerOperatePanel", "workHeightSave");
         if (width > 0 && height > 0) {

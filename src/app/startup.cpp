@@ -85,6 +85,13 @@ int runApplication(int argc, char **argv)
     if (!logFileUrl.isEmpty())
         qInstallMessageHandler(logger);
 
+    if (commandLineJob && request.mode != CommandLineRequest::Mode::Preview) {
+        // Jobs made and sent from the command line need images and fonts but
+        // no widget: without a QApplication none can be made by mistake.
+        QGuiApplication app(argc, argv);
+        registerGCodeBufferMetaTypes();
+        return runCommandLine(request);
+    }
     QApplication app(argc, argv);
     if (commandLineJob) {
         registerGCodeBufferMetaTypes();

@@ -1,7 +1,7 @@
 #include "canvas/itemsupport.h"
 
 #include "canvas/itemtypes.h"
-#include "document/jobassembly.h"
+#include "job/jobassembly.h"
 #include "document/node.h"
 
 #include <QGraphicsSceneMouseEvent>

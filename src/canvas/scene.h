@@ -2,6 +2,7 @@
 
 #include "canvas/doodletool.h"
 #include "document/nativeattributes.h"
+#include "import/filekinds.h"
 
 #include <QGraphicsScene>
 #include <QPair>
@@ -16,8 +17,6 @@
 
 class AttributeOperating;
 class AttributeUndo;
-class QFile;
-struct ImportResult;
 class GraphicsGroupItem;
 class QKeyEvent;
 struct ClipboardEntry;
@@ -145,7 +144,6 @@ public:
     // By the file's kind (suffix, any letter case).
     ImportOutcome importFile(const QString &path);
     ImportOutcome addDxf(const QString &dxfFile);
-    ImportOutcome addPlt(QFile &file);
     ImportOutcome addPicture(const QString &pictureFile);
     ImportOutcome addSvg(const QString &svgText);
 
@@ -202,7 +200,8 @@ protected:
 
 private:
     // Import helpers (sceneimport.cpp).
-    ImportOutcome addOutlines(const ImportResult &result, const QString &fileName);
+    // A drawing, plot or picture read as `kind`.
+    ImportOutcome addPlanned(const QString &path, FileKind kind);
     Node *addImageElement(const QByteArray &mimeType, const QByteArray &data, QSizeF size);
     void selectImported(Node *node);
     QTransform sceneToLayer() const;

@@ -14,6 +14,7 @@
 #include "import/filekinds.h"
 #include "import/pictureimport.h"
 #include "import/pltimport.h"
+#include "job/designimport.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -23,46 +24,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-
-namespace {
-
-// The import's own texts, in their own catalogue context.
-QString importText(const char *source)
-{
-    return QCoreApplication::translate("SceneImport", source);
-}
-
-constexpr double UnitsPerMm = 12.5;
-// Larger files are refused before they are read: no drawing of that size
-// fits an engraver, and reading it would take the memory of the machine.
-constexpr qint64 MaxImportBytes = 256LL * 1024 * 1024;
-
-const char OutlineStyle[] = "fill:none;stroke:#000000;stroke-width:0.264583px";
-
-QString number(double v)
-{
-    return QString::number(v, 'f', 6);
-}
-
-bool readWhole(QFile &file, QByteArray &bytes, QString &why)
-{
-    if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
-        return false;
-    }
-    if (file.size() > MaxImportBytes) {
-        why = QStringLiteral("the file is larger than %1 MB").arg(MaxImportBytes / (1024 * 1024));
-        return false;
-    }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        why = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 QTransform Scene::sceneToLayer() const
 {
@@ -100,20 +61,12 @@ void Scene::selectImported(Node *node)
 
 Scene::ImportOutcome Scene::importFile(const QString &path)
 {
-    switch (fileKindOf(path)) {
-    case FileKind::Dxf:
-        return addDxf(path);
-    case FileKind::Plt: {
-        QFile file(path);
-        return addPlt(file);
-    }
-    case FileKind::Picture:
-        return addPicture(path);
-    case FileKind::Design: {
+    const FileKind kind = fileKindOf(path);
+    if (kind == FileKind::Design) {
         QFile file(path);
         QByteArray bytes;
         QString why;
-        if (!readWhole(file, bytes, why))
+        if (!readImportFile(file, bytes, why))
             return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法读取文件 %1：%2")).arg(QFileInfo(path).fileName(), why)};
         QString text;
         if (!decodeSvgBytes(bytes, &text, &why))
@@ -123,88 +76,43 @@ Scene::ImportOutcome Scene::importFile(const QString &path)
             outcome.message = importText(QT_TRANSLATE_NOOP("SceneImport", "无法导入 %1：%2")).arg(QFileInfo(path).fileName(), outcome.message);
         return outcome;
     }
-    case FileKind::Unknown:
-        break;
-    }
-    return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法导入 %1：不支持这种文件")).arg(QFileInfo(path).fileName())};
+    return addPlanned(path, kind);
 }
 
 Scene::ImportOutcome Scene::addDxf(const QString &dxfFile)
 {
-    QFile file(dxfFile);
-    QByteArray bytes;
-    QString why;
-    if (!readWhole(file, bytes, why)) {
-        qWarning().noquote() << dxfFile << "could not be opened:" << why;
-        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法读取文件 %1：%2")).arg(QFileInfo(dxfFile).fileName(), why)};
-    }
-    const ImportResult result = readDxf(bytes);
-    if (result.ok())
-        qInfo().noquote() << "DXF" << dxfFile << "read in" << result.unit;
-    return addOutlines(result, QFileInfo(dxfFile).fileName());
+    return addPlanned(dxfFile, FileKind::Dxf);
 }
 
-Scene::ImportOutcome Scene::addPlt(QFile &file)
+Scene::ImportOutcome Scene::addPicture(const QString &pictureFile)
 {
-    QByteArray bytes;
-    QString why;
-    if (!readWhole(file, bytes, why)) {
-        qWarning().noquote() << "Cannot open the file" << file.fileName() << why;
-        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法读取文件 %1：%2")).arg(QFileInfo(file.fileName()).fileName(), why)};
-    }
-    return addOutlines(readPlt(bytes), QFileInfo(file.fileName()).fileName());
+    return addPlanned(pictureFile, FileKind::Picture);
 }
 
-Scene::ImportOutcome Scene::addOutlines(const ImportResult &result, const QString &fileName)
+Scene::ImportOutcome Scene::addPlanned(const QString &path, FileKind kind)
 {
-    for (const QString &line : result.diagnostics)
-        qInfo().noquote() << fileName << line;
-    if (!result.ok()) {
-        qWarning().noquote() << fileName << result.error;
-        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法导入 %1：%2")).arg(fileName, result.error)};
-    }
-    const QString skipped = result.skippedSummary();
-    if (!skipped.isEmpty())
-        qWarning().noquote() << fileName << "left out:" << skipped;
-    if (result.isEmpty()) {
-        return {false, skipped.isEmpty() ? importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中没有可导入的图形")).arg(fileName)
-                                         : importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中没有可导入的图形（未导入：%2）")).arg(fileName, skipped)};
-    }
+    const QSizeF area = view ? QSizeF(view->getSceneWidth(), view->getSceneHeight()) : QSizeF();
+    const ImportPlan plan = planFileImport(path, kind, area, sceneToLayer());
+    if (!plan.ok)
+        return {false, plan.message};
+    const QString name = QFileInfo(path).fileName();
     if (!view || !view->drawingLayer())
-        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法导入 %1：设计中没有绘图层")).arg(fileName)};
-
-    // Millimetres with y up become design units with y down, the whole
-    // drawing centred in the work area.
-    const QTransform toDesign = QTransform::fromScale(UnitsPerMm, -UnitsPerMm);
-    const QRectF box = toDesign.mapRect(result.boundingBox());
-    const QPointF shift((view->getSceneWidth() - box.width()) / 2 - box.left(),
-                        (view->getSceneHeight() - box.height()) / 2 - box.top());
-    const QTransform place = toDesign * QTransform::fromTranslate(shift.x(), shift.y()) * sceneToLayer();
-
-    QList<const ImportedElement *> drawn;
-    for (const ImportedElement &element : result.elements) {
-        if (!element.path.isEmpty())
-            drawn.append(&element);
+        return {false, noDrawingLayerMessage(name)};
+    if (plan.needsXlink) {
+        QDomElement root = view->model() ? view->model()->domDocument().documentElement() : QDomElement();
+        if (!root.isNull() && !root.hasAttribute(QStringLiteral("xmlns:xlink")))
+            root.setAttribute(QStringLiteral("xmlns:xlink"), QStringLiteral("http://www.w3.org/1999/xlink"));
     }
-    const QStringList names{QStringLiteral("d"), QStringLiteral("style")};
-    Node *added = nullptr;
-    if (drawn.size() == 1) {
-        added = view->addItem(QStringLiteral("path"), names,
-                              {pathToD(place.map(drawn.first()->path)), QLatin1String(OutlineStyle)});
-    } else {
-        // Several layers or pens: one group, so that the file is one step to undo.
-        added = view->addItem(QStringLiteral("g"), {}, {});
-        for (const ImportedElement *element : qAsConst(drawn)) {
-            if (added)
-                added->addNewChildNode(QStringLiteral("path"), view, names,
-                                       {pathToD(place.map(element->path)), QLatin1String(OutlineStyle)});
-        }
+    Node *added = view->addItem(plan.top.tag, plan.top.names, plan.top.values);
+    for (const ImportedElementSpec &child : plan.children) {
+        if (added)
+            added->addNewChildNode(child.tag, view, child.names, child.values);
     }
     if (!added)
-        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法导入 %1：设计中没有绘图层")).arg(fileName)};
+        return {false, noDrawingLayerMessage(name)};
     currentNode = nullptr;
     selectImported(added);
-    return {true, skipped.isEmpty() ? QString() : importText(QT_TRANSLATE_NOOP("SceneImport", "%1 中有未导入的内容：%2")).arg(fileName, skipped)};
+    return {true, plan.message};
 }
 
 Node *Scene::addImageElement(const QByteArray &mimeType, const QByteArray &data, QSizeF size)
@@ -217,14 +125,8 @@ Node *Scene::addImageElement(const QByteArray &mimeType, const QByteArray &data,
         return nullptr;
     if (!root.hasAttribute(QStringLiteral("xmlns:xlink")))
         root.setAttribute(QStringLiteral("xmlns:xlink"), QStringLiteral("http://www.w3.org/1999/xlink"));
-    const QPointF origin = sceneToLayer().map(QPointF(0, 0));
-    Node *node = view->addItem(
-        QStringLiteral("image"),
-        {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"), QStringLiteral("height"),
-         QStringLiteral("lumacraft:image"), QStringLiteral("xlink:href")},
-        {number(origin.x()), number(origin.y()), number(size.width()), number(size.height()), QStringLiteral("bw"),
-         QStringLiteral("data:") + QString::fromLatin1(mimeType) + QStringLiteral(";base64,")
-             + QString::fromLatin1(data.toBase64())});
+    const ImportedElementSpec spec = pictureElement(mimeType, data, size, sceneToLayer());
+    Node *node = view->addItem(spec.tag, spec.names, spec.values);
     if (node)
         selectImported(node);
     return node;
@@ -233,28 +135,6 @@ Node *Scene::addImageElement(const QByteArray &mimeType, const QByteArray &data,
 void Scene::addImage(QString base64Png, qreal width, qreal height)
 {
     addImageElement("image/png", QByteArray::fromBase64(base64Png.toLatin1()), QSizeF(width, height));
-}
-
-Scene::ImportOutcome Scene::addPicture(const QString &pictureFile)
-{
-    const QString name = QFileInfo(pictureFile).fileName();
-    QFile file(pictureFile);
-    QByteArray bytes;
-    QString why;
-    if (!readWhole(file, bytes, why))
-        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法读取文件 %1：%2")).arg(name, why)};
-    const PreparedPicture picture = preparePicture(bytes, QFileInfo(pictureFile).suffix().toLower().toLatin1());
-    if (!picture.ok()) {
-        qWarning().noquote() << pictureFile << picture.error;
-        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法导入图片 %1：%2")).arg(name, picture.error)};
-    }
-    const QSizeF size = pictureSizeInArea(picture.pixels, view ? view->getSceneWidth() : 0,
-                                          view ? view->getSceneHeight() : 0);
-    if (!addImageElement(picture.mimeType, picture.data, size))
-        return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "无法导入 %1：设计中没有绘图层")).arg(name)};
-    if (size != QSizeF(picture.pixels))
-        return {true, importText(QT_TRANSLATE_NOOP("SceneImport", "图片 %1 大于工作区，已缩小到工作区大小")).arg(name)};
-    return {true, QString()};
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QtNumeric>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 // Attribute names as strings made once: they are looked up for every element
@@ -164,4 +165,29 @@ PrintParameters printParametersOf(const QDomElement &element, const DefaultParam
     p.XMotorMovementError = numberOr(NativeAttribute::XMotorMovementError, defaults.XMotorMovementError);
     p.YMotorMovementError = numberOr(NativeAttribute::YMotorMovementError, defaults.YMotorMovementError);
     return p;
+}
+
+bool takesPrintParameters(const QString &tag)
+{
+    static const QStringList tags = {QStringLiteral("rect"),     QStringLiteral("circle"),  QStringLiteral("ellipse"),
+                                     QStringLiteral("line"),     QStringLiteral("polyline"), QStringLiteral("polygon"),
+                                     QStringLiteral("path"),     QStringLiteral("image"),   QStringLiteral("text"),
+                                     QStringLiteral("tspan")};
+    return tags.contains(tag);
+}
+
+void writeMissingDefaults(const QDomElement &root, const DefaultParameters &defaults)
+{
+    // Iterative: documents may nest deeply.
+    std::vector<QDomElement> pending{root};
+    while (!pending.empty()) {
+        QDomElement element = pending.back();
+        pending.pop_back();
+        if (element.isNull())
+            continue;
+        if (takesPrintParameters(element.tagName()))
+            readPrintParameters(element, defaults);
+        for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+            pending.push_back(child);
+    }
 }

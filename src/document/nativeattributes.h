@@ -90,3 +90,11 @@ QString textDirectionToAttribute(TextDirection direction);
 inline constexpr const char ImageModeBlackWhite[] = "bw";
 inline constexpr const char ImageModeGray[] = "gray";
 inline constexpr const char ImageModeHalftone[] = "halftone";
+
+// Elements that carry print parameters of their own: the shapes, pictures and
+// text (with its spans).
+bool takesPrintParameters(const QString &tag);
+// Writes the defaults every such element in the subtree of `root` lacks, as
+// building the design's items does: what a job or a saved file sees of an
+// opened design is the same with or without the canvas.
+void writeMissingDefaults(const QDomElement &root, const DefaultParameters &defaults);

@@ -1,6 +1,6 @@
 #include "svgdocument.h"
 
-#include "common/appversion.h"
+#include "designfile.h"
 #include "nativeattributes.h"
 #include "node.h"
 #include "svgdomparse.h"
@@ -14,21 +14,6 @@
 #include <QGraphicsScene>
 
 #include <vector>
-
-// The group holds the two characters "/n" as text, and "height" runs into
-// "version" without a blank: documents made from it have always looked so.
-const char NewDocumentTemplate[] =
-    "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'\n"
-    " xmlns:lumacraft='%3'\n"
-    " width='2000' height='2700'version='1.2' baseProfile='tiny'>\n"
-    "<g lumacraft:label='label 1'>/n</g>  <!-- Created with Scribo %1 (%2) -->\n"
-    "</svg>";
-
-QString newDocumentContent()
-{
-    return QString::fromLatin1(NewDocumentTemplate)
-        .arg(QLatin1String(SW_CODENAME), QLatin1String(SW_VERSION), QLatin1String(LumacraftNamespaceUri));
-}
 
 SVGDocument::SVGDocument(const QString &content, SVGView *view, QGraphicsScene *scene, QObject *parent)
     : QAbstractItemModel(parent), m_view(view), m_scene(scene)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include "document/designfile.h"
+
 #include <QDomDocument>
 #include <QString>
 
@@ -8,11 +10,6 @@ class Node;
 class QGraphicsScene;
 class SVGElement;
 class SVGView;
-
-// Template of a new design: %1 the code name, %2 the document version.
-extern const char NewDocumentTemplate[];
-// The template filled with SW_CODENAME and SW_VERSION.
-QString newDocumentContent();
 
 // Item model over the design's DOM. Nodes (and with them the canvas items) are
 // built lazily, when a client asks for an index; buildAllNodes() builds them all.

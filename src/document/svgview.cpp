@@ -5,6 +5,7 @@
 #include "canvas/undo.h"
 #include "document/node.h"
 #include "document/svgdocument.h"
+#include "document/designfile.h"
 #include "document/designrules.h"
 #include "document/svgdomparse.h"
 #include "document/svgelement.h"
@@ -98,37 +99,19 @@ bool SVGView::newFile()
 
 bool SVGView::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "load file err!" << path;
-        return false;
-    }
-    // The bytes decide the encoding (declaration, byte-order mark, gzip).
-    const QByteArray bytes = file.readAll();
-    file.close();
-    QString content;
-    QString error;
-    if (!decodeSvgBytes(bytes, &content, &error)) {
-        qWarning().noquote() << "load file err!" << path << error;
-        return false;
-    }
-
     WaitCursor wait;
     // Refuse what would leave an empty, unusable document behind. The text is
     // parsed once: the model takes the document checked here.
     QDomDocument document;
-    if (!parseSvgDocument(content, &document, &error)) {
+    DesignReport found;
+    QString error;
+    if (!readDesignFile(path, &document, &found, &error)) {
         qWarning().noquote() << "load file err!" << path << error;
-        return false;
-    }
-    if (document.documentElement().tagName() != QLatin1String("svg")) {
-        qWarning().noquote() << "load file err!" << path << "is no SVG document";
         return false;
     }
     filePath = path;
     forgetDocument();
-    report = DesignReport();
-    normaliseDesign(document, &report);
+    report = found;
     opening = report;
     countDrawnWithout(document.documentElement(), &opening);
     for (const QString &line : opening.lines())
@@ -336,11 +319,6 @@ void SVGView::redo()
     emit itemModified();
 }
 
-void SVGView::text2Path(const QDomNode &node)
-{
-    textToPathElements(node, scene ? scene->defaultParameters : DefaultParameters());
-}
-
 void SVGView::setPaintConfig(const QList<QString> &keys, const QList<double> &values)
 {
     const int count = qMin(keys.size(), values.size());
@@ -362,4 +340,24 @@ void SVGView::setPaintConfig(const QList<QString> &keys, const QList<double> &va
         else if (key == QLatin1String("paintDirection"))
             paintDirection = value;
     }
+}
+
+QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
+{
+    JobSettings settings;
+    settings.defaults = scene->defaultParameters;
+    settings.paintPower = paintPower;
+    settings.paintSpeed = paintSpeed;
+    JobResult result = assembleJob(svgText, settings, report, progress);
+    mGcode = std::move(result.records);
+    jobReport = std::move(result.report);
+    paintParameterList = std::move(result.rasterGroups);
+    return result.failure;
+}
+
+QString SVGView::generateJob(const JobProgress &progress)
+{
+    mGcode.clear();
+    const QString text = svgModel ? svgModel->domDocument().toString(2) : QString();
+    return svg2Gcode(text, progress);
 }

@@ -2,7 +2,7 @@
 
 #include "canvas/doodletool.h"
 #include "document/designreport.h"
-#include "document/jobassembly.h"
+#include "job/jobassembly.h"
 #include "gcode/gcodebuffer.h"
 
 #include <QDomElement>
@@ -101,10 +101,6 @@ public:
     void beginCompound(const QString &text);
     void endCompound();
 
-    // Appends the glyph outlines of a "text" element, with its print
-    // parameters, as "path" elements to the text's parent.
-    void text2Path(const QDomNode &node);
-
     // Paint configuration for job generation.
     void setPaintConfig(const QList<QString> &keys, const QList<double> &values);
     double paintPower = 1000;
@@ -115,31 +111,15 @@ public:
     double printSpacing = 1;
     double paintDirection = 0;
 
-    // ---- Job generation (defined in jobassembly.cpp) ----
-    // Turns the design, given as SVG text, into the job left in mGcode.
-    // Returns an empty text on success; otherwise why there is no job
-    // (mGcode is then empty). progress may cancel.
+    // ---- Job generation ----
+    // Turns the design, given as SVG text, into the job left in mGcode, with
+    // the scene's defaults and the panel's power and speed. Returns an empty
+    // text on success; otherwise why there is no job (mGcode is then empty).
+    // progress may cancel.
     QString svg2Gcode(const QString &svgText, const JobProgress &progress = {});
     // What the window's job commands do: empty mGcode, serialise the document
     // and generate from that text.
     QString generateJob(const JobProgress &progress = {});
-    // Collects every "fill:none" element below `element` as an outline with
-    // its cut parameters and removes it from the document; true when
-    // `element` itself was removed. parent is null for the root, which is
-    // never removed. inheritedFill: the fill a shape without one of its own
-    // takes ("black" at the root, as in SVG; empty: none).
-    bool recursionSvgDocRemoveStroke(QDomElement element, QDomElement *parent, QList<QPainterPath> &paths,
-                                     QList<double> &power, QList<double> &speed, QList<double> &xError,
-                                     QList<double> &yError, const QString &inheritedFill = QString(),
-                                     const QTransform &ancestors = QTransform(), bool clipped = false);
-    // Removes every image and filled element whose print parameters differ
-    // from `parameter`; true when `element` itself was removed.
-    bool recursionSvgDocRemovemParameter(QDomElement element, QDomElement *parent, const PaintParameter *parameter,
-                                         const QString &inheritedFill = QString());
-    // Emits the items in order into mGcode.
-    void sortItemListtoGcode(SortItemList *list);
-    // The print parameters of an element, the scene's defaults filling gaps.
-    PaintParameter paintParameterOf(const QDomElement &element) const;
 
     QList<GCodeBuffer> mGcode;
     QList<PaintParameter> paintParameterList;

@@ -3,7 +3,7 @@
 // file declares, and compared with the burn moves of the job and with the
 // canvas, all at the same scale.
 
-#include "app/itemdefaults.h"
+#include "job/jobsettings.h"
 #include "canvas/domtreeview.h"
 #include "canvas/scene.h"
 #include "common/burntrace.h"

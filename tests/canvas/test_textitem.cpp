@@ -8,6 +8,7 @@
 #include "document/svgtext.h"
 #include "document/svgvalues.h"
 #include "document/textelement.h"
+#include "document/textoutline.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -378,7 +379,7 @@ private slots:
             textElements.append(list.at(i).toElement());
         for (const QDomElement &text : qAsConst(textElements)) {
             const int before = copy.elementsByTagName(QStringLiteral("path")).size();
-            window.svgView()->text2Path(text);
+            textToPathElements(text, window.svgView()->getScene()->defaultParameters);
             const int made = copy.elementsByTagName(QStringLiteral("path")).size() - before;
             // Glyphs set beyond the end of their path are not drawn.
             const bool onPath = !text.firstChildElement(QStringLiteral("textPath")).isNull();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -66,5 +66,12 @@ inline QString dataPath(const QString &name = QString())
         return QTest::qExec(&tc, argc, argv);                                                      \
     }
 
+// Tests of the widget side run in a QApplication; tests of the libraries below
+// it do not link widgets and run in a QGuiApplication (images, fonts) or a
+// QCoreApplication.
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
 #define SCRIBO_TEST_MAIN(TestObject) SCRIBO_TEST_MAIN_IMPL(QApplication, TestObject)
+#endif
+#define SCRIBO_TEST_GUI_MAIN(TestObject) SCRIBO_TEST_MAIN_IMPL(QGuiApplication, TestObject)
 #define SCRIBO_TEST_CORE_MAIN(TestObject) SCRIBO_TEST_MAIN_IMPL(QCoreApplication, TestObject)

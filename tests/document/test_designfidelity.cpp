@@ -5,7 +5,7 @@
 #include "canvas/scene.h"
 #include "common/testenvironment.h"
 #include "document/designrules.h"
-#include "document/jobassembly.h"
+#include "job/jobassembly.h"
 #include "document/node.h"
 #include "document/svgdocument.h"
 #include "document/svgview.h"

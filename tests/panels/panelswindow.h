@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/itemdefaults.h"
+#include "job/jobsettings.h"
 #include "canvas/domtreeview.h"
 #include "canvas/scene.h"
 #include "device/lowergrbl.h"

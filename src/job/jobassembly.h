@@ -1,11 +1,13 @@
 #pragma once
 
-// Pieces of turning a design into one machine job: the print parameters of a
-// raster group, the units of the job before emission and their ordering, and
-// the outline of a single element. SVGView::svg2Gcode puts them together.
+// Turning a design into one machine job, without any widget: assembleJob, and
+// the pieces it is made of (the print parameters of a raster group, the units
+// of the job before emission and their ordering, the outline of one element).
 
+#include "document/designreport.h"
 #include "document/nativeattributes.h"
 #include "gcode/gcodebuffer.h"
+#include "job/jobsettings.h"
 
 #include <QDomElement>
 #include <QList>
@@ -93,3 +95,25 @@ QString addNewFile(const QString &text);
 constexpr qint64 MaxJobRasterPixels = qint64(1) << 28;
 // Passes of one cut outline: ten times what the property panel offers.
 constexpr int MaxOutlinePasses = 1000;
+
+// What one job generation gives.
+struct JobResult
+{
+    // The job, header to program end; empty when there is none.
+    QList<GCodeBuffer> records;
+    // What the design asks for that the job could not honour, and where it burns.
+    DesignReport report;
+    // The print parameters of the raster groups, in the order they were found.
+    QList<PaintParameter> rasterGroups;
+    // Empty on success; otherwise why there is no job (already in the user's language).
+    QString failure;
+
+    bool ok() const { return failure.isEmpty(); }
+};
+
+// Turns the design, given as SVG text in the program's terms (as a loaded
+// design is serialised), into the job. loadReport: what loading found that
+// only loading could see; its nested-viewport counts are carried into the
+// job's report. progress may cancel (the result then has no job).
+JobResult assembleJob(const QString &svgText, const JobSettings &settings, const DesignReport &loadReport = {},
+                      const JobProgress &progress = {});

@@ -1,18 +1,17 @@
-#include "document/jobassembly.h"
+#include "job/jobassembly.h"
 
-#include "canvas/scene.h"
 #include "document/designrules.h"
 #include "document/nativeattributes.h"
-#include "document/svgdocument.h"
 #include "document/svgdomparse.h"
 #include "document/svgvalues.h"
-#include "document/svgview.h"
+#include "document/textoutline.h"
 #include "gcode/pathgeometry.h"
 #include "gcode/pathorder.h"
 #include "gcode/rasteremit.h"
 #include "gcode/rasterimage.h"
 #include "gcode/vectoremit.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -677,17 +676,67 @@ QString addNewFile(const QString &text)
 }
 
 // ---------------------------------------------------------------------------
-// SVGView: job generation
+// The job from a design
 
-PaintParameter SVGView::paintParameterOf(const QDomElement &element) const
+namespace {
+
+QString jobText(const char *source)
 {
-    return printParametersOf(element, scene ? scene->defaultParameters : DefaultParameters());
+    // The job's messages keep the catalogue context they have always had.
+    return QCoreApplication::translate("SVGView", source);
 }
 
-bool SVGView::recursionSvgDocRemoveStroke(QDomElement element, QDomElement *parent, QList<QPainterPath> &paths,
-                                          QList<double> &power, QList<double> &speed, QList<double> &xError,
-                                          QList<double> &yError, const QString &inheritedFill,
-                                          const QTransform &ancestors, bool clipped)
+// One run of job generation: the design's copy is taken apart as the job is made.
+class JobAssembler
+{
+public:
+    JobAssembler(const JobSettings &settings, const JobProgress &progress)
+        : settings(settings), reporter(progress)
+    {
+    }
+
+    bool run(const QString &svgText, const DesignReport &loadReport);
+    JobResult result;
+
+private:
+    // The print parameters of an element, the defaults filling gaps.
+    PaintParameter paintParameterOf(const QDomElement &element) const
+    {
+        return printParametersOf(element, settings.defaults);
+    }
+    // Collects every "fill:none" element below `element` as an outline with
+    // its cut parameters and removes it from the document; true when
+    // `element` itself was removed. parent is null for the root, which is
+    // never removed. inheritedFill: the fill a shape without one of its own
+    // takes ("black" at the root, as in SVG; empty: none).
+    bool takeOutlines(QDomElement element, QDomElement *parent, QList<QPainterPath> &paths, QList<double> &power,
+                      QList<double> &speed, QList<double> &xError, QList<double> &yError,
+                      const QString &inheritedFill, const QTransform &ancestors = QTransform(), bool clipped = false);
+    // Removes every image and filled element whose print parameters differ
+    // from `parameter`; true when `element` itself was removed.
+    bool keepRasterGroup(QDomElement element, QDomElement *parent, const PaintParameter &parameter,
+                         const QString &inheritedFill);
+    // Emits the items in order into the job.
+    void emitItems(const SortItemList &list);
+    bool abandon(const QString &why)
+    {
+        result.records.clear();
+        result.failure = why;
+        qWarning().noquote() << "no job:" << why;
+        return false;
+    }
+
+    const JobSettings settings;
+    ProgressReporter reporter;
+    QList<GCodeBuffer> &records = result.records;
+    DesignReport &jobReport = result.report;
+    QList<PaintParameter> &paintParameterList = result.rasterGroups;
+};
+
+bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<QPainterPath> &paths,
+                                QList<double> &power, QList<double> &speed, QList<double> &xError,
+                                QList<double> &yError, const QString &inheritedFill, const QTransform &ancestors,
+                                bool clipped)
 {
     if (element.isNull() || isNeverRendered(element))
         return false;
@@ -737,16 +786,15 @@ bool SVGView::recursionSvgDocRemoveStroke(QDomElement element, QDomElement *pare
     const QString passedOn = fillPassedOn(element, inheritedFill);
     const QTransform inner = ownTransform(element) * ancestors;
     visitChildren(element, [&](QDomElement &child) {
-        return recursionSvgDocRemoveStroke(child, &element, paths, power, speed, xError, yError, passedOn, inner,
-                                           clipped);
+        return takeOutlines(child, &element, paths, power, speed, xError, yError, passedOn, inner, clipped);
     });
     return false;
 }
 
-bool SVGView::recursionSvgDocRemovemParameter(QDomElement element, QDomElement *parent,
-                                              const PaintParameter *parameter, const QString &inheritedFill)
+bool JobAssembler::keepRasterGroup(QDomElement element, QDomElement *parent, const PaintParameter &parameter,
+                                   const QString &inheritedFill)
 {
-    if (element.isNull() || !parameter)
+    if (element.isNull())
         return false;
     if (isNeverRendered(element)) {
         // The engraving renderer draws the content of clip paths, masks,
@@ -760,27 +808,27 @@ bool SVGView::recursionSvgDocRemovemParameter(QDomElement element, QDomElement *
     const QString fill = effectiveFill(element, inheritedFill, &hasFill);
     const bool engraved = element.tagName() == QLatin1String("image")
         || (hasFill && fill != QLatin1String("none") && !isContainer(element));
-    if (engraved && paintParameterOf(element) != *parameter && removeFrom(element, parent))
+    if (engraved && paintParameterOf(element) != parameter && removeFrom(element, parent))
         return true;
     const QString passedOn = fillPassedOn(element, inheritedFill);
     visitChildren(element, [&](QDomElement &child) {
-        return recursionSvgDocRemovemParameter(child, &element, parameter, passedOn);
+        return keepRasterGroup(child, &element, parameter, passedOn);
     });
     return false;
 }
 
-void SVGView::sortItemListtoGcode(SortItemList *list)
+void JobAssembler::emitItems(const SortItemList &list)
 {
-    if (!list || list->isEmpty())
+    if (list.isEmpty())
         return;
-    const QList<SortItem *> &items = list->list();
+    const QList<SortItem *> &items = list.list();
     const SortItem *first = items.first();
     if (!first->isVector() && !first->isRaster()) {
         qDebug() << "SortItemList::toGcode() err!!!";
         return;
     }
-    mGcode.append(record(-1, 4));
-    mGcode.append(record(-1, 8));
+    records.append(record(-1, 4));
+    records.append(record(-1, 8));
 
     bool rasterMode = first->isRaster();
     QList<QPainterPath> batch;
@@ -788,8 +836,8 @@ void SVGView::sortItemListtoGcode(SortItemList *list)
     auto emitBatch = [&]() {
         if (batch.isEmpty())
             return;
-        mGcode.append(path2GcodeBufferIncrement(batch, float(MillimetresPerUnit), paintSpeed, paintPower, power,
-                                                speed, xError, yError));
+        records.append(path2GcodeBufferIncrement(batch, float(MillimetresPerUnit), settings.paintSpeed,
+                                                 settings.paintPower, power, speed, xError, yError));
         batch.clear();
         power.clear();
         speed.clear();
@@ -799,7 +847,7 @@ void SVGView::sortItemListtoGcode(SortItemList *list)
     for (const SortItem *item : items) {
         if (item->isVector()) {
             if (rasterMode) {
-                mGcode.append(relativeAbsoluteSwitch());
+                records.append(relativeAbsoluteSwitch());
                 rasterMode = false;
             }
             batch.append(item->path);
@@ -809,31 +857,16 @@ void SVGView::sortItemListtoGcode(SortItemList *list)
             yError.append(item->yMotorMovementError);
         } else if (item->isRaster()) {
             emitBatch();
-            mGcode.append(item->gcode);
+            records.append(item->gcode);
             rasterMode = true;
         }
     }
     emitBatch();
 }
 
-QString SVGView::generateJob(const JobProgress &progress)
+bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
 {
-    mGcode.clear();
-    const QString text = svgModel ? svgModel->domDocument().toString(2) : QString();
-    return svg2Gcode(text, progress);
-}
-
-QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
-{
-    ProgressReporter reporter(progress);
-    paintParameterList.clear();
-    mGcode.clear();
-    auto abandon = [this](const QString &why) {
-        mGcode.clear();
-        qWarning().noquote() << "no job:" << why;
-        return why;
-    };
-    const QString cancelled = tr("Job generation cancelled");
+    const QString cancelled = jobText("Job generation cancelled");
     if (!reporter.report(0))
         return abandon(cancelled);
 
@@ -843,12 +876,12 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
     QDomDocument parsed;
     QString parseError;
     if (!parseSvgDocument(svgText, &parsed, &parseError))
-        return abandon(tr("The design cannot be read: %1").arg(parseError));
+        return abandon(jobText("The design cannot be read: %1").arg(parseError));
     QDomDocument document = parsed.cloneNode(true).toDocument();
     // What this job finds, and what only loading could see (the design is
     // in the program's terms by now, so the rest is found again here).
     jobReport = DesignReport();
-    for (auto it = report.notHonoured.cbegin(); it != report.notHonoured.cend(); ++it) {
+    for (auto it = loadReport.notHonoured.cbegin(); it != loadReport.notHonoured.cend(); ++it) {
         if (it.key().startsWith(QLatin1String("svg inside svg")))
             jobReport.count(it.key(), it.value());
     }
@@ -874,7 +907,7 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
         for (QDomElement &text : textElements) {
             // Text inside definitions is drawn only where it is used.
             if (!isNeverDrawn(text))
-                text2Path(text);
+                textToPathElements(text, settings.defaults);
         }
         for (QDomElement &text : textElements) {
             QDomNode parent = text.parentNode();
@@ -927,7 +960,7 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
     QList<QPainterPath> outlines;
     QList<double> power, speed, xError, yError;
     if (!root.isNull())
-        recursionSvgDocRemoveStroke(root, nullptr, outlines, power, speed, xError, yError, InitialFill);
+        takeOutlines(root, nullptr, outlines, power, speed, xError, yError, InitialFill);
     if (!reporter.report(20))
         return abandon(cancelled);
 
@@ -969,10 +1002,10 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
         return abandon(cancelled);
     // Power and feed must be real: the controller refuses F0, and S0 or less
     // burns nothing while the job looks done.
-    const QString powerAndSpeed = tr("激光功率 S%1 和速度 F%2 必须都大于零");
+    const QString powerAndSpeed = jobText("激光功率 S%1 和速度 F%2 必须都大于零");
     for (const SortItem *item : pathItems.list()) {
-        const double s = item->scanPower / 100 * paintPower;
-        const double f = item->scanSpeed / 100 * paintSpeed;
+        const double s = item->scanPower / 100 * settings.paintPower;
+        const double f = item->scanSpeed / 100 * settings.paintSpeed;
         if (!(s > 0) || !(f > 0))
             return abandon(powerAndSpeed.arg(s).arg(f));
     }
@@ -983,7 +1016,7 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
         const PaintParameter parameter = paintParameterList.at(g);
         QDomDocument copy = document.cloneNode(true).toDocument();
         QDomElement copyRoot = copy.elementsByTagName(QStringLiteral("svg")).at(0).toElement();
-        recursionSvgDocRemovemParameter(copyRoot, nullptr, &parameter, InitialFill);
+        keepRasterGroup(copyRoot, nullptr, parameter, InitialFill);
         setEngravingPaint(copyRoot);
         const QString groupText = copy.toString(2);
         // Kept for inspection only: the picture is drawn from the text in
@@ -993,13 +1026,12 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
         const double width = findNum(copyRoot.attribute(QStringLiteral("width"), QStringLiteral("0"))).toDouble();
         const double height = findNum(copyRoot.attribute(QStringLiteral("height"), QStringLiteral("0"))).toDouble();
         if (!(std::isfinite(parameter.scanAccuracy) && parameter.scanAccuracy > 0))
-            return abandon(tr("Raster line spacing %1 mm is not positive").arg(parameter.scanAccuracy));
-        const double rasterPower = parameter.scanPower / 100 * paintPower;
-        const double rasterFeed = parameter.scanSpeed / 100 * paintSpeed;
+            return abandon(jobText("Raster line spacing %1 mm is not positive").arg(parameter.scanAccuracy));
+        const double rasterPower = parameter.scanPower / 100 * settings.paintPower;
+        const double rasterFeed = parameter.scanSpeed / 100 * settings.paintSpeed;
         if (!(rasterPower > 0) || !(rasterFeed > 0))
             return abandon(powerAndSpeed.arg(rasterPower).arg(rasterFeed));
         const double spacing = 1 / parameter.scanAccuracy * MillimetresPerUnit;
-        printSpacing = spacing;
         const double columns = std::trunc(width * spacing);
         const double rows = std::trunc(height * spacing);
         if (!(columns >= 1 && rows >= 1)) {
@@ -1007,14 +1039,14 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
             continue;
         }
         if (columns * rows > double(MaxJobRasterPixels))
-            return abandon(tr("The raster picture of %1 x %2 pixels is too large; use a larger line spacing "
-                              "or a smaller work area")
+            return abandon(jobText("The raster picture of %1 x %2 pixels is too large; use a larger line spacing "
+                                   "or a smaller work area")
                                .arg(columns, 0, 'f', 0)
                                .arg(rows, 0, 'f', 0));
 
         QImage picture(int(columns), int(rows), QImage::Format_Grayscale8);
         if (picture.isNull())
-            return abandon(tr("Not enough memory for the raster picture"));
+            return abandon(jobText("Not enough memory for the raster picture"));
         picture.fill(255);
         {
             QSvgRenderer renderer(groupText.toUtf8());
@@ -1032,7 +1064,7 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
             rasterFeed, rasterPower, parameter.scanError,
             parameter.scanAngle, std::max(1.0, parameter.scanTimes));
         if (records.isEmpty() && hasDarkPixel(picture))
-            return abandon(tr("A raster group cannot be engraved with its parameters (power, speed or size)"));
+            return abandon(jobText("A raster group cannot be engraved with its parameters (power, speed or size)"));
         if (!records.isEmpty()) {
             auto *item = new SortItem;
             item->gcode = records;
@@ -1044,14 +1076,25 @@ QString SVGView::svg2Gcode(const QString &svgText, const JobProgress &progress)
 
     rasterItems.sortItem();
     rasterItems.takeAll(pathItems);
-    mGcode = job;
-    sortItemListtoGcode(&rasterItems);
-    appendFooter(mGcode);
-    followTheHead(mGcode, jobReport);
-    qDebug() << "mGcode.size" << mGcode.size();
+    records = job;
+    emitItems(rasterItems);
+    appendFooter(records);
+    followTheHead(records, jobReport);
+    qDebug() << "job records:" << records.size();
     if (!reporter.report(100)) {
-        mGcode.clear();
-        return cancelled;
+        records.clear();
+        result.failure = cancelled;
+        return false;
     }
-    return QString();
+    return true;
+}
+
+} // namespace
+
+JobResult assembleJob(const QString &svgText, const JobSettings &settings, const DesignReport &loadReport,
+                      const JobProgress &progress)
+{
+    JobAssembler assembler(settings, progress);
+    assembler.run(svgText, loadReport);
+    return std::move(assembler.result);
 }

@@ -1,12 +1,9 @@
-#include "app/commandline.h"
 #include "common/burntrace.h"
 #include "common/testenvironment.h"
+#include "job/designjob.h"
+#include "job/jobassembly.h"
 
 #include <algorithm>
-#include "canvas/domtreeview.h"
-#include "canvas/scene.h"
-#include "document/jobassembly.h"
-#include "document/svgview.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +89,25 @@ int burningMoves(const QList<GCodeBuffer> &job)
     return count;
 }
 
+// Job generation as the window runs it for a design whose elements carry
+// their own parameters: no element defaults, full-scale power 1000 and feed 1500.
+struct JobRun
+{
+    JobSettings settings;
+    QList<GCodeBuffer> records;
+    DesignReport report;
+    QList<PaintParameter> rasterGroups;
+
+    QString make(const QString &svgText, const JobProgress &progress = {})
+    {
+        JobResult result = assembleJob(svgText, settings, DesignReport(), progress);
+        records = result.records;
+        report = result.report;
+        rasterGroups = result.rasterGroups;
+        return result.failure;
+    }
+};
+
 } // namespace
 
 class TestJobAssembly : public QObject
@@ -113,12 +129,11 @@ private slots:
     void goldenJobs()
     {
         QFETCH(QString, svg);
-        QList<GCodeBuffer> job;
-        QString error;
-        int exitCode = -1;
-        QVERIFY2(generateDesignJob(svg, 150, 150, job, error, exitCode), qPrintable(error));
+        // As the command line makes it: factory settings, a 150 x 150 mm work area.
+        const DesignJob made = makeDesignJob(svg, 150, 150, readJobSettings(nullptr));
+        QVERIFY2(made.outcome == DesignJob::Outcome::Made, qPrintable(made.error));
         QString text;
-        for (const GCodeBuffer &record : job)
+        for (const GCodeBuffer &record : made.job.records)
             text += gcodeBuffer2Str(record);
 
         const QString golden = svg.left(svg.size() - 4) + QStringLiteral(".gc");
@@ -156,34 +171,34 @@ private slots:
     void emptyDesignIsHeaderAndFooter()
     {
         QFETCH(QString, body);
-        SVGView view(nullptr);
-        QCOMPARE(view.svg2Gcode(design(body)), QString());
+        JobRun run;
+        QCOMPARE(run.make(design(body)), QString());
         const QStringList expected = Header + QStringList{"M4", "M8"} + Footer;
-        QCOMPARE(lines(view.mGcode), expected);
+        QCOMPARE(lines(run.records), expected);
     }
 
     void vectorOnlyJobHasTheSecondM4M8()
     {
-        SVGView view(nullptr);
-        view.svg2Gcode(design(QStringLiteral("<rect x=\"10\" y=\"10\" width=\"100\" height=\"50\" "
+        JobRun run;
+        run.make(design(QStringLiteral("<rect x=\"10\" y=\"10\" width=\"100\" height=\"50\" "
                                              "style=\"fill:none;stroke:#000\" %1/>\n")
                                   .arg(parameters())));
-        const QStringList text = lines(view.mGcode);
+        const QStringList text = lines(run.records);
         const QStringList start = Header + QStringList{"M4", "M8", "M4", "M8"};
         QCOMPARE(text.mid(0, 10), start);
         QCOMPARE(text.mid(text.size() - Footer.size()), Footer);
-        QVERIFY(!hasRaster(view.mGcode));
+        QVERIFY(!hasRaster(run.records));
     }
 
     void rasterThenVectorSwitchesBackToAbsolute()
     {
-        SVGView view(nullptr);
-        view.svg2Gcode(design(QStringLiteral("<rect x=\"125\" y=\"125\" width=\"250\" height=\"125\" "
+        JobRun run;
+        run.make(design(QStringLiteral("<rect x=\"125\" y=\"125\" width=\"250\" height=\"125\" "
                                              "style=\"fill:#000\" %1/>\n"
                                              "<rect x=\"10\" y=\"10\" width=\"100\" height=\"50\" "
                                              "style=\"fill:none;stroke:#000\" %1/>\n")
                                   .arg(parameters())));
-        const QList<GCodeBuffer> &job = view.mGcode;
+        const QList<GCodeBuffer> &job = run.records;
         int lastRelative = -1;
         int firstAbsoluteCut = -1;
         for (int i = 0; i < job.size(); ++i) {
@@ -215,11 +230,11 @@ private slots:
         QFETCH(QString, shape);
         QFETCH(int, cutsOnce);
         for (int times : {1, 3}) {
-            SVGView view(nullptr);
-            view.svg2Gcode(design(shape + QStringLiteral("style=\"fill:none;stroke:#000\" %1/>\n")
+            JobRun run;
+            run.make(design(shape + QStringLiteral("style=\"fill:none;stroke:#000\" %1/>\n")
                                               .arg(parameters(0.5, 100, times))));
             int cuts = 0;
-            for (const GCodeBuffer &record : view.mGcode)
+            for (const GCodeBuffer &record : run.records)
                 cuts += record.g == 1 && record.absolute && record.s != 0 ? 1 : 0;
             QCOMPARE(cuts, cutsOnce * times);
         }
@@ -240,17 +255,17 @@ private slots:
         QFETCH(QString, times);
         QFETCH(int, cuts);
         QFETCH(bool, reported);
-        SVGView view(nullptr);
+        JobRun run;
         QString shape = QStringLiteral("<path d=\"M 10 10 L 100 10 L 100 50\" style=\"fill:none;stroke:#000\" %1/>\n")
                             .arg(parameters(0.5, 100, 1));
         shape.replace(QStringLiteral("lumacraft:scanTimes=\"1\""), QStringLiteral("lumacraft:scanTimes=\"%1\"").arg(times));
-        QVERIFY(view.svg2Gcode(design(shape)).isEmpty());
+        QVERIFY(run.make(design(shape)).isEmpty());
         int got = 0;
-        for (const GCodeBuffer &record : view.mGcode)
+        for (const GCodeBuffer &record : run.records)
             got += record.g == 1 && record.absolute && record.s != 0 ? 1 : 0;
         QCOMPARE(got, cuts);
         const QString key = QStringLiteral("more than %1 passes on an outline (cut %1 times)").arg(MaxOutlinePasses);
-        QCOMPARE(view.jobReport.notHonoured.value(key), reported ? 1 : 0);
+        QCOMPARE(run.report.notHonoured.value(key), reported ? 1 : 0);
     }
 
     void equalParametersShareOneGroup_data()
@@ -265,16 +280,16 @@ private slots:
     {
         QFETCH(double, secondPower);
         QFETCH(int, groups);
-        SVGView view(nullptr);
-        view.svg2Gcode(design(QStringLiteral("<rect x=\"125\" y=\"125\" width=\"125\" height=\"125\" "
+        JobRun run;
+        run.make(design(QStringLiteral("<rect x=\"125\" y=\"125\" width=\"125\" height=\"125\" "
                                              "style=\"fill:#000\" %1/>\n"
                                              "<rect x=\"375\" y=\"375\" width=\"125\" height=\"125\" "
                                              "style=\"fill:#000\" %2/>\n")
                                   .arg(parameters(), parameters(0.5, secondPower))));
-        QCOMPARE(view.paintParameterList.size(), groups);
+        QCOMPARE(run.rasterGroups.size(), groups);
         // One positioning move (G90, G0, G91) per group.
         int positionings = 0;
-        for (const GCodeBuffer &record : view.mGcode)
+        for (const GCodeBuffer &record : run.records)
             positionings += record.g == 91 ? 1 : 0;
         QCOMPARE(positionings, groups);
     }
@@ -295,18 +310,18 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, last);
         QFETCH(bool, greyLevels);
-        SVGView view(nullptr);
+        JobRun run;
         // A mid-grey shape in the same group as the pictures shows whether
         // grey survives.
         const QString uri = dataUri(ScriboTest::dataPath("x-image__tux.png"));
-        view.svg2Gcode(design(imageElement(uri, first)
+        run.make(design(imageElement(uri, first)
                               + QStringLiteral("<rect x=\"500\" y=\"500\" width=\"200\" height=\"200\" "
                                                "style=\"fill:#808080\" %1/>\n")
                                     .arg(parameters())
                               + imageElement(uri, last).replace("x=\"125\"", "x=\"900\"")));
         bool intermediate = false;
-        for (const GCodeBuffer &record : view.mGcode) {
-            if (record.g == 1 && !record.absolute && record.s > 0 && record.s < view.paintPower)
+        for (const GCodeBuffer &record : run.records) {
+            if (record.g == 1 && !record.absolute && record.s > 0 && record.s < run.settings.paintPower)
                 intermediate = true;
         }
         QCOMPARE(intermediate, greyLevels);
@@ -322,7 +337,7 @@ private slots:
     void rootThatWouldBeRemovedIsKept()
     {
         QFETCH(QString, rootStyle);
-        SVGView view(nullptr);
+        JobRun run;
         QString text = design(QStringLiteral("<rect x=\"125\" y=\"125\" width=\"125\" height=\"125\" "
                                              "style=\"fill:#000\" %1/>\n"
                                              "<rect x=\"10\" y=\"10\" width=\"100\" height=\"50\" "
@@ -330,9 +345,9 @@ private slots:
                                   .arg(parameters()));
         text.replace(QLatin1String("height=\"1875\">"),
                      QStringLiteral("height=\"1875\" style=\"%1\">").arg(rootStyle));
-        QCOMPARE(view.svg2Gcode(text), QString());
-        QVERIFY(burningMoves(view.mGcode) > 0);
-        QVERIFY(hasRaster(view.mGcode));
+        QCOMPARE(run.make(text), QString());
+        QVERIFY(burningMoves(run.records) > 0);
+        QVERIFY(hasRaster(run.records));
     }
 
     void fillsAreInheritedAndStatedByAttribute_data()
@@ -368,13 +383,13 @@ private slots:
         QFETCH(QString, body);
         QFETCH(bool, cut);
         QFETCH(bool, engraved);
-        SVGView view(nullptr);
-        QCOMPARE(view.svg2Gcode(design(body)), QString());
+        JobRun run;
+        QCOMPARE(run.make(design(body)), QString());
         bool absoluteCut = false;
-        for (const GCodeBuffer &record : view.mGcode)
+        for (const GCodeBuffer &record : run.records)
             absoluteCut = absoluteCut || (record.g == 1 && record.absolute && record.s > 0);
         QCOMPARE(absoluteCut, cut);
-        QCOMPARE(hasRaster(view.mGcode), engraved);
+        QCOMPARE(hasRaster(run.records), engraved);
     }
 
     void rasterScaleIsTheLineSpacing_data()
@@ -390,14 +405,14 @@ private slots:
     void rasterScaleIsTheLineSpacing()
     {
         QFETCH(double, spacing);
-        SVGView view(nullptr);
-        view.svg2Gcode(design(QStringLiteral("<rect x=\"125\" y=\"125\" width=\"250\" height=\"25\" "
+        JobRun run;
+        run.make(design(QStringLiteral("<rect x=\"125\" y=\"125\" width=\"250\" height=\"25\" "
                                              "style=\"fill:#000\" %1/>\n")
                                   .arg(parameters(spacing))));
         double burnt = 0;
         double rowStep = 0;
         int rows = 0;
-        for (const GCodeBuffer &record : view.mGcode) {
+        for (const GCodeBuffer &record : run.records) {
             if (record.g == 1 && !record.absolute && record.s > 0) {
                 burnt += qAbs(record.x);
                 ++rows;
@@ -438,10 +453,10 @@ private slots:
         const double spacing = 0.5;
         const QString shape = QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" style=\"fill:%5\" %6/>\n");
         auto traced = [&](const QString &fill) {
-            SVGView view(nullptr);
-            view.svg2Gcode(design(shape.arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())
+            JobRun run;
+            run.make(design(shape.arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())
                                       .arg(fill, parameters(spacing, 100, 1, angle))));
-            return ScriboTest::traceJob(view.mGcode);
+            return ScriboTest::traceJob(run.records);
         };
         const ScriboTest::BurnTrace engraved = traced(QStringLiteral("#000"));
         const ScriboTest::BurnTrace cut = traced(QStringLiteral("none;stroke:#000"));
@@ -489,18 +504,18 @@ private slots:
         const QString body = QStringLiteral("<rect x=\"125\" y=\"125\" width=\"250\" height=\"125\" style=\"fill:%1\" %2/>\n"
                                             "<rect x=\"500\" y=\"500\" width=\"100\" height=\"100\" style=\"fill:%1\" %3/>\n")
                                  .arg(fill, attributes, parameters());
-        SVGView view(nullptr);
-        const QString message = view.svg2Gcode(design(body));
+        JobRun run;
+        const QString message = run.make(design(body));
         QVERIFY2(message.contains(QStringLiteral("S")) && message.contains(QStringLiteral("F")), qPrintable(message));
-        QVERIFY(view.mGcode.isEmpty());
+        QVERIFY(run.records.isEmpty());
     }
 
     // ---- Progress and cancelling ----
     void progressRisesToCompletion()
     {
-        SVGView view(nullptr);
+        JobRun run;
         QList<int> seen;
-        const QString result = view.svg2Gcode(
+        const QString result = run.make(
             design(QStringLiteral("<rect x=\"125\" y=\"125\" width=\"125\" height=\"125\" style=\"fill:#000\" %1/>"
                                   "<rect x=\"375\" y=\"125\" width=\"125\" height=\"125\" style=\"fill:#000\" %2/>"
                                   "<rect x=\"10\" y=\"10\" width=\"100\" height=\"50\" style=\"fill:none\" %1/>")
@@ -528,21 +543,21 @@ private slots:
     void cancellingLeavesNoJob()
     {
         QFETCH(int, stopAfterCalls);
-        SVGView view(nullptr);
+        JobRun run;
         int calls = 0;
         int total = 0;
         const QString text = design(
             QStringLiteral("<rect x=\"125\" y=\"125\" width=\"125\" height=\"125\" style=\"fill:#000\" %1/>"
                            "<rect x=\"375\" y=\"125\" width=\"125\" height=\"125\" style=\"fill:#000\" %2/>")
                 .arg(parameters(), parameters(0.5, 40)));
-        view.svg2Gcode(text, [&total](int) {
+        run.make(text, [&total](int) {
             ++total;
             return true;
         });
         const int stopAt = qMin(stopAfterCalls, total);
-        const QString result = view.svg2Gcode(text, [&calls, stopAt](int) { return ++calls < stopAt; });
+        const QString result = run.make(text, [&calls, stopAt](int) { return ++calls < stopAt; });
         QVERIFY(!result.isEmpty());
-        QVERIFY(view.mGcode.isEmpty());
+        QVERIFY(run.records.isEmpty());
         QCOMPARE(calls, stopAt);
     }
 
@@ -575,12 +590,12 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(bool, burns);
         for (const QSizeF size : {QSizeF(150, 150), QSizeF(0, 150), QSizeF(-50, 20), QSizeF(1e9, 1e9)}) {
-            SVGView view(nullptr);
-            QCOMPARE(view.svg2Gcode(design(imageElement(href, mode, size.width(), size.height()))), QString());
-            QVERIFY(lines(view.mGcode).mid(0, 6) == Header);
-            QVERIFY(lines(view.mGcode).mid(view.mGcode.size() - 8) == Footer);
+            JobRun run;
+            QCOMPARE(run.make(design(imageElement(href, mode, size.width(), size.height()))), QString());
+            QVERIFY(lines(run.records).mid(0, 6) == Header);
+            QVERIFY(lines(run.records).mid(run.records.size() - 8) == Footer);
             if (burns && size == QSizeF(150, 150)) {
-                const bool burned = std::any_of(view.mGcode.cbegin(), view.mGcode.cend(), [](const GCodeBuffer &r) {
+                const bool burned = std::any_of(run.records.cbegin(), run.records.cend(), [](const GCodeBuffer &r) {
                     return r.g == 1 && r.s > 0;
                 });
                 QVERIFY2(burned, "the picture was not engraved");
@@ -617,10 +632,10 @@ private slots:
         QFETCH(QString, body);
         QFETCH(double, width);
         QFETCH(bool, job);
-        SVGView view(nullptr);
-        const QString result = view.svg2Gcode(design(body, width, width));
+        JobRun run;
+        const QString result = run.make(design(body, width, width));
         QCOMPARE(result.isEmpty(), job);
-        QCOMPARE(view.mGcode.isEmpty(), !job);
+        QCOMPARE(run.records.isEmpty(), !job);
     }
 
     // Shapes thousands of kilometres across are no design anyone burns, but a
@@ -651,16 +666,10 @@ private slots:
         file.write(design(body).toUtf8());
         file.close();
 
-        SVGView view(nullptr);
-        QVERIFY(view.load(path));
-        DomTreeView walk(nullptr, QSize(256, 256));
-        walk.setView(&view);
-        walk.expandAll();
-        view.getScene()->itemsBoundingRect();
-
-        const QString failure = view.generateJob();
-        QCOMPARE(view.mGcode.isEmpty(), !failure.isEmpty());
-        for (const GCodeBuffer &record : qAsConst(view.mGcode)) {
+        const DesignJob made = makeDesignJob(path, 150, 150, readJobSettings(nullptr));
+        QVERIFY(made.outcome != DesignJob::Outcome::Unreadable);
+        QCOMPARE(made.job.records.isEmpty(), made.outcome != DesignJob::Outcome::Made);
+        for (const GCodeBuffer &record : qAsConst(made.job.records)) {
             QVERIFY(std::isfinite(record.x) && std::isfinite(record.y));
             QVERIFY(std::isfinite(record.s) && std::isfinite(record.f));
         }
@@ -668,24 +677,24 @@ private slots:
 
     void unreadableDesignTextIsRefused()
     {
-        SVGView view(nullptr);
-        QVERIFY(!view.svg2Gcode(QStringLiteral("<svg><rect></svg>")).isEmpty());
-        QVERIFY(view.mGcode.isEmpty());
+        JobRun run;
+        QVERIFY(!run.make(QStringLiteral("<svg><rect></svg>")).isEmpty());
+        QVERIFY(run.records.isEmpty());
     }
 
     // The finest line spacing over a large filled area; the full 300 x 300 mm
     // case is measured in the benchmarks.
     void finestSpacingOnAFilledArea()
     {
-        SVGView view(nullptr);
+        JobRun run;
         const double side = 60 * 12.5;
-        QCOMPARE(view.svg2Gcode(design(QStringLiteral("<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%1\" "
+        QCOMPARE(run.make(design(QStringLiteral("<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%1\" "
                                                       "style=\"fill:#000\" %2/>")
                                            .arg(side)
                                            .arg(parameters(0.02)),
                                        side, side)),
                  QString());
-        QCOMPARE(burningMoves(view.mGcode), 3000);
+        QCOMPARE(burningMoves(run.records), 3000);
     }
 
     // ---- The intermediate file ----
@@ -698,21 +707,21 @@ private slots:
         const QString body = QStringLiteral("<rect x=\"125\" y=\"125\" width=\"100\" height=\"50\" "
                                             "style=\"fill:#000\" lumacraft:label=\"\u00e9\u4e2d\" %1/>")
                                  .arg(parameters());
-        SVGView view(nullptr);
-        QCOMPARE(view.svg2Gcode(design(body)), QString());
+        JobRun run;
+        QCOMPARE(run.make(design(body)), QString());
         QFile written(folder + QStringLiteral("/log.svg"));
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(written.readAll()).contains(QStringLiteral("\u00e9\u4e2d")));
         written.close();
-        const QList<GCodeBuffer> expected = view.mGcode;
+        const QList<GCodeBuffer> expected = run.records;
 
         // A folder that cannot be made: the job is the same.
         QDir(folder).removeRecursively();
         QFile blocker(folder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QCOMPARE(view.svg2Gcode(design(body)), QString());
-        QCOMPARE(lines(view.mGcode), lines(expected));
+        QCOMPARE(run.make(design(body)), QString());
+        QCOMPARE(lines(run.records), lines(expected));
         QFile::remove(folder);
     }
 
@@ -742,5 +751,5 @@ private slots:
     }
 };
 
-SCRIBO_TEST_MAIN(TestJobAssembly)
+SCRIBO_TEST_GUI_MAIN(TestJobAssembly)
 #include "test_jobassembly.moc"

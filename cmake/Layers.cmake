@@ -1,0 +1,48 @@
+# The libraries form layers: widgets -> document -> job -> gcode, the device
+# link knows only the job record. scribo_forbid_links states what a library
+# must never reach, so that a dependency against the direction fails the
+# configuration instead of growing quietly.
+
+# scribo_forbid_links(<target> <forbidden>...): fails when <target> depends,
+# directly or through other targets, on any of <forbidden>.
+function(scribo_forbid_links target)
+  set(forbidden ${ARGN})
+  set(pending ${target})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    if(current IN_LIST forbidden)
+      message(FATAL_ERROR "${target} must not depend on ${current} (layer rule, cmake/Layers.cmake)")
+    endif()
+    if(NOT TARGET ${current})
+      continue()
+    endif()
+    get_target_property(imported ${current} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(type ${current} TYPE)
+    set(dependencies "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${current} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND dependencies ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND dependencies ${interface})
+    endif()
+    foreach(dependency IN LISTS dependencies)
+      # Private dependencies of static libraries appear as $<LINK_ONLY:name>.
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dependency "${dependency}")
+      if(dependency AND NOT dependency MATCHES "^\\$<")
+        list(APPEND pending ${dependency})
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
