@@ -11,6 +11,7 @@
 #include "job/designjob.h"
 #include "job/jobsettings.h"
 #include "preview/gcodeview.h"
+#include "preview/previewplayback.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -360,6 +361,10 @@ QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, c
     auto *preview = new GcodeView(dialog, 1000);
     auto *layout = new QVBoxLayout;
     layout->addWidget(preview);
+    // Estimated with the stored machine values, as the summary line is.
+    preview->setMachineLimits(storedMachineLimits());
+    auto *playback = new PreviewPlayback(preview, dialog);
+    layout->addWidget(playback);
     if (!summary.isEmpty()) {
         auto *label = new QLabel(summary, dialog);
         label->setObjectName(QStringLiteral("jobSummaryLabel"));
@@ -376,6 +381,7 @@ QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, c
     if (workAreaMm.isValid() && !workAreaMm.isEmpty())
         preview->setWorkArea(QRectF(QPointF(0, 0), workAreaMm));
     preview->gcodeBuffer2Path(records);
+    playback->refresh();
     return dialog;
 }
 

@@ -1,6 +1,7 @@
 #include "preview/gcodeview.h"
 
 #include "gcode/gcodebuffer.h"
+#include "gcode/jobtime.h"
 
 #include <QBrush>
 #include <QDebug>
@@ -102,6 +103,20 @@ void GcodeView::gcodeBuffer2Path(const QList<GCodeBuffer *> &buffers)
         colours.append(bucketColour(i));
     mPicture.setLayers(colours);
 
+    // The estimate times every record; each move takes the span from the
+    // end of the record before it to the end of its own.
+    QList<GCodeBuffer> timed;
+    timed.reserve(buffers.size());
+    for (const GCodeBuffer *record : buffers) {
+        if (record)
+            timed.append(*record);
+    }
+    const JobTimeEstimate estimate = estimateJobTime(timed, mLimits);
+    mTotalSeconds = estimate.seconds;
+    mMoves.clear();
+    mPlayback = -1;
+    int timedIndex = -1;
+
     std::array<QPainterPath, bucketCount> buckets;
     bool relative = false;
     QPointF previous(0, 0);
@@ -116,6 +131,7 @@ void GcodeView::gcodeBuffer2Path(const QList<GCodeBuffer *> &buffers)
     for (const GCodeBuffer *record : buffers) {
         if (!record)
             continue;
+        ++timedIndex;
         if (!isAbsent(record->m)) {
             if (record->m == 5)
                 laserOn = false;
@@ -166,6 +182,9 @@ void GcodeView::gcodeBuffer2Path(const QList<GCodeBuffer *> &buffers)
         bucket.moveTo(previous);
         bucket.lineTo(current);
         mPicture.addSegment(index, previous, current);
+        const double end = estimate.recordEndSeconds.value(timedIndex);
+        const double start = timedIndex > 0 ? estimate.recordEndSeconds.value(timedIndex - 1) : 0.0;
+        mMoves.append(TimedMove{previous, current, index, start, end});
         previous = current;
     }
 
@@ -213,6 +232,63 @@ void GcodeView::setWorkArea(const QRectF &areaMm)
     mWorkAreaItem = mScene->addRect(mWorkArea, pen, QBrush(Qt::NoBrush));
     mWorkAreaItem->setZValue(-1);
     fitToItems();
+}
+
+void GcodeView::setPlaybackSeconds(double seconds)
+{
+    mPlayback = seconds < 0 || !std::isfinite(seconds) ? -1 : std::min(seconds, mTotalSeconds);
+    viewport()->update();
+}
+
+QPointF GcodeView::headAt(double seconds) const
+{
+    if (mMoves.isEmpty())
+        return QPointF(0, 0);
+    // The first move still running at that time.
+    const auto it = std::lower_bound(mMoves.begin(), mMoves.end(), seconds,
+                                     [](const TimedMove &m, double t) { return m.end < t; });
+    if (it == mMoves.end())
+        return mMoves.last().to;
+    if (seconds <= it->start || it->end <= it->start)
+        return it->from;
+    // Along the move in proportion to time: close enough for a marker.
+    return it->from + (it->to - it->from) * ((seconds - it->start) / (it->end - it->start));
+}
+
+void GcodeView::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsView::drawForeground(painter, rect);
+    if (mPlayback < 0)
+        return;
+    painter->save();
+    // What is not yet burned fades into the background.
+    painter->fillRect(rect, QColor(255, 255, 255, 215));
+    const QPointF head = headAt(mPlayback);
+    QVector<QVector<QLineF>> burned(greyBuckets);
+    for (const TimedMove &move : mMoves) {
+        if (move.start >= mPlayback)
+            break;
+        if (move.bucket >= greyBuckets)
+            continue;
+        burned[move.bucket].append(QLineF(move.from, move.end <= mPlayback ? move.to : head));
+    }
+    for (int bucket = 0; bucket < greyBuckets; ++bucket) {
+        if (burned[bucket].isEmpty())
+            continue;
+        QPen pen(bucketColour(bucket));
+        pen.setWidth(0);
+        painter->setPen(pen);
+        painter->drawLines(burned[bucket]);
+    }
+    // The head: a ring of a fixed size on screen.
+    const double scale = std::max(1e-9, painter->worldTransform().m11());
+    QPen ring(QColor(0, 150, 60));
+    ring.setWidthF(2.0);
+    ring.setCosmetic(true);
+    painter->setPen(ring);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawEllipse(head, 6 / scale, 6 / scale);
+    painter->restore();
 }
 
 void GcodeView::fitToItems()

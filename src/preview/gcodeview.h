@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gcode/motionplanner.h"
 #include "preview/previewpicture.h"
 
 #include <QGraphicsView>
@@ -36,6 +37,18 @@ public:
 
     double fullScalePower() const { return mFullScalePower; }
 
+    // The machine whose planner times the job; takes effect at the next
+    // gcodeBuffer2Path.
+    void setMachineLimits(const MachineLimits &limits) { mLimits = limits; }
+    // The job's estimated running time, seconds.
+    double estimatedSeconds() const { return mTotalSeconds; }
+    // Playback: at `seconds` into the job, the head's marker and only what is
+    // burned by then are shown; a negative time shows the whole job again.
+    void setPlaybackSeconds(double seconds);
+    double playbackSeconds() const { return mPlayback; }
+    // Where the head is at `seconds` into the job (design units).
+    QPointF headAt(double seconds) const;
+
     // Outlines the machine's work area (millimetres) and fits the view to it
     // together with the job. A null rectangle removes the outline.
     void setWorkArea(const QRectF &areaMm);
@@ -53,12 +66,25 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     // The job is painted here, from the picture, under the scene's items.
     void drawBackground(QPainter *painter, const QRectF &rect) override;
+    // Over the job during playback: a veil, the burns so far, the head.
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
 
 private:
     void fitToItems();
 
     QGraphicsScene *mScene = nullptr;
     QGraphicsRectItem *mWorkAreaItem = nullptr;
+    // Every drawn move with the span of time in which the head makes it.
+    struct TimedMove
+    {
+        QPointF from, to;
+        int bucket;
+        double start, end;
+    };
+    QVector<TimedMove> mMoves;
+    MachineLimits mLimits;
+    double mTotalSeconds = 0;
+    double mPlayback = -1;
     QRectF mWorkArea; // design units
     PreviewPicture mPicture;
     double mFullScalePower = defaultFullScalePower;

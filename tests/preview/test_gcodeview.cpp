@@ -1,10 +1,15 @@
 #include "common/testenvironment.h"
 #include "gcode/gcodebuffer.h"
 #include "preview/gcodeview.h"
+#include "preview/previewplayback.h"
 
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <QWheelEvent>
 
@@ -488,6 +493,86 @@ private slots:
         const QPoint after = view.mapFromScene(under);
         QVERIFY2((after - cursor).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("%1,%2").arg(after.x()).arg(after.y())));
+    }
+
+    // Played back half way, the head's marker stands where the estimate puts
+    // it, what is burned by then is drawn and the rest is not.
+    void playbackShowsTheBurnSoFar()
+    {
+        // Two equal cuts along y = 10 mm and y = 30 mm, from rest to rest.
+        QList<GCodeBuffer> job{record(-1, -1, -1, -1, 4), record(0, 10, 10), record(1, 60, 10, 1000),
+                               record(-1, -1, -1, -1, 5), record(-1, -1, -1, -1, 4),
+                               record(0, 10, 30), record(1, 60, 30, 1000)};
+        job[2].f = 3000;
+        GcodeView view(nullptr, 1000);
+        view.resize(500, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.gcodeBuffer2Path(pointersTo(job));
+        const double total = view.estimatedSeconds();
+        QVERIFY(total > 2);
+        // The second cut's start: after the first cut and the move to it.
+        double secondStart = 0;
+        while (secondStart < total && view.headAt(secondStart).y() < 30 / 0.08 - 1e-6)
+            secondStart += total / 1000;
+        QVERIFY(secondStart > total / 3);
+        view.setPlaybackSeconds(secondStart + (total - secondStart) / 2);
+        QImage frame(view.viewport()->size(), QImage::Format_ARGB32);
+        view.viewport()->render(&frame);
+        auto darkest = [&](const QPointF &mm) {
+            const QPoint p = view.mapFromScene(mm / 0.08);
+            int d = 255;
+            for (int dy = -1; dy <= 1; ++dy)
+                d = std::min(d, qGray(frame.pixel(p + QPoint(0, dy))));
+            return d;
+        };
+        QVERIFY(darkest(QPointF(35, 10)) < 100);  // burned
+        QVERIFY(darkest(QPointF(15, 30)) < 100);  // burning now
+        QVERIFY(darkest(QPointF(57, 30)) > 180);  // not yet
+        const QPointF head = view.headAt(view.playbackSeconds());
+        QVERIFY(head.x() > 12 / 0.08 && head.x() < 58 / 0.08);
+        QCOMPARE(head.y(), 30 / 0.08);
+        // Back to the whole job.
+        view.setPlaybackSeconds(-1);
+        view.viewport()->render(&frame);
+        QVERIFY(darkest(QPointF(57, 30)) < 100);
+    }
+
+    void playbackControls()
+    {
+        QList<GCodeBuffer> job{record(-1, -1, -1, -1, 4), record(0, 10, 10), record(1, 110, 10, 1000),
+                               record(1, 110, 60)};
+        job[2].f = 600; // 10 s of cutting at least
+        QWidget window;
+        auto *view = new GcodeView(&window, 1000);
+        auto *playback = new PreviewPlayback(view, &window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(view);
+        layout->addWidget(playback);
+        window.resize(500, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        view->gcodeBuffer2Path(pointersTo(job));
+        playback->refresh();
+        const double total = view->estimatedSeconds();
+        QVERIFY(total > 10);
+        auto *slider = window.findChild<QSlider *>(QStringLiteral("previewPlaybackSlider"));
+        auto *play = window.findChild<QPushButton *>(QStringLiteral("previewPlayButton"));
+        auto *time = window.findChild<QLabel *>(QStringLiteral("previewPlaybackTime"));
+        QVERIFY(slider && play && time);
+        QCOMPARE(view->playbackSeconds(), -1.0); // the whole job
+        slider->setValue(PreviewPlayback::steps / 2);
+        QVERIFY(qAbs(view->playbackSeconds() - total / 2) < total / 500);
+        const qint64 half = std::llround(total / 2);
+        QVERIFY2(time->text().contains(QStringLiteral("%1:%2").arg(half / 60).arg(half % 60, 2, 10, QLatin1Char('0'))),
+                 qPrintable(time->text()));
+        QTest::mouseClick(play, Qt::LeftButton);
+        QVERIFY(playback->isPlaying());
+        const double from = view->playbackSeconds();
+        QTRY_VERIFY(view->playbackSeconds() > from + 0.1);
+        QTest::mouseClick(play, Qt::LeftButton);
+        QVERIFY(!playback->isPlaying());
+        QVERIFY(slider->value() > PreviewPlayback::steps / 2);
     }
 
     void sceneBelongsToTheView()
