@@ -2,6 +2,7 @@
 
 #include "app/designnotice.h"
 #include "app/jobprogressdialog.h"
+#include "app/jobsummary.h"
 #include "device/devicejobrunner.h"
 #include "device/gcodefile.h"
 #include "document/designreport.h"
@@ -10,6 +11,7 @@
 #include "job/designjob.h"
 #include "job/jobsettings.h"
 #include "preview/gcodeview.h"
+#include "preview/previewplayback.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -44,10 +46,13 @@ bool parseArea(const QString &text, double &width, double &height)
     return okWidth && okHeight && width > 0 && height > 0 && width <= 10000 && height <= 10000;
 }
 
-void printError(const QString &message)
+void printError(const QString &message, bool prefixed = true)
 {
     QTextStream err(stderr);
-    err << "scribo: " << message << '\n';
+    err.setCodec("UTF-8");
+    if (prefixed)
+        err << "scribo: ";
+    err << message << '\n';
 }
 
 bool hasDisplay()
@@ -367,7 +372,8 @@ QByteArray jobText(const QList<GCodeBuffer> &job)
     return text;
 }
 
-QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, const QString &summary)
+QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, const QString &summary,
+                          const QSizeF &workAreaMm)
 {
     auto *dialog = new QDialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -376,6 +382,10 @@ QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, c
     auto *preview = new GcodeView(dialog, 1000);
     auto *layout = new QVBoxLayout;
     layout->addWidget(preview);
+    // Estimated with the stored machine values, as the summary line is.
+    preview->setMachineLimits(storedMachineLimits());
+    auto *playback = new PreviewPlayback(preview, dialog);
+    layout->addWidget(playback);
     if (!summary.isEmpty()) {
         auto *label = new QLabel(summary, dialog);
         label->setObjectName(QStringLiteral("jobSummaryLabel"));
@@ -389,7 +399,10 @@ QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, c
     records.reserve(copy.size());
     for (GCodeBuffer &record : copy)
         records.append(&record);
+    if (workAreaMm.isValid() && !workAreaMm.isEmpty())
+        preview->setWorkArea(QRectF(QPointF(0, 0), workAreaMm));
     preview->gcodeBuffer2Path(records);
+    playback->refresh();
     return dialog;
 }
 
@@ -431,10 +444,13 @@ int runCommandLine(const CommandLineRequest &request)
         printError(error);
         return exitCode;
     }
+    // What the job does, as the controller will run it, on one line.
+    printError(jobSummaryLine(summarizeJob(job, storedMachineLimits())), false);
     if (request.mode == CommandLineRequest::Mode::Gcode)
         return writeJob(job, request.output);
 
-    QWidget *window = createJobPreview(job, QFileInfo(request.design).fileName());
+    QWidget *window = createJobPreview(job, QFileInfo(request.design).fileName(), QString(),
+                                       QSizeF(request.areaWidthMm, request.areaHeightMm));
     window->show();
     showDesignReport(window, report);
     return QApplication::exec();

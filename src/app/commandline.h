@@ -4,6 +4,7 @@
 #include "gcode/gcodebuffer.h"
 
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -88,5 +89,7 @@ QString generateViewJob(SVGView &view, QList<GCodeBuffer> &job, const JobProgres
 QByteArray jobText(const QList<GCodeBuffer> &job);
 
 // The preview window of a job (not shown; deletes itself when closed), with
-// an optional summary line under the drawing.
-QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, const QString &summary = QString());
+// an optional summary line under the drawing, opened on the work area
+// (millimetres from the origin; none when empty).
+QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, const QString &summary = QString(),
+                          const QSizeF &workAreaMm = QSizeF());

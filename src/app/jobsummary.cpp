@@ -1,100 +1,36 @@
 #include "app/jobsummary.h"
 
 #include "common/settingsindex.h"
+#include "gcode/jobtime.h"
 
 #include <QSettings>
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Time for a straight move of `length` at `speed` (mm/s) that starts and
-// ends at rest with acceleration `acc`.
-double moveSeconds(double length, double speed, double acc)
+JobSummary summarizeJob(const QList<GCodeBuffer> &job, const MachineLimits &machine)
 {
-    if (length <= 0 || speed <= 0)
-        return 0;
-    if (acc <= 0)
-        return length / speed;
-    const double rampLength = speed * speed / acc; // both ramps together
-    if (length >= rampLength)
-        return length / speed + speed / acc;
-    return 2 * std::sqrt(length / acc);
+    const JobTimeEstimate estimate = estimateJobTime(job, machine);
+    JobSummary summary;
+    summary.burns = estimate.burns;
+    summary.extentMm = estimate.extentMm;
+    summary.cutLengthMm = estimate.burnMm;
+    summary.travelLengthMm = estimate.travelMm;
+    summary.estimatedSeconds = estimate.seconds;
+    return summary;
 }
 
-} // namespace
-
-JobSummary summarizeJob(const QList<GCodeBuffer> &job, const MachineMotion &machine)
+QString jobSummaryLine(const JobSummary &summary)
 {
-    JobSummary summary;
-    bool relative = false;
-    double x = 0;
-    double y = 0;
-    double feed = 0; // mm/min, modal
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    bool anyPoint = false;
-    const double rapid = machine.maxRateMmPerMin / 60;
-    for (const GCodeBuffer &record : job) {
-        if (record.f > 0 && std::isfinite(record.f))
-            feed = record.f;
-        if (record.m != -1)
-            continue;
-        if (record.g == 90) {
-            relative = false;
-            continue;
-        }
-        if (record.g == 91) {
-            relative = true;
-            continue;
-        }
-        if (record.g != 0 && record.g != 1)
-            continue;
-        const bool hasX = record.x != -1 && std::isfinite(record.x);
-        const bool hasY = record.y != -1 && std::isfinite(record.y);
-        if (!hasX && !hasY)
-            continue;
-        double nx = x;
-        double ny = y;
-        if (relative) {
-            if (hasX)
-                nx += record.x;
-            if (hasY)
-                ny += record.y;
-        } else {
-            if (hasX)
-                nx = record.x;
-            if (hasY)
-                ny = record.y;
-        }
-        const double length = std::hypot(nx - x, ny - y);
-        if (record.g == 1) {
-            summary.burns = true;
-            summary.cutLengthMm += length;
-            summary.estimatedSeconds += moveSeconds(length, feed > 0 ? feed / 60 : rapid,
-                                                    machine.accelerationMmPerS2);
-        } else {
-            summary.travelLengthMm += length;
-            summary.estimatedSeconds += moveSeconds(length, rapid, machine.accelerationMmPerS2);
-        }
-        for (const QPointF &p : {QPointF(x, y), QPointF(nx, ny)}) {
-            if (!anyPoint) {
-                minX = maxX = p.x();
-                minY = maxY = p.y();
-                anyPoint = true;
-            } else {
-                minX = std::min(minX, p.x());
-                maxX = std::max(maxX, p.x());
-                minY = std::min(minY, p.y());
-                maxY = std::max(maxY, p.y());
-            }
-        }
-        x = nx;
-        y = ny;
-    }
-    if (anyPoint)
-        summary.extentMm = QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
-    return summary;
+    const QRectF &e = summary.extentMm;
+    return QStringLiteral("estimated %1 s, burn %2 mm, travel %3 mm, extent X%4\u2013%5 Y%6\u2013%7 mm")
+        .arg(summary.estimatedSeconds, 0, 'f', 1)
+        .arg(summary.cutLengthMm, 0, 'f', 1)
+        .arg(summary.travelLengthMm, 0, 'f', 1)
+        .arg(e.left(), 0, 'f', 1)
+        .arg(e.right(), 0, 'f', 1)
+        .arg(e.top(), 0, 'f', 1)
+        .arg(e.bottom(), 0, 'f', 1);
 }
 
 bool jobFitsWorkArea(const JobSummary &summary, double widthMm, double heightMm)
@@ -107,20 +43,27 @@ bool jobFitsWorkArea(const JobSummary &summary, double widthMm, double heightMm)
         && e.bottom() <= heightMm + slack;
 }
 
-MachineMotion storedMachineMotion()
+MachineLimits storedMachineLimits()
 {
     QSettings settings(QString::fromLatin1(SettingsIndex::Organisation),
                        QString::fromLatin1(SettingsIndex::Application));
     const QString group = QStringLiteral("lowerGrbl");
-    auto read = [&](const char *key) {
+    auto read = [&](const char *key, bool positive) {
         bool ok = false;
         const double v = SettingsIndex::value(settings, group, QString::fromLatin1(key)).toDouble(&ok);
-        return ok && std::isfinite(v) && v > 0 ? v
-                                               : SettingsIndex::defaultValue(group, QString::fromLatin1(key)).toDouble();
+        return ok && std::isfinite(v) && (positive ? v > 0 : v >= 0)
+            ? v
+            : SettingsIndex::defaultValue(group, QString::fromLatin1(key)).toDouble();
     };
-    MachineMotion motion;
-    // The slower axis bounds a move in any direction.
-    motion.maxRateMmPerMin = std::min(read("grbl_max_rateX"), read("grbl_max_rateY"));
-    motion.accelerationMmPerS2 = std::min(read("grbl_accelerationX"), read("grbl_accelerationY"));
-    return motion;
+    MachineLimits limits;
+    limits.maxRateMmPerMin[0] = read("grbl_max_rateX", true);
+    limits.maxRateMmPerMin[1] = read("grbl_max_rateY", true);
+    limits.accelerationMmPerS2[0] = read("grbl_accelerationX", true);
+    limits.accelerationMmPerS2[1] = read("grbl_accelerationY", true);
+    limits.stepsPerMm[0] = read("grbl_steps_per_mmX", true);
+    limits.stepsPerMm[1] = read("grbl_steps_per_mmY", true);
+    limits.junctionDeviationMm = read("grbl_junction_deviation", false);
+    limits.arcToleranceMm = read("grbl_arc_tolerance", true);
+    limits.laserMode = read("grbl_flags_BITFLAG_LASER_MODE", false) != 0;
+    return limits;
 }

@@ -1,33 +1,31 @@
 #pragma once
 
 #include "gcode/gcodebuffer.h"
+#include "gcode/motionplanner.h"
 
 #include <QList>
 #include <QRectF>
-
-// How the machine moves, from its stored settings (millimetres, minutes, seconds).
-struct MachineMotion
-{
-    double maxRateMmPerMin = 20000;   // rapid moves
-    double accelerationMmPerS2 = 3000;
-};
 
 // What a job does, read from its records: where the head goes, how far it
 // cuts and travels, and roughly how long that takes.
 struct JobSummary
 {
-    bool burns = false;          // at least one laser move with a position
+    bool burns = false;          // at least one move fires the laser
     QRectF extentMm;             // every point the head is sent to (empty when none)
-    double cutLengthMm = 0;      // G1 moves
-    double travelLengthMm = 0;   // G0 moves
-    double estimatedSeconds = 0; // each move accelerates from and brakes to a stop
+    double cutLengthMm = 0;      // moves that fire the laser
+    double travelLengthMm = 0;   // moves with the laser off
+    double estimatedSeconds = 0; // as the controller's planner runs the job
 };
 
-JobSummary summarizeJob(const QList<GCodeBuffer> &job, const MachineMotion &machine);
+JobSummary summarizeJob(const QList<GCodeBuffer> &job, const MachineLimits &machine = MachineLimits());
 
 // True when every point of the job lies in the work area from (0, 0) to
 // (widthMm, heightMm); a hundredth of a millimetre is allowed for rounding.
 bool jobFitsWorkArea(const JobSummary &summary, double widthMm, double heightMm);
 
-// The stored motion settings of the machine ("lowerGrbl" group).
-MachineMotion storedMachineMotion();
+// The stored motion settings of the machine ("lowerGrbl" group), which the
+// controller's own report overwrites on every connection.
+MachineLimits storedMachineLimits();
+
+// The one-line summary the command line prints after a job.
+QString jobSummaryLine(const JobSummary &summary);

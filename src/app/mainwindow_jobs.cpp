@@ -42,7 +42,7 @@ bool MainWindow::gcodeGenerate(QList<GCodeBuffer> &job)
         userDialogs->warning(this, tr("错误"), tr("无法生成作业：%1").arg(failure));
         return false;
     }
-    if (!summarizeJob(job, MachineMotion()).burns) {
+    if (!summarizeJob(job).burns) {
         job.clear();
         userDialogs->warning(this, tr("错误"), tr("请添加内容"));
         return false;
@@ -86,7 +86,7 @@ QDialog *MainWindow::previewClicked()
     QList<GCodeBuffer> job;
     if (!gcodeGenerate(job))
         return nullptr;
-    const JobSummary summary = summarizeJob(job, storedMachineMotion());
+    const JobSummary summary = summarizeJob(job, storedMachineLimits());
     const qint64 seconds = std::llround(summary.estimatedSeconds);
     QString text = tr("预计时间 %1:%2:%3　切割 %4 mm　空移 %5 mm")
                        .arg(seconds / 3600)
@@ -105,7 +105,7 @@ QDialog *MainWindow::previewClicked()
               .arg(areaHeightMm, 0, 'g', 6);
     if (!jobFitsWorkArea(summary, areaWidthMm, areaHeightMm))
         text += QStringLiteral("\n") + tr("注意：作业超出工作区域！");
-    auto *dialog = qobject_cast<QDialog *>(createJobPreview(job, tr("打印预览"), text));
+    auto *dialog = qobject_cast<QDialog *>(createJobPreview(job, tr("打印预览"), text, QSizeF(areaWidthMm, areaHeightMm)));
     dialog->setParent(this, dialog->windowFlags() | Qt::Dialog);
     dialog->setObjectName(QString::fromLatin1(ObjectNames::Window::PreviewDialog));
     dialog->show();
@@ -126,7 +126,7 @@ bool MainWindow::refuseWhileJobRuns()
 
 bool MainWindow::confirmWorkArea(const QList<GCodeBuffer> &job)
 {
-    const JobSummary summary = summarizeJob(job, MachineMotion());
+    const JobSummary summary = summarizeJob(job);
     if (jobFitsWorkArea(summary, areaWidthMm, areaHeightMm))
         return true;
     const QRectF &e = summary.extentMm;

@@ -340,6 +340,56 @@ private slots:
         QVERIFY2(!clean.err.contains("not honoured") && !clean.err.contains("outside"), clean.err.constData());
     }
 
+    // After the job, one line on standard error says what it does, with the
+    // stored machine values: slower axes make the same job take longer.
+    void summaryLineFollowsTheJob_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("gcode") << "--gcode";
+    }
+
+    void summaryLineFollowsTheJob()
+    {
+        QFETCH(QString, mode);
+        const QString design = ScriboTest::dataPath(QStringLiteral("jobs/raster.svg"));
+        static const QRegularExpression form(QStringLiteral(
+            "^estimated (\\d+\\.\\d) s, burn (\\d+\\.\\d) mm, travel (\\d+\\.\\d) mm, "
+            "extent X(-?\\d+\\.\\d)\u2013(-?\\d+\\.\\d) Y(-?\\d+\\.\\d)\u2013(-?\\d+\\.\\d) mm$"));
+        auto summaryOf = [&](const Run &run) {
+            QRegularExpressionMatch found;
+            int lines = 0;
+            for (const QString &line : QString::fromUtf8(run.err).split(QLatin1Char('\n'))) {
+                const QRegularExpressionMatch match = form.match(line);
+                if (match.hasMatch()) {
+                    found = match;
+                    ++lines;
+                }
+            }
+            return lines == 1 ? found : QRegularExpressionMatch();
+        };
+        QSettings settings(QStringLiteral("lumacraft"), QStringLiteral("controlApp"));
+        settings.remove(QStringLiteral("lowerGrbl"));
+        settings.sync();
+        const Run quick = runScribo({mode, design});
+        QCOMPARE(quick.exitCode, 0);
+        const QRegularExpressionMatch first = summaryOf(quick);
+        QVERIFY2(first.hasMatch(), quick.err.constData());
+        // The raster design: 30 mm wide rows from the origin.
+        QCOMPARE(first.captured(4), QStringLiteral("0.0"));
+        QCOMPARE(first.captured(5), QStringLiteral("30.0"));
+        QVERIFY(first.captured(2).toDouble() > 100);
+
+        settings.setValue(QStringLiteral("lowerGrbl/grbl_max_rateX"), 1200.0);
+        settings.setValue(QStringLiteral("lowerGrbl/grbl_max_rateY"), 1200.0);
+        settings.sync();
+        const Run slow = runScribo({mode, design});
+        const QRegularExpressionMatch second = summaryOf(slow);
+        QVERIFY2(second.hasMatch(), slow.err.constData());
+        QVERIFY2(second.captured(1).toDouble() > 2 * first.captured(1).toDouble(), slow.err.constData());
+        QCOMPARE(second.captured(2), first.captured(2));
+        settings.remove(QStringLiteral("lowerGrbl"));
+    }
+
     void errorsExitWithAMessage_data()
     {
         QTest::addColumn<QStringList>("arguments");

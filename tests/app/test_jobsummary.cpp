@@ -23,6 +23,14 @@ GCodeBuffer mode(int g)
     return r;
 }
 
+// The laser on in dynamic power mode, as every job's header switches it.
+GCodeBuffer laserOn()
+{
+    GCodeBuffer r;
+    r.m = 4;
+    return r;
+}
+
 } // namespace
 
 class TestJobSummary : public QObject
@@ -33,11 +41,11 @@ private slots:
     void squareOfTenMillimetres()
     {
         // Travel to (10,10), then a 10 mm square at 600 mm/min, then home.
-        const QList<GCodeBuffer> job{mode(90), move(0, 10, 10), move(1, 20, 10, 600, 500), move(1, 20, 20),
+        const QList<GCodeBuffer> job{laserOn(), mode(90), move(0, 10, 10), move(1, 20, 10, 600, 500), move(1, 20, 20),
                                      move(1, 10, 20), move(1, 10, 10), move(0, 0, 0)};
-        MachineMotion fast;
-        fast.accelerationMmPerS2 = 1e9; // no ramps: time is length / speed
-        fast.maxRateMmPerMin = 6000;    // 100 mm/s
+        MachineLimits fast;
+        fast.accelerationMmPerS2[0] = fast.accelerationMmPerS2[1] = 1e9; // no ramps: time is length / speed
+        fast.maxRateMmPerMin[0] = fast.maxRateMmPerMin[1] = 6000 * std::sqrt(0.5); // 100 mm/s on the diagonal
         const JobSummary s = summarizeJob(job, fast);
         QVERIFY(s.burns);
         QCOMPARE(s.cutLengthMm, 40.0);
@@ -51,18 +59,50 @@ private slots:
     void rampsMakeShortMovesSlower()
     {
         const QList<GCodeBuffer> job{move(1, 1, 0, 6000)};
-        MachineMotion slow;
-        slow.accelerationMmPerS2 = 100;
+        MachineLimits slow;
+        slow.accelerationMmPerS2[0] = slow.accelerationMmPerS2[1] = 100;
         // 1 mm never reaches 100 mm/s: accelerate half way, brake the other half.
         QVERIFY(qAbs(summarizeJob(job, slow).estimatedSeconds - 2 * std::sqrt(1.0 / 100)) < 1e-9);
+    }
+
+    void movesFlowThroughStraightJunctions_data()
+    {
+        QTest::addColumn<double>("segmentMm");
+        QTest::addColumn<int>("segments");
+        QTest::addColumn<double>("seconds");
+        // 100 mm at 100 mm/s with 2000 mm/s^2: one ramp up, one down, 0.05 s
+        // lost to them, however the line is cut (the planner looks 15 moves ahead).
+        QTest::newRow("one move") << 100.0 << 1 << 1.05;
+        QTest::newRow("1 mm pieces") << 1.0 << 100 << 1.05;
+        QTest::newRow("0.1 mm pieces") << 0.1 << 1000 << 0.0; // look-ahead too short to reach full speed
+    }
+
+    void movesFlowThroughStraightJunctions()
+    {
+        QFETCH(double, segmentMm);
+        QFETCH(int, segments);
+        QFETCH(double, seconds);
+        QList<GCodeBuffer> job{laserOn(), mode(90)};
+        for (int i = 1; i <= segments; ++i)
+            job.append(move(1, i * segmentMm, 0, i == 1 ? 6000 : -1, i == 1 ? 500 : -1));
+        MachineLimits limits;
+        limits.accelerationMmPerS2[0] = limits.accelerationMmPerS2[1] = 2000;
+        const double estimated = summarizeJob(job, limits).estimatedSeconds;
+        if (seconds == 0) {
+            // 15 pieces of 0.1 mm brake from sqrt(2 * 2000 * 1.5) = 77.5 mm/s at most.
+            QVERIFY(estimated > 100 / 77.5);
+            QVERIFY(estimated < 100 / 70.0);
+        } else {
+            QVERIFY2(qAbs(estimated - seconds) < 0.01, qPrintable(QString::number(estimated)));
+        }
     }
 
     void relativeRowsAndOverScanCount()
     {
         // A raster row in relative mode that starts 0.25 mm left of the origin.
-        const QList<GCodeBuffer> job{mode(90), move(0, 0.5, 1), mode(91), move(1, -0.75, 0, 1200, 100),
+        const QList<GCodeBuffer> job{laserOn(), mode(90), move(0, 0.5, 1), mode(91), move(1, -0.75, 0, 1200, 100),
                                      move(1, 5, 0), mode(90), move(0, 0, 0)};
-        const JobSummary s = summarizeJob(job, MachineMotion());
+        const JobSummary s = summarizeJob(job);
         QCOMPARE(s.extentMm.left(), -0.25);
         QCOMPARE(s.extentMm.right(), 4.75);
         QCOMPARE(s.cutLengthMm, 5.75);
@@ -76,7 +116,7 @@ private slots:
         powerOnly.g = 1;
         powerOnly.s = 0;
         const QList<GCodeBuffer> job{mode(90), powerOnly, move(0, 0, 0)};
-        const JobSummary s = summarizeJob(job, MachineMotion());
+        const JobSummary s = summarizeJob(job);
         QVERIFY(!s.burns);
         QCOMPARE(s.cutLengthMm, 0.0);
     }

@@ -1,4 +1,5 @@
 #include "app/linkstate.h"
+#include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "common/objectnames.h"
 #include "common/settingsindex.h"
@@ -125,6 +126,38 @@ private slots:
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
         window->setDialogs(std::move(scripted));
+    }
+
+    // The window and `scribo --gcode` make the same text for the same design
+    // and settings, text outlines included.
+    void windowJobIsTheCommandLineJob_data()
+    {
+        QTest::addColumn<QString>("design");
+        for (const char *name : {"text.svg", "both.svg", "vector.svg", "groups.svg", "raster.svg"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void windowJobIsTheCommandLineJob()
+    {
+        QFETCH(QString, design);
+        const QString path = ScriboTest::dataPath(QStringLiteral("jobs/") + design);
+        QVERIFY(window->openFiles({path}));
+        QList<GCodeBuffer> windowJob;
+        QVERIFY(window->gcodeGenerate(windowJob));
+        QList<GCodeBuffer> lineJob;
+        QString error;
+        int exitCode = -1;
+        QVERIFY2(generateDesignJob(path, window->workWidthMm(), window->workHeightMm(), lineJob, error, exitCode),
+                 qPrintable(error));
+        const QByteArray windowText = jobText(windowJob);
+        const QByteArray lineText = jobText(lineJob);
+        if (windowText != lineText) {
+            const QList<QByteArray> a = windowText.split('\n'), b = lineText.split('\n');
+            for (int k = 0; k < std::min(a.size(), b.size()); ++k)
+                QVERIFY2(a[k] == b[k], qPrintable(QStringLiteral("line %1: %2 | %3").arg(k + 1).arg(
+                                           QString::fromLatin1(a[k]), QString::fromLatin1(b[k]))));
+            QCOMPARE(a.size(), b.size());
+        }
     }
 
     void cleanup()

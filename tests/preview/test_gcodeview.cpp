@@ -1,10 +1,15 @@
 #include "common/testenvironment.h"
 #include "gcode/gcodebuffer.h"
 #include "preview/gcodeview.h"
+#include "preview/previewplayback.h"
 
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <QWheelEvent>
 
@@ -109,17 +114,23 @@ private slots:
         QTest::newRow("rapid red, full-power cut and cut without S black")
             << QList<GCodeBuffer>{record(0, 10, 0), record(1, 10, 10, 1000), record(1, 0, 10)}
             << "0:125,0>125,125;125,125>0,125 | red:0,0>125,0";
-        QTest::newRow("half power first segment grey 127, later ones black")
+        QTest::newRow("half power carries on to cuts without S")
             << QList<GCodeBuffer>{record(1, 10, 0, 500), record(1, 10, 10)}
-            << "0:125,0>125,125 | 127:0,0>125,0";
+            << "127:0,0>125,0;125,0>125,125";
+        QTest::newRow("zero power carries on to cuts without S")
+            << QList<GCodeBuffer>{record(1, 5, 0, 0), record(1, 10, 0)} << "red:0,0>62.5,0;62.5,0>125,0";
+        QTest::newRow("nothing burns after M5 until M4")
+            << QList<GCodeBuffer>{record(1, 5, 0, 1000), record(-1, -1, -1, -1, 5), record(1, 10, 0),
+                                  record(-1, -1, -1, -1, 4), record(1, 15, 0)}
+            << "0:0,0>62.5,0;125,0>187.5,0 | red:62.5,0>125,0";
         QTest::newRow("low power is light grey")
             << QList<GCodeBuffer>{record(1, 1, 0, 4)} << "253:0,0>12.5,0";
         QTest::newRow("zero power cut is red")
             << QList<GCodeBuffer>{record(1, 5, 0, 0)} << "red:0,0>62.5,0";
         QTest::newRow("negative power cut is red")
             << QList<GCodeBuffer>{record(1, 5, 0, -20)} << "red:0,0>62.5,0";
-        QTest::newRow("rapid with power uses the power")
-            << QList<GCodeBuffer>{record(0, 5, 0, 1000)} << "0:0,0>62.5,0";
+        QTest::newRow("rapid with power is travel")
+            << QList<GCodeBuffer>{record(0, 5, 0, 1000)} << "red:0,0>62.5,0";
         QTest::newRow("power above full scale stays black")
             << QList<GCodeBuffer>{record(1, 1, 0, 1500), record(1, 2, 0, 2000),
                                   record(1, 3, 0, 5000)}
@@ -144,8 +155,8 @@ private slots:
                                   relative(1, 0.8, 0, 500), relative(1, 0.8, 0, 0),
                                   relative(1, 0, 0.08),    relative(1, -1.6, 0, 1000),
                                   record(90),              record(0, 0, 0)}
-            << "0:32.5,12.5>32.5,13.5;32.5,13.5>12.5,13.5 | 127:12.5,12.5>22.5,12.5"
-               " | red:0,0>12.5,12.5;22.5,12.5>32.5,12.5;12.5,13.5>0,0";
+            << "0:32.5,13.5>12.5,13.5 | 127:12.5,12.5>22.5,12.5"
+               " | red:0,0>12.5,12.5;22.5,12.5>32.5,12.5;32.5,12.5>32.5,13.5;12.5,13.5>0,0";
         QTest::newRow("relative -1 mm is a real move")
             << QList<GCodeBuffer>{record(91), relative(1, -1, -1, 1000)}
             << "0:0,0>-12.5,-12.5";
@@ -364,6 +375,204 @@ private slots:
             }
             QVERIFY(red);
         }
+    }
+
+    // Over-scan and row changes of a raster at zero power, rapids and moves
+    // after M5: wherever such a move is drawn, no pixel has a burn shade.
+    void laserOffMovesNeverShowAsBurns()
+    {
+        QList<GCodeBuffer> job{record(-1, -1, -1, -1, 4), record(0, 5, 5), record(91)};
+        for (int row = 0; row < 6; ++row) {
+            const double sign = row % 2 ? -1 : 1;
+            job << relative(1, sign * 2, 0, 0) << relative(1, sign * 20, 0, 600 + 60 * row)
+                << relative(1, sign * 2, 0, 0) << relative(1, 0, 2);
+        }
+        job << record(90) << record(-1, -1, -1, -1, 5) << record(1, 40, 40) << record(0, 0, 0);
+        GcodeView view(nullptr, 1000);
+        view.resize(500, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.gcodeBuffer2Path(pointersTo(job));
+        QImage frame(view.viewport()->size(), QImage::Format_ARGB32);
+        view.viewport()->render(&frame);
+
+        // The laser-off moves in millimetres, and the burns, from the job above.
+        QList<QLineF> off{QLineF(0, 0, 5, 5), QLineF(29, 17, 40, 40), QLineF(40, 40, 0, 0)};
+        QList<QLineF> burns;
+        QPointF at(5, 5);
+        for (int row = 0; row < 6; ++row) {
+            const double sign = row % 2 ? -1 : 1;
+            const QPointF a = at + QPointF(sign * 2, 0), b = a + QPointF(sign * 20, 0), c = b + QPointF(sign * 2, 0);
+            off << QLineF(at, a) << QLineF(b, c) << QLineF(c, c + QPointF(0, 2));
+            burns << QLineF(a, b);
+            at = c + QPointF(0, 2);
+        }
+        auto isShade = [](const QColor &c) {
+            return c.red() == c.green() && c.green() == c.blue() && c.red() < 250;
+        };
+        int sampled = 0;
+        for (const QLineF &line : off) {
+            for (double t = 0.2; t <= 0.8; t += 0.1) {
+                const QPointF mm = line.pointAt(t);
+                const QPoint pixel = view.mapFromScene(mm / 0.08);
+                // Too close to a burn to tell the two apart.
+                bool nearBurn = false;
+                for (const QLineF &burn : burns)
+                    nearBurn = nearBurn || (QLineF(view.mapFromScene(burn.p1() / 0.08), view.mapFromScene(burn.p2() / 0.08))
+                                                .pointAt(0.5) - pixel).manhattanLength() < 3
+                        || std::abs(view.mapFromScene(burn.p1() / 0.08).y() - pixel.y()) < 3;
+                if (nearBurn || !frame.rect().contains(pixel))
+                    continue;
+                ++sampled;
+                for (int dx = -1; dx <= 1; ++dx) {
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        const QColor c = frame.pixelColor(pixel + QPoint(dx, dy));
+                        QVERIFY2(!isShade(c), qPrintable(QStringLiteral("burn shade %1 at %2,%3 mm")
+                                                             .arg(c.name()).arg(mm.x()).arg(mm.y())));
+                    }
+                }
+            }
+        }
+        QVERIFY(sampled > 20);
+        // The burns themselves are shaded, lighter for less power.
+        const QColor first = frame.pixelColor(view.mapFromScene(burns.first().pointAt(0.5) / 0.08));
+        QVERIFY(isShade(first) || qGray(first.rgb()) < 250);
+    }
+
+    void opensOnTheWorkArea()
+    {
+        QList<GCodeBuffer> job{record(0, 10, 10), record(1, 20, 10, 1000)};
+        GcodeView view(nullptr, 1000);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setWorkArea(QRectF(0, 0, 150, 100));
+        view.gcodeBuffer2Path(pointersTo(job));
+        const QRect viewport = view.viewport()->rect();
+        for (const QPointF &corner : {QPointF(0, 0), QPointF(150, 100)})
+            QVERIFY(viewport.contains(view.mapFromScene(corner / 0.08)));
+        // The whole area is in view, and not lost in a corner of it.
+        const QRect area(view.mapFromScene(QPointF(0, 0)), view.mapFromScene(QPointF(150, 100) / 0.08));
+        QVERIFY(area.width() > viewport.width() / 2 || area.height() > viewport.height() / 2);
+        QImage frame(view.viewport()->size(), QImage::Format_ARGB32);
+        view.viewport()->render(&frame);
+        // Its outline is drawn: somewhere along the bottom edge.
+        bool outline = false;
+        const int bottom = view.mapFromScene(QPointF(75, 100) / 0.08).y();
+        for (int dy = -1; dy <= 1 && !outline; ++dy) {
+            for (int x = area.left() + 2; x < area.right() - 2 && !outline; ++x)
+                outline = frame.pixelColor(x, bottom + dy) == GcodeView::workAreaColour();
+        }
+        QVERIFY(outline);
+    }
+
+    void wheelZoomsAboutTheCursor_data()
+    {
+        QTest::addColumn<QPoint>("cursor");
+        QTest::addColumn<int>("delta");
+        QTest::newRow("in, upper left") << QPoint(60, 50) << 120;
+        QTest::newRow("in, lower right") << QPoint(350, 260) << 120;
+        QTest::newRow("out, left") << QPoint(30, 150) << -120;
+    }
+
+    void wheelZoomsAboutTheCursor()
+    {
+        QFETCH(QPoint, cursor);
+        QFETCH(int, delta);
+        QList<GCodeBuffer> job{record(0, 10, 10), record(1, 100, 80, 1000)};
+        GcodeView view(nullptr, 1000);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.gcodeBuffer2Path(pointersTo(job));
+        const QPointF under = view.mapToScene(cursor);
+        QWheelEvent event(cursor, view.viewport()->mapToGlobal(cursor), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &event);
+        QVERIFY(!qFuzzyCompare(view.transform().m11(), 1.0));
+        const QPoint after = view.mapFromScene(under);
+        QVERIFY2((after - cursor).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(after.x()).arg(after.y())));
+    }
+
+    // Played back half way, the head's marker stands where the estimate puts
+    // it, what is burned by then is drawn and the rest is not.
+    void playbackShowsTheBurnSoFar()
+    {
+        // Two equal cuts along y = 10 mm and y = 30 mm, from rest to rest.
+        QList<GCodeBuffer> job{record(-1, -1, -1, -1, 4), record(0, 10, 10), record(1, 60, 10, 1000),
+                               record(-1, -1, -1, -1, 5), record(-1, -1, -1, -1, 4),
+                               record(0, 10, 30), record(1, 60, 30, 1000)};
+        job[2].f = 3000;
+        GcodeView view(nullptr, 1000);
+        view.resize(500, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.gcodeBuffer2Path(pointersTo(job));
+        const double total = view.estimatedSeconds();
+        QVERIFY(total > 2);
+        // The second cut's start: after the first cut and the move to it.
+        double secondStart = 0;
+        while (secondStart < total && view.headAt(secondStart).y() < 30 / 0.08 - 1e-6)
+            secondStart += total / 1000;
+        QVERIFY(secondStart > total / 3);
+        view.setPlaybackSeconds(secondStart + (total - secondStart) / 2);
+        QImage frame(view.viewport()->size(), QImage::Format_ARGB32);
+        view.viewport()->render(&frame);
+        auto darkest = [&](const QPointF &mm) {
+            const QPoint p = view.mapFromScene(mm / 0.08);
+            int d = 255;
+            for (int dy = -1; dy <= 1; ++dy)
+                d = std::min(d, qGray(frame.pixel(p + QPoint(0, dy))));
+            return d;
+        };
+        QVERIFY(darkest(QPointF(35, 10)) < 100);  // burned
+        QVERIFY(darkest(QPointF(15, 30)) < 100);  // burning now
+        QVERIFY(darkest(QPointF(57, 30)) > 180);  // not yet
+        const QPointF head = view.headAt(view.playbackSeconds());
+        QVERIFY(head.x() > 12 / 0.08 && head.x() < 58 / 0.08);
+        QCOMPARE(head.y(), 30 / 0.08);
+        // Back to the whole job.
+        view.setPlaybackSeconds(-1);
+        view.viewport()->render(&frame);
+        QVERIFY(darkest(QPointF(57, 30)) < 100);
+    }
+
+    void playbackControls()
+    {
+        QList<GCodeBuffer> job{record(-1, -1, -1, -1, 4), record(0, 10, 10), record(1, 110, 10, 1000),
+                               record(1, 110, 60)};
+        job[2].f = 600; // 10 s of cutting at least
+        QWidget window;
+        auto *view = new GcodeView(&window, 1000);
+        auto *playback = new PreviewPlayback(view, &window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(view);
+        layout->addWidget(playback);
+        window.resize(500, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        view->gcodeBuffer2Path(pointersTo(job));
+        playback->refresh();
+        const double total = view->estimatedSeconds();
+        QVERIFY(total > 10);
+        auto *slider = window.findChild<QSlider *>(QStringLiteral("previewPlaybackSlider"));
+        auto *play = window.findChild<QPushButton *>(QStringLiteral("previewPlayButton"));
+        auto *time = window.findChild<QLabel *>(QStringLiteral("previewPlaybackTime"));
+        QVERIFY(slider && play && time);
+        QCOMPARE(view->playbackSeconds(), -1.0); // the whole job
+        slider->setValue(PreviewPlayback::steps / 2);
+        QVERIFY(qAbs(view->playbackSeconds() - total / 2) < total / 500);
+        const qint64 half = std::llround(total / 2);
+        QVERIFY2(time->text().contains(QStringLiteral("%1:%2").arg(half / 60).arg(half % 60, 2, 10, QLatin1Char('0'))),
+                 qPrintable(time->text()));
+        QTest::mouseClick(play, Qt::LeftButton);
+        QVERIFY(playback->isPlaying());
+        const double from = view->playbackSeconds();
+        QTRY_VERIFY(view->playbackSeconds() > from + 0.1);
+        QTest::mouseClick(play, Qt::LeftButton);
+        QVERIFY(!playback->isPlaying());
+        QVERIFY(slider->value() > PreviewPlayback::steps / 2);
     }
 
     void sceneBelongsToTheView()
