@@ -1525,6 +1525,21 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
     </message>
 </context>
 <context>
+    <name>PreviewPlayback</name>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>已用 %1&#x3000;剩余 %2</source>
+        <translation>Elapsed %1&#x3000;remaining %2</translation>
+    </message>
+</context>
+<context>
     <name>SVGDocument</name>
     <message>
         <source>Element</source>

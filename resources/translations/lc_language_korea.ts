@@ -1525,6 +1525,21 @@
     </message>
 </context>
 <context>
+    <name>PreviewPlayback</name>
+    <message>
+        <source>播放</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>일시 정지</translation>
+    </message>
+    <message>
+        <source>已用 %1&#x3000;剩余 %2</source>
+        <translation>경과 %1&#x3000;남음 %2</translation>
+    </message>
+</context>
+<context>
     <name>SVGDocument</name>
     <message>
         <source>Element</source>

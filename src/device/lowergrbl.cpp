@@ -728,8 +728,10 @@ void LowerGrbl::grblBackInfoAnalysis(const QByteArray &bytes)
 {
     const QString line = GrblReply::decode(bytes);
     const GrblReply::Kind kind = GrblReply::classify(line);
-    // During a job the replies are summarised (see addSentRecords), not logged one by one.
-    if (!printing)
+    // During a job the replies are summarised (see addSentRecords), not logged
+    // one by one; status reports answer the poll every second and would fill
+    // the log of a machine left connected.
+    if (!printing && kind != GrblReply::Kind::Status)
         qCDebug(lcDevice) << "grbl analysis" << line.trimmed();
     if (kind != GrblReply::Kind::Status && (!printing || kind != GrblReply::Kind::Ok))
         consoleLine(QLatin1String("< ") + line.trimmed());
