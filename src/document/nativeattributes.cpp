@@ -191,3 +191,17 @@ void writeMissingDefaults(const QDomElement &root, const DefaultParameters &defa
             pending.push_back(child);
     }
 }
+
+const QStringList &imageModes()
+{
+    static const QStringList modes = {
+        QLatin1String(ImageModeBlackWhite), QLatin1String(ImageModeGray),   QLatin1String(ImageModeHalftone),
+        QLatin1String(ImageModeFloydSteinberg), QLatin1String(ImageModeJarvis), QLatin1String(ImageModeStucki),
+        QLatin1String(ImageModeAtkinson),   QLatin1String(ImageModeSierra), QLatin1String(ImageModeBayer)};
+    return modes;
+}
+
+bool isDitherImageMode(const QString &mode)
+{
+    return imageModes().indexOf(mode) >= 3;
+}

@@ -84,6 +84,32 @@ double numberOr(const QDomElement &element, const char *name, double fallback)
     return present ? value : fallback;
 }
 
+bool pictureModeOf(const QString &type, PictureMode *mode)
+{
+    static const QList<PictureMode> modes = {PictureMode::BlackWhite,        PictureMode::Grey,
+                                             PictureMode::Halftone,          PictureMode::FloydSteinberg,
+                                             PictureMode::JarvisJudiceNinke, PictureMode::Stucki,
+                                             PictureMode::Atkinson,          PictureMode::Sierra,
+                                             PictureMode::Bayer};
+    const int index = imageModes().indexOf(type);
+    if (index < 0)
+        return false;
+    *mode = modes.at(index);
+    return true;
+}
+
+PictureTone pictureToneOf(const QDomElement &image)
+{
+    PictureTone tone;
+    tone.brightness = numberOr(image, NativeAttribute::ImageBrightness, 0);
+    tone.contrast = numberOr(image, NativeAttribute::ImageContrast, 0);
+    tone.gamma = numberOr(image, NativeAttribute::ImageGamma, 1);
+    tone.negative = image.attribute(QString::fromLatin1(NativeAttribute::ImageNegative)) == QLatin1String("1");
+    tone.minPower = numberOr(image, NativeAttribute::ImageMinPower, 0);
+    tone.maxPower = numberOr(image, NativeAttribute::ImageMaxPower, 100);
+    return tone;
+}
+
 // Elements that only hold others: a fill on them is inherited, never cut.
 bool isContainer(const QDomElement &element)
 {
@@ -930,15 +956,22 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
             const QRectF mapped = getTransform(image).mapRect(QRectF(0, 0, width, height));
             QString href = image.attribute(QStringLiteral("xlink:href"));
             QString prepared;
-            bool known = true;
-            if (type == QLatin1String(ImageModeBlackWhite))
-                prepared = bwBase64(href, mapped.width(), mapped.height());
-            else if (type == QLatin1String(ImageModeHalftone))
-                prepared = halftoneBase64(href, mapped.width(), mapped.height());
-            else if (type == QLatin1String(ImageModeGray))
-                prepared = garyBase64(href, mapped.width(), mapped.height());
-            else
-                known = false;
+            PictureMode mode = PictureMode::Grey;
+            const bool known = pictureModeOf(type, &mode);
+            if (known) {
+                double columns = mapped.width();
+                double rows = mapped.height();
+                if (isDitherImageMode(type)) {
+                    // Dots of a dither are burn dots: one pixel per raster line.
+                    const double spacing = numberOr(image, NativeAttribute::ScanAccuracy,
+                                                    settings.defaults.scanAccuracy);
+                    if (std::isfinite(spacing) && spacing > 0) {
+                        columns = columns * MillimetresPerUnit / spacing;
+                        rows = rows * MillimetresPerUnit / spacing;
+                    }
+                }
+                prepared = preparePictureBase64(href, columns, rows, mode, pictureToneOf(image));
+            }
             if (known) {
                 if (prepared.isEmpty())
                     qWarning() << "picture" << i << "cannot be prepared for engraving; it is left out";
