@@ -108,6 +108,8 @@ inline constexpr const char ImageModeStucki[] = "stucki";
 inline constexpr const char ImageModeAtkinson[] = "atkinson";
 inline constexpr const char ImageModeSierra[] = "sierra";
 inline constexpr const char ImageModeBayer[] = "bayer";
+// The picture tone attributes (ImageBrightness ... ImageMaxPower).
+const QStringList &pictureToneAttributes();
 // Every image mode, in the order the item panel offers them.
 const QStringList &imageModes();
 // Whether the mode spreads the picture into burn dots at the line spacing
