@@ -190,8 +190,9 @@ private slots:
         QCOMPARE(result.rows, grey.rows);
         QCOMPARE(result.cols, grey.cols);
         QCOMPARE(countDifferences(result, expected), 0);
-        // Two levels only, and the mean grey is kept (Atkinson drops a
-        // quarter of the error, so it only comes near).
+        // Two levels only, and the mean grey is about kept: error pushed past
+        // the edges is lost (more of it by the wide kernels on a small
+        // picture), and Atkinson drops a quarter of every error.
         double sum = 0;
         for (int y = 0; y < result.rows; ++y) {
             for (int x = 0; x < result.cols; ++x) {
@@ -200,7 +201,7 @@ private slots:
                 sum += v - grey.at<uchar>(y, x);
             }
         }
-        QVERIFY2(std::abs(sum / double(grey.total())) < (kernel == DiffusionKernel::Atkinson ? 12 : 4),
+        QVERIFY2(std::abs(sum / double(grey.total())) < (kernel == DiffusionKernel::Atkinson ? 12 : 8),
                  qPrintable(QString::number(sum / double(grey.total()))));
     }
 
