@@ -5,6 +5,7 @@
 #include "common/objectnames.h"
 #include "common/settingsindex.h"
 #include "common/testenvironment.h"
+#include "document/svgview.h"
 #include "panels/itemproperty.h"
 #include "resources/scriboresources.h"
 #include "scripteddialogs.h"
@@ -158,8 +159,12 @@ private slots:
         original->setChecked(true);
         QVERIFY(GraphicsImageItem::showOriginal);
         QVERIFY(levelsOnCanvas(scene).size() > 10);
-        if (mode == QLatin1String("floyd"))
+        if (mode == QLatin1String("floyd")) {
             keepShot(QStringLiteral("canvas-floyd-original"));
+            const QString shots = qEnvironmentVariable("SCRIBO_SHOT_DIR");
+            if (!shots.isEmpty())
+                window->itemPanel()->grab().save(shots + QStringLiteral("/item-panel.png"));
+        }
         original->setChecked(false);
         QCOMPARE(levelsOnCanvas(scene), burned);
     }
