@@ -224,6 +224,10 @@
         <translation>Laser mode:</translation>
     </message>
     <message>
+        <source>填充并切割</source>
+        <translation>Fill and cut</translation>
+    </message>
+    <message>
         <source>填充</source>
         <translation>Filling</translation>
     </message>

@@ -224,6 +224,10 @@
         <translation>レーザーモード:</translation>
     </message>
     <message>
+        <source>填充并切割</source>
+        <translation>塗りつぶし後にカット</translation>
+    </message>
+    <message>
         <source>填充</source>
         <translation>塗りつぶし</translation>
     </message>

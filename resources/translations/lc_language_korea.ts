@@ -224,6 +224,10 @@
         <translation>레이저 모드:</translation>
     </message>
     <message>
+        <source>填充并切割</source>
+        <translation>채우기 후 자르기</translation>
+    </message>
+    <message>
         <source>填充</source>
         <translation>채우기</translation>
     </message>

@@ -56,7 +56,7 @@ QMap<QString, QString> getAttritubeValue(const QList<QGraphicsItem *> &items)
         "fill", "textFamily", "word", "image", "lineSpacing", "wordSpacing", "alignment",
         "textDirection", "scanPower", "scanSpeed", "scanTimes", "scanBuffer", "scanAccuracy",
         "scanAngle", "scanError", "XMotorMovementError", "YMotorMovementError", "airAssist", "laserMode",
-        "imageBrightness", "imageContrast", "imageGamma", "imageNegative", "imageMinPower", "imageMaxPower"};
+        "fillAndCut", "imageBrightness", "imageContrast", "imageGamma", "imageNegative", "imageMinPower", "imageMaxPower"};
     QMap<QString, QString> merged;
     for (const QString &key : keys)
         merged.insert(key, QString());
@@ -106,6 +106,10 @@ QMap<QString, QString> getAttritubeValue(const QList<QGraphicsItem *> &items)
             break;
         default:
             merge(merged, QStringLiteral("fill"), resolvedFill(node));
+            merge(merged, QStringLiteral("fillAndCut"),
+                  node->domElem().attribute(QLatin1String(NativeAttribute::FillAndCut)) == QLatin1String("1")
+                      ? QStringLiteral("1")
+                      : QStringLiteral("0"));
             break;
         }
         merge(merged, QStringLiteral("airAssist"),

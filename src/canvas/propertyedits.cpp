@@ -328,11 +328,13 @@ void Scene::changeAttributesFromText(QList<QString> names, QList<QString> values
                     command->append(setNodeAttribute(node, name, stored));
             }
             view->camdListAppend(command);
-        } else if (name == QLatin1String(NativeAttribute::AirAssist)
-                   || name == QLatin1String(NativeAttribute::LaserMode)) {
+        } else if (name == QLatin1String(NativeAttribute::AirAssist) || name == QLatin1String(NativeAttribute::LaserMode)
+                   || name == QLatin1String(NativeAttribute::FillAndCut)) {
             const QStringList allowed = name == QLatin1String(NativeAttribute::AirAssist)
                 ? QStringList{QLatin1String(AirAssistOn), QLatin1String(AirAssistOff)}
-                : QStringList{QLatin1String(LaserModeConstant), QLatin1String(LaserModeDynamic)};
+                : name == QLatin1String(NativeAttribute::LaserMode)
+                ? QStringList{QLatin1String(LaserModeConstant), QLatin1String(LaserModeDynamic)}
+                : QStringList{QStringLiteral("0"), QStringLiteral("1")};
             if (!allowed.contains(value))
                 continue;
             auto *command = new AttributeUndo(this);

@@ -29,6 +29,8 @@ inline constexpr const char ImageMaxPower[] = "lumacraft:imageMaxPower";
 // "on" or "off": air assist (M8/M9) around the item's moves; absent leaves the
 // air as jobs always had it.
 inline constexpr const char AirAssist[] = "lumacraft:airAssist";
+// "1": a filled item is engraved and then cut along its outline.
+inline constexpr const char FillAndCut[] = "lumacraft:fillAndCut";
 // "M3" (constant power) or "M4" (dynamic power, the default) for the item.
 inline constexpr const char LaserMode[] = "lumacraft:laserMode";
 // Text layout uses a differently capitalised prefix; files depend on it.

@@ -761,16 +761,8 @@ bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<
     }
     clipped = clipped || hasClipPath(element);
 
-    bool hasFill = false;
-    const QString fill = effectiveFill(element, inheritedFill, &hasFill);
-    if (hasFill && fill == QLatin1String("none") && !isContainer(element)) {
-        // Neither filled nor stroked: drawn nowhere, burned nowhere.
-        const QString stroke = inheritedPresentationValue(element, QStringLiteral("stroke"), QStringLiteral("none"));
-        if (stroke == QLatin1String("none") || stroke.isEmpty()) {
-            if (removeFrom(element, parent))
-                return true;
-            return false;
-        }
+    // The element's outline, to be cut with its parameters.
+    auto takeOutline = [&]() {
         power.append(numberOr(element, NativeAttribute::ScanPower, 100));
         outlineChoices.append(machineChoiceOf(element));
         speed.append(numberOr(element, NativeAttribute::ScanSpeed, 100));
@@ -785,12 +777,29 @@ bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<
             jobReport.count(QStringLiteral("clip-path on a cut outline (cut whole)"));
         if (askedPasses(element) > MaxOutlinePasses)
             jobReport.count(QStringLiteral("more than %1 passes on an outline (cut %1 times)").arg(MaxOutlinePasses));
+    };
+
+    bool hasFill = false;
+    const QString fill = effectiveFill(element, inheritedFill, &hasFill);
+    if (hasFill && fill == QLatin1String("none") && !isContainer(element)) {
+        // Neither filled nor stroked: drawn nowhere, burned nowhere.
+        const QString stroke = inheritedPresentationValue(element, QStringLiteral("stroke"), QStringLiteral("none"));
+        if (stroke == QLatin1String("none") || stroke.isEmpty()) {
+            if (removeFrom(element, parent))
+                return true;
+            return false;
+        }
+        takeOutline();
         if (removeFrom(element, parent))
             return true;
         // The root is kept: its children are still looked at.
     } else if (hasFill && fill != QLatin1String("none") && !isContainer(element)) {
         addParameterOnce(paintParameterList, groupChoices, paintParameterOf(element), machineChoiceOf(element));
         jobReport.burns(engravedExtent(element, ancestors));
+        // Fill and cut: engraved with its group (all engraving comes first in
+        // the job) and cut along its outline among the other cuts, inner first.
+        if (element.attribute(QString::fromLatin1(NativeAttribute::FillAndCut)) == QLatin1String("1"))
+            takeOutline();
         // Only shapes are clipped; text is engraved (and shown) whole.
         if (clipped && element.tagName() == QLatin1String("text"))
             jobReport.count(QStringLiteral("clip-path on text (engraved whole)"));

@@ -351,7 +351,7 @@ QGroupBox *ItemProperty::buildPrintGroup()
     group->setObjectName(QLatin1String(ON::PrintGroup));
     engraveModeList = new QComboBox(group);
     engraveModeList->setObjectName(QLatin1String(ON::EngraveModeList));
-    engraveModeList->addItems({tr("边缘"), tr("填充")});
+    engraveModeList->addItems({tr("边缘"), tr("填充"), tr("填充并切割")});
     engraveModeList->setMinimumHeight(30);
     guardWheel(engraveModeList);
     connect(engraveModeList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -729,8 +729,18 @@ void ItemProperty::imageProccssingComboChanged(int index)
 
 void ItemProperty::printModeComboChanged(int index)
 {
-    if (index == 0 || index == 1)
-        sendSecenItem(QStringLiteral("fill"), index == 0 ? QStringLiteral("none") : QStringLiteral("#80000000"));
+    const QString fill = index == 0 ? QStringLiteral("none") : QStringLiteral("#80000000");
+    if (index == 2) {
+        sendSecenItemList({QStringLiteral("fill"), QLatin1String(NativeAttribute::FillAndCut)},
+                          {fill, QStringLiteral("1")});
+        shownFillAndCut = true;
+    } else if ((index == 0 || index == 1) && shownFillAndCut) {
+        sendSecenItemList({QStringLiteral("fill"), QLatin1String(NativeAttribute::FillAndCut)},
+                          {fill, QStringLiteral("0")});
+        shownFillAndCut = false;
+    } else if (index == 0 || index == 1) {
+        sendSecenItem(QStringLiteral("fill"), fill);
+    }
 }
 
 void ItemProperty::scanAngleChanged(double value)
@@ -852,6 +862,7 @@ void ItemProperty::setSelectItemParms(const QMap<QString, QString> &atts, const 
     setSpinBoxRectF(bound);
     characterGroup->hide();
     imageGroup->hide();
+    shownFillAndCut = false;
     for (auto it = atts.constBegin(); it != atts.constEnd(); ++it) {
         const QString &key = it.key();
         const QString &value = it.value();
@@ -861,6 +872,13 @@ void ItemProperty::setSelectItemParms(const QMap<QString, QString> &atts, const 
         const bool isNumber = finiteNumber(value, &v);
         if (key == QLatin1String("fill")) {
             setBlocked(engraveModeList, value == QLatin1String("none") ? 0 : 1);
+            shownFillAndCut = false;
+        } else if (key == QLatin1String("fillAndCut")) {
+            // Read after "fill" (keys come in order): a filled item that is cut too.
+            if (value == QLatin1String("1") && engraveModeList->currentIndex() == 1) {
+                setBlocked(engraveModeList, 2);
+                shownFillAndCut = true;
+            }
         } else if (key == QLatin1String("textFamily")) {
             const QSignalBlocker blocker(fontList);
             fontList->setCurrentFont(QFont(value));

@@ -153,6 +153,8 @@ private:
     QDoubleSpinBox *maxPowerSpin = nullptr;
     QCheckBox *airAssistBox = nullptr;
     QComboBox *laserModeList = nullptr;
+    // The selection shown is engraved and cut: leaving that mode clears it.
+    bool shownFillAndCut = false;
     QComboBox *engraveModeList = nullptr;
     QDoubleSpinBox *passesSpin = nullptr;
     QPushButton *advancedButton = nullptr;

@@ -650,6 +650,63 @@ private slots:
         QCOMPARE(machineWords(run.records), (QStringList{"M4", "M8", "M4", "M8", "M8", "move", "M9", "M9", "move"}));
     }
 
+
+    // ---- Fill and cut ----
+    void fillAndCutEngravesThenCutsInnerFirst_data()
+    {
+        QTest::addColumn<QString>("outerMode");
+        QTest::addColumn<QString>("innerMode");
+        QTest::addColumn<int>("cuts"); // outlines cut
+        QTest::newRow("both engraved and cut") << "1" << "1" << 2;
+        QTest::newRow("outer only engraved") << "0" << "1" << 1;
+        QTest::newRow("neither cut") << "0" << "0" << 0;
+    }
+
+    void fillAndCutEngravesThenCutsInnerFirst()
+    {
+        QFETCH(QString, outerMode);
+        QFETCH(QString, innerMode);
+        QFETCH(int, cuts);
+        JobRun run;
+        // Outer 40 x 40 mm at (10, 10), inner 8 x 8 mm at (20, 20); inner last
+        // in the file, so only the ordering puts its cut first.
+        QCOMPARE(run.make(design(QStringLiteral("<rect x=\"125\" y=\"125\" width=\"500\" height=\"500\" "
+                                                "style=\"fill:#000\" %1 lumacraft:fillAndCut=\"%2\"/>\n"
+                                                "<rect x=\"250\" y=\"250\" width=\"100\" height=\"100\" "
+                                                "style=\"fill:#000\" %1 lumacraft:fillAndCut=\"%3\"/>\n")
+                                     .arg(parameters(), outerMode, innerMode))),
+                 QString());
+        const ScriboTest::BurnTrace trace = ScriboTest::traceJobText(lines(run.records));
+        // Engraving (relative rows) comes first, every cut (absolute) after it.
+        int firstCut = -1;
+        for (int i = 0; i < trace.burned.size(); ++i) {
+            if (!trace.burned.at(i).relative && firstCut < 0)
+                firstCut = i;
+            if (firstCut >= 0)
+                QVERIFY2(!trace.burned.at(i).relative, "engraving after a cut");
+        }
+        QVERIFY(trace.burned.value(0).relative);
+        if (cuts == 0) {
+            QCOMPARE(firstCut, -1);
+            return;
+        }
+        QVERIFY(firstCut > 0);
+        const QList<ScriboTest::BurnSegment> cutSegments = trace.burned.mid(firstCut);
+        // The first outline cut is the inner square, whatever the file order.
+        const QRectF inner(20, 20, 8, 8);
+        double length = 0;
+        QRectF all;
+        for (int i = 0; i < cutSegments.size(); ++i) {
+            const QLineF &line = cutSegments.at(i).line;
+            length += line.length();
+            all |= QRectF(line.p1(), line.p2()).normalized();
+            if (length <= 32 + 1e-6)
+                QVERIFY(inner.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(QRectF(line.p1(), line.p2()).normalized()));
+        }
+        QCOMPARE(length, cuts == 2 ? 32.0 + 160.0 : 32.0);
+        QCOMPARE(all, cuts == 2 ? QRectF(10, 10, 40, 40) : inner);
+    }
+
     // ---- Picture modes ----
     void dithersBurnAtTheLineSpacing_data()
     {

@@ -215,6 +215,7 @@ private slots:
         QTest::newRow("constant power") << "laserMode" << "1" << "lumacraft:laserMode=M3";
         QTest::newRow("dynamic power") << "laserMode" << "0" << "lumacraft:laserMode=M4";
         QTest::newRow("filling") << "mode" << "1" << "fill=#80000000";
+        QTest::newRow("fill and cut") << "mode" << "2" << "fill=#80000000 lumacraft:fillAndCut=1";
         QTest::newRow("passes") << "passes" << "3" << "lumacraft:scanTimes=3";
         QTest::newRow("power") << "power" << "55" << "lumacraft:scanPower=55";
         QTest::newRow("speed") << "speed" << "45" << "lumacraft:scanSpeed=45";
@@ -384,6 +385,19 @@ private slots:
                                   QRectF(0, 0, 10, 10));
         QVERIFY(!find<QCheckBox>(ON::AirAssistBox)->isChecked());
         QCOMPARE(list(ON::LaserModeList)->currentIndex(), 0);
+
+        // Fill and cut shows as the third mode; leaving it clears it in the
+        // same edit, other selections change the fill only.
+        panel->setSelectItemParms({{"fill", "#000"}, {"fillAndCut", "1"}}, QRectF(0, 0, 10, 10));
+        QCOMPARE(list(ON::EngraveModeList)->currentIndex(), 2);
+        list(ON::EngraveModeList)->setCurrentIndex(1);
+        QCOMPARE(onlyEdit(), QStringLiteral("fill=#80000000 lumacraft:fillAndCut=0"));
+        host.itemEdits.clear();
+        panel->setSelectItemParms({{"fill", "none"}, {"fillAndCut", "1"}}, QRectF(0, 0, 10, 10));
+        QCOMPARE(list(ON::EngraveModeList)->currentIndex(), 0);
+        list(ON::EngraveModeList)->setCurrentIndex(1);
+        QCOMPARE(onlyEdit(), QStringLiteral("fill=#80000000"));
+        host.itemEdits.clear();
         panel->setSelectItemParms({{"image", "sepia"}, {"alignment", "AlignJustify"}, {"scanPower", "nan"},
                                    {"scanSpeed", ""}, {"scanTimes", "1e308"}},
                                   QRectF(0, 0, 10, 10));
