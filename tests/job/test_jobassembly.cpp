@@ -701,7 +701,8 @@ private slots:
             length += line.length();
             all |= QRectF(line.p1(), line.p2()).normalized();
             if (length <= 32 + 1e-6)
-                QVERIFY(inner.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(QRectF(line.p1(), line.p2()).normalized()));
+                QVERIFY(inner.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(line.p1())
+                        && inner.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(line.p2()));
         }
         QCOMPARE(length, cuts == 2 ? 32.0 + 160.0 : 32.0);
         QCOMPARE(all, cuts == 2 ? QRectF(10, 10, 40, 40) : inner);
