@@ -4,6 +4,7 @@
 #include "gcode/bitmaptrace.h"
 #include "gcode/rasteremit.h"
 #include "gcode/rasterimage.h"
+#include "gcode/picturemodes.h"
 #include "gcode/rastermatrix.h"
 
 #include <QBuffer>
@@ -102,6 +103,52 @@ void BM_Prepare(benchmark::State &state)
 BENCHMARK_TEMPLATE(BM_Prepare, garyBase64)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Prepare, bwBase64)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Prepare, halftoneBase64)->Unit(benchmark::kMillisecond);
+
+// The dithers on the 1000 px photo, and how that compares with sending the
+// job: the dithered picture's rows (0.1 mm spacing) are emitted once and their
+// text length is divided by what the serial link carries (115 200 baud, 8N1:
+// 11 520 characters a second). send_ratio is sending time over preparation time.
+void BM_PrepareDither(benchmark::State &state)
+{
+    const PictureMode mode = PictureMode(state.range(0));
+    const QString uri = photoDataUri();
+    QString prepared;
+    for (auto _ : state) {
+        QString text = uri;
+        prepared = preparePictureBase64(text, 1000, 1000, mode, PictureTone());
+        benchmark::DoNotOptimize(prepared);
+    }
+    const QImage picture = QImage::fromData(QByteArray::fromBase64(prepared.toLatin1()), "png");
+    qint64 characters = 0;
+    for (const GCodeBuffer &record :
+         image2GcodeBufferIncrement(picture, 0.1f, 2.0, QStringLiteral("bw"), 3000, 1000, 0, 0, 1))
+        characters += gcodeBuffer2Str(record).size();
+    const double sendSeconds = double(characters) / 11520.0;
+    state.SetItemsProcessed(state.iterations() * 1000 * 1000);
+    state.counters["job_characters"] = double(characters);
+    state.counters["send_seconds"] = sendSeconds;
+    state.counters["send_ratio"] =
+        benchmark::Counter(sendSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PrepareDither)
+    ->ArgName("mode")
+    ->Arg(int(PictureMode::FloydSteinberg))
+    ->Arg(int(PictureMode::JarvisJudiceNinke))
+    ->Arg(int(PictureMode::Stucki))
+    ->Arg(int(PictureMode::Atkinson))
+    ->Arg(int(PictureMode::Sierra))
+    ->Arg(int(PictureMode::Bayer))
+    ->Unit(benchmark::kMillisecond);
+
+// The dither step alone, on the grey matrix.
+void BM_ErrorDiffusion(benchmark::State &state)
+{
+    const cv::Mat grey = imageToGreyMatrix(photo().scaled(1000, 1000));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(errorDiffusion(grey, DiffusionKernel(state.range(0))));
+    state.SetItemsProcessed(state.iterations() * qint64(grey.total()));
+}
+BENCHMARK(BM_ErrorDiffusion)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BM_Rotate(benchmark::State &state)
 {

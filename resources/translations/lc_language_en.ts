@@ -124,6 +124,110 @@
         <translation>Image mode:</translation>
     </message>
     <message>
+        <source>抖动 (Floyd-Steinberg)</source>
+        <translation>Dither (Floyd-Steinberg)</translation>
+    </message>
+    <message>
+        <source>抖动 (Jarvis-Judice-Ninke)</source>
+        <translation>Dither (Jarvis-Judice-Ninke)</translation>
+    </message>
+    <message>
+        <source>抖动 (Stucki)</source>
+        <translation>Dither (Stucki)</translation>
+    </message>
+    <message>
+        <source>抖动 (Atkinson)</source>
+        <translation>Dither (Atkinson)</translation>
+    </message>
+    <message>
+        <source>抖动 (Sierra)</source>
+        <translation>Dither (Sierra)</translation>
+    </message>
+    <message>
+        <source>有序抖动 (Bayer)</source>
+        <translation>Ordered dither (Bayer)</translation>
+    </message>
+    <message>
+        <source>图像亮度</source>
+        <translation>Picture brightness</translation>
+    </message>
+    <message>
+        <source>图像对比度</source>
+        <translation>Picture contrast</translation>
+    </message>
+    <message>
+        <source>伽马大于1时中间调变亮</source>
+        <translation>A gamma above 1 lightens the mid-tones</translation>
+    </message>
+    <message>
+        <source>灰度雕刻最浅处的功率</source>
+        <translation>Power of the lightest grey in grey engraving</translation>
+    </message>
+    <message>
+        <source>灰度雕刻最深处的功率</source>
+        <translation>Power of the darkest grey in grey engraving</translation>
+    </message>
+    <message>
+        <source>负片</source>
+        <translation>Negative</translation>
+    </message>
+    <message>
+        <source>显示原图</source>
+        <translation>Show original</translation>
+    </message>
+    <message>
+        <source>画布上显示原图而不是将要雕刻的效果</source>
+        <translation>Show the pictures on the canvas as inserted instead of as they will burn</translation>
+    </message>
+    <message>
+        <source>亮度:</source>
+        <translation>Brightness:</translation>
+    </message>
+    <message>
+        <source>对比度:</source>
+        <translation>Contrast:</translation>
+    </message>
+    <message>
+        <source>伽马:</source>
+        <translation>Gamma:</translation>
+    </message>
+    <message>
+        <source>最小功率:</source>
+        <translation>Min power:</translation>
+    </message>
+    <message>
+        <source>最大功率:</source>
+        <translation>Max power:</translation>
+    </message>
+    <message>
+        <source>气泵辅助</source>
+        <translation>Air assist</translation>
+    </message>
+    <message>
+        <source>雕刻此元素时打开气泵 (M8)，之后关闭 (M9)</source>
+        <translation>Air on (M8) while this item burns, off (M9) after it</translation>
+    </message>
+    <message>
+        <source>M4 动态功率</source>
+        <translation>M4 dynamic power</translation>
+    </message>
+    <message>
+        <source>M3 恒定功率</source>
+        <translation>M3 constant power</translation>
+    </message>
+    <message>
+        <source>M4 随速度调整功率，加减速处不会烧深；M3 始终保持功率</source>
+        <translation>M4 scales the power with the speed, so corners and row ends do not burn deeper; M3 keeps the power constant</translation>
+    </message>
+    <message>
+        <source>激光模式:</source>
+        <translation>Laser mode:</translation>
+    </message>
+    <message>
+        <source>填充并切割</source>
+        <translation>Fill and cut</translation>
+    </message>
+    <message>
         <source>填充</source>
         <translation>Filling</translation>
     </message>

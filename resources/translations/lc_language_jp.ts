@@ -124,6 +124,110 @@
         <translation>画像モード:</translation>
     </message>
     <message>
+        <source>抖动 (Floyd-Steinberg)</source>
+        <translation>ディザ (Floyd-Steinberg)</translation>
+    </message>
+    <message>
+        <source>抖动 (Jarvis-Judice-Ninke)</source>
+        <translation>ディザ (Jarvis-Judice-Ninke)</translation>
+    </message>
+    <message>
+        <source>抖动 (Stucki)</source>
+        <translation>ディザ (Stucki)</translation>
+    </message>
+    <message>
+        <source>抖动 (Atkinson)</source>
+        <translation>ディザ (Atkinson)</translation>
+    </message>
+    <message>
+        <source>抖动 (Sierra)</source>
+        <translation>ディザ (Sierra)</translation>
+    </message>
+    <message>
+        <source>有序抖动 (Bayer)</source>
+        <translation>組織的ディザ (Bayer)</translation>
+    </message>
+    <message>
+        <source>图像亮度</source>
+        <translation>画像の明るさ</translation>
+    </message>
+    <message>
+        <source>图像对比度</source>
+        <translation>画像のコントラスト</translation>
+    </message>
+    <message>
+        <source>伽马大于1时中间调变亮</source>
+        <translation>ガンマが1より大きいと中間調が明るくなります</translation>
+    </message>
+    <message>
+        <source>灰度雕刻最浅处的功率</source>
+        <translation>グレー彫刻で最も明るいグレーの出力</translation>
+    </message>
+    <message>
+        <source>灰度雕刻最深处的功率</source>
+        <translation>グレー彫刻で最も暗いグレーの出力</translation>
+    </message>
+    <message>
+        <source>负片</source>
+        <translation>ネガ</translation>
+    </message>
+    <message>
+        <source>显示原图</source>
+        <translation>元の画像を表示</translation>
+    </message>
+    <message>
+        <source>画布上显示原图而不是将要雕刻的效果</source>
+        <translation>キャンバスに彫刻される様子ではなく元の画像を表示します</translation>
+    </message>
+    <message>
+        <source>亮度:</source>
+        <translation>明るさ:</translation>
+    </message>
+    <message>
+        <source>对比度:</source>
+        <translation>コントラスト:</translation>
+    </message>
+    <message>
+        <source>伽马:</source>
+        <translation>ガンマ:</translation>
+    </message>
+    <message>
+        <source>最小功率:</source>
+        <translation>最小出力:</translation>
+    </message>
+    <message>
+        <source>最大功率:</source>
+        <translation>最大出力:</translation>
+    </message>
+    <message>
+        <source>气泵辅助</source>
+        <translation>エアアシスト</translation>
+    </message>
+    <message>
+        <source>雕刻此元素时打开气泵 (M8)，之后关闭 (M9)</source>
+        <translation>この要素の加工中はエアをオン (M8)、終了後にオフ (M9)</translation>
+    </message>
+    <message>
+        <source>M4 动态功率</source>
+        <translation>M4 ダイナミック出力</translation>
+    </message>
+    <message>
+        <source>M3 恒定功率</source>
+        <translation>M3 一定出力</translation>
+    </message>
+    <message>
+        <source>M4 随速度调整功率，加减速处不会烧深；M3 始终保持功率</source>
+        <translation>M4 は速度に合わせて出力を調整し、加減速部分が深く焼けません。M3 は出力を一定に保ちます</translation>
+    </message>
+    <message>
+        <source>激光模式:</source>
+        <translation>レーザーモード:</translation>
+    </message>
+    <message>
+        <source>填充并切割</source>
+        <translation>塗りつぶし後にカット</translation>
+    </message>
+    <message>
         <source>填充</source>
         <translation>塗りつぶし</translation>
     </message>

@@ -124,6 +124,110 @@
         <translation>이미지 모드:</translation>
     </message>
     <message>
+        <source>抖动 (Floyd-Steinberg)</source>
+        <translation>디더링 (Floyd-Steinberg)</translation>
+    </message>
+    <message>
+        <source>抖动 (Jarvis-Judice-Ninke)</source>
+        <translation>디더링 (Jarvis-Judice-Ninke)</translation>
+    </message>
+    <message>
+        <source>抖动 (Stucki)</source>
+        <translation>디더링 (Stucki)</translation>
+    </message>
+    <message>
+        <source>抖动 (Atkinson)</source>
+        <translation>디더링 (Atkinson)</translation>
+    </message>
+    <message>
+        <source>抖动 (Sierra)</source>
+        <translation>디더링 (Sierra)</translation>
+    </message>
+    <message>
+        <source>有序抖动 (Bayer)</source>
+        <translation>순서 디더링 (Bayer)</translation>
+    </message>
+    <message>
+        <source>图像亮度</source>
+        <translation>이미지 밝기</translation>
+    </message>
+    <message>
+        <source>图像对比度</source>
+        <translation>이미지 대비</translation>
+    </message>
+    <message>
+        <source>伽马大于1时中间调变亮</source>
+        <translation>감마가 1보다 크면 중간 톤이 밝아집니다</translation>
+    </message>
+    <message>
+        <source>灰度雕刻最浅处的功率</source>
+        <translation>회색 조각에서 가장 밝은 회색의 출력</translation>
+    </message>
+    <message>
+        <source>灰度雕刻最深处的功率</source>
+        <translation>회색 조각에서 가장 어두운 회색의 출력</translation>
+    </message>
+    <message>
+        <source>负片</source>
+        <translation>네거티브</translation>
+    </message>
+    <message>
+        <source>显示原图</source>
+        <translation>원본 보기</translation>
+    </message>
+    <message>
+        <source>画布上显示原图而不是将要雕刻的效果</source>
+        <translation>캔버스에 조각될 모습 대신 원본 이미지를 표시합니다</translation>
+    </message>
+    <message>
+        <source>亮度:</source>
+        <translation>밝기:</translation>
+    </message>
+    <message>
+        <source>对比度:</source>
+        <translation>대비:</translation>
+    </message>
+    <message>
+        <source>伽马:</source>
+        <translation>감마:</translation>
+    </message>
+    <message>
+        <source>最小功率:</source>
+        <translation>최소 출력:</translation>
+    </message>
+    <message>
+        <source>最大功率:</source>
+        <translation>최대 출력:</translation>
+    </message>
+    <message>
+        <source>气泵辅助</source>
+        <translation>에어 어시스트</translation>
+    </message>
+    <message>
+        <source>雕刻此元素时打开气泵 (M8)，之后关闭 (M9)</source>
+        <translation>이 항목을 가공하는 동안 에어를 켜고 (M8) 끝나면 끕니다 (M9)</translation>
+    </message>
+    <message>
+        <source>M4 动态功率</source>
+        <translation>M4 동적 출력</translation>
+    </message>
+    <message>
+        <source>M3 恒定功率</source>
+        <translation>M3 고정 출력</translation>
+    </message>
+    <message>
+        <source>M4 随速度调整功率，加减速处不会烧深；M3 始终保持功率</source>
+        <translation>M4는 속도에 따라 출력을 조절하여 가감속 구간이 더 깊게 타지 않습니다. M3는 출력을 일정하게 유지합니다</translation>
+    </message>
+    <message>
+        <source>激光模式:</source>
+        <translation>레이저 모드:</translation>
+    </message>
+    <message>
+        <source>填充并切割</source>
+        <translation>채우기 후 자르기</translation>
+    </message>
+    <message>
         <source>填充</source>
         <translation>채우기</translation>
     </message>

@@ -7,6 +7,7 @@
 
 #include "canvas/designview.h"
 #include "canvas/domtreeview.h"
+#include "canvas/graphicsimageitem.h"
 #include "canvas/scene.h"
 #include "canvas/undo.h"
 #include "common/appversion.h"
@@ -253,6 +254,13 @@ void MainWindow::createDocks()
 }
 
 // ---- Relays ----
+
+void MainWindow::showOriginalPictures(bool original)
+{
+    GraphicsImageItem::showOriginal = original;
+    if (canvasView)
+        canvasView->viewport()->update();
+}
 
 void MainWindow::setSceneBound(double widthMm, double heightMm)
 {

@@ -80,6 +80,7 @@ public:
     bool sendLowerGcode() override;
     bool sendLowerFrame() override;
     bool svgClicked(const QString &path) override;
+    void showOriginalPictures(bool original) override;
 
     // ---- File commands ----
     // Opens or adds each file by its kind; one message names those that

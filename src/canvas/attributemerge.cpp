@@ -74,7 +74,9 @@ QMap<QString, QString> getAttritubeValue(const QList<QGraphicsItem *> &items)
     static const QStringList keys = {
         "fill", "textFamily", "textSize", "rotation", "word", "image", "lineSpacing", "wordSpacing",
         "alignment", "textDirection", "scanPower", "scanSpeed", "scanTimes", "scanBuffer", "scanAccuracy",
-        "scanAngle", "scanError", "XMotorMovementError", "YMotorMovementError"};
+        "scanAngle", "scanError", "XMotorMovementError", "YMotorMovementError", "airAssist", "laserMode",
+        "fillAndCut", "imageBrightness", "imageContrast", "imageGamma", "imageNegative", "imageMinPower",
+        "imageMaxPower"};
     QMap<QString, QString> merged;
     for (const QString &key : keys)
         merged.insert(key, QString());
@@ -121,11 +123,26 @@ QMap<QString, QString> getAttritubeValue(const QList<QGraphicsItem *> &items)
         }
         case NodeType::Image:
             merge(merged, QStringLiteral("image"), node->domElem().attribute(QLatin1String(NativeAttribute::Image)));
+            // Absent tone values show as their neutral values.
+            for (const QString &attribute : pictureToneAttributes()) {
+                const QString key = attribute.mid(attribute.indexOf(QLatin1Char(':')) + 1);
+                static const QMap<QString, QString> neutral = {{"imageGamma", "1"}, {"imageMaxPower", "100"}};
+                const QString own = node->domElem().attribute(attribute);
+                merge(merged, key, own.isEmpty() ? neutral.value(key, QStringLiteral("0")) : own);
+            }
             break;
         default:
             merge(merged, QStringLiteral("fill"), resolvedFill(node));
+            merge(merged, QStringLiteral("fillAndCut"),
+                  node->domElem().attribute(QLatin1String(NativeAttribute::FillAndCut)) == QLatin1String("1")
+                      ? QStringLiteral("1")
+                      : QStringLiteral("0"));
             break;
         }
+        merge(merged, QStringLiteral("airAssist"),
+              node->domElem().attribute(QLatin1String(NativeAttribute::AirAssist), QStringLiteral("default")));
+        merge(merged, QStringLiteral("laserMode"),
+              node->domElem().attribute(QLatin1String(NativeAttribute::LaserMode), QLatin1String(LaserModeDynamic)));
         const PrintParameters &p = node->printParameters();
         merged[QStringLiteral("scanPower")] = number(p.scanPower);
         merged[QStringLiteral("scanSpeed")] = number(p.scanSpeed);

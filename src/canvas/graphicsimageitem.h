@@ -26,6 +26,12 @@ public:
     QPainterPath traceOutline;
     GraphicsGroupItem *ownerGroup = nullptr;
 
+    // Every picture is drawn as it will burn in its picture mode, unless this
+    // asks for the pictures as they were inserted.
+    static bool showOriginal;
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
 signals:
     void rightSelected(QGraphicsItem *item);
     void leftSelected(QGraphicsItem *item);
@@ -36,4 +42,9 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    // The picture as it burns, made again when the choices it was made from change.
+    QPixmap burned;
+    QString burnedFrom;
 };

@@ -307,6 +307,43 @@ void Scene::changeAttributesFromText(QList<QString> names, QList<QString> values
                     command->append(setNodeAttribute(node, name, value.trimmed()));
             }
             view->camdListAppend(command);
+        } else if (pictureToneAttributes().contains(name)) {
+            // Tone numbers, or "1" / "0" for the negative; pictures only.
+            QString stored;
+            double v = 0;
+            if (name == QLatin1String(NativeAttribute::ImageNegative)) {
+                if (value != QLatin1String("1") && value != QLatin1String("0"))
+                    continue;
+                stored = value;
+            } else if (readNumber(value, &v)) {
+                stored = QString::number(v, 'g', 10);
+            } else {
+                qWarning() << "picture tone refused:" << name << value;
+                continue;
+            }
+            auto *command = new AttributeUndo(this);
+            for (QGraphicsItem *item : items) {
+                Node *node = itemNode(item);
+                if (node && node->nodeType() == NodeType::Image)
+                    command->append(setNodeAttribute(node, name, stored));
+            }
+            view->camdListAppend(command);
+        } else if (name == QLatin1String(NativeAttribute::AirAssist) || name == QLatin1String(NativeAttribute::LaserMode)
+                   || name == QLatin1String(NativeAttribute::FillAndCut)) {
+            const QStringList allowed = name == QLatin1String(NativeAttribute::AirAssist)
+                ? QStringList{QLatin1String(AirAssistOn), QLatin1String(AirAssistOff)}
+                : name == QLatin1String(NativeAttribute::LaserMode)
+                ? QStringList{QLatin1String(LaserModeConstant), QLatin1String(LaserModeDynamic)}
+                : QStringList{QStringLiteral("0"), QStringLiteral("1")};
+            if (!allowed.contains(value))
+                continue;
+            auto *command = new AttributeUndo(this);
+            for (QGraphicsItem *item : items) {
+                Node *node = itemNode(item);
+                if (node)
+                    command->append(setNodeAttribute(node, name, value));
+            }
+            view->camdListAppend(command);
         } else if (printParameterKeys().contains(name)) {
             double v = 0;
             if (!readNumber(value, &v)) {

@@ -191,3 +191,26 @@ void writeMissingDefaults(const QDomElement &root, const DefaultParameters &defa
             pending.push_back(child);
     }
 }
+
+const QStringList &imageModes()
+{
+    static const QStringList modes = {
+        QLatin1String(ImageModeBlackWhite), QLatin1String(ImageModeHalftone), QLatin1String(ImageModeGray),
+        QLatin1String(ImageModeFloydSteinberg), QLatin1String(ImageModeJarvis), QLatin1String(ImageModeStucki),
+        QLatin1String(ImageModeAtkinson),   QLatin1String(ImageModeSierra), QLatin1String(ImageModeBayer)};
+    return modes;
+}
+
+bool isDitherImageMode(const QString &mode)
+{
+    return imageModes().indexOf(mode) >= 3;
+}
+
+const QStringList &pictureToneAttributes()
+{
+    static const QStringList names = {
+        QLatin1String(NativeAttribute::ImageBrightness), QLatin1String(NativeAttribute::ImageContrast),
+        QLatin1String(NativeAttribute::ImageGamma),      QLatin1String(NativeAttribute::ImageNegative),
+        QLatin1String(NativeAttribute::ImageMinPower),   QLatin1String(NativeAttribute::ImageMaxPower)};
+    return names;
+}

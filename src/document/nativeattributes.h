@@ -19,6 +19,20 @@ inline constexpr const char XMotorMovementError[] = "lumacraft:XMotorMovementErr
 inline constexpr const char YMotorMovementError[] = "lumacraft:YMotorMovementError";
 inline constexpr const char Image[] = "lumacraft:image";
 inline constexpr const char Label[] = "lumacraft:label";
+// Picture tone and grey power range (see PictureTone); absent means neutral.
+inline constexpr const char ImageBrightness[] = "lumacraft:imageBrightness";
+inline constexpr const char ImageContrast[] = "lumacraft:imageContrast";
+inline constexpr const char ImageGamma[] = "lumacraft:imageGamma";
+inline constexpr const char ImageNegative[] = "lumacraft:imageNegative";
+inline constexpr const char ImageMinPower[] = "lumacraft:imageMinPower";
+inline constexpr const char ImageMaxPower[] = "lumacraft:imageMaxPower";
+// "on" or "off": air assist (M8/M9) around the item's moves; absent leaves the
+// air as jobs always had it.
+inline constexpr const char AirAssist[] = "lumacraft:airAssist";
+// "1": a filled item is engraved and then cut along its outline.
+inline constexpr const char FillAndCut[] = "lumacraft:fillAndCut";
+// "M3" (constant power) or "M4" (dynamic power, the default) for the item.
+inline constexpr const char LaserMode[] = "lumacraft:laserMode";
 // Text layout uses a differently capitalised prefix; files depend on it.
 inline constexpr const char TextDirection[] = "lumaCraft:TextDirection";
 inline constexpr const char Alignment[] = "lumaCraft:Alignment";
@@ -90,6 +104,24 @@ QString textDirectionToAttribute(TextDirection direction);
 inline constexpr const char ImageModeBlackWhite[] = "bw";
 inline constexpr const char ImageModeGray[] = "gray";
 inline constexpr const char ImageModeHalftone[] = "halftone";
+inline constexpr const char ImageModeFloydSteinberg[] = "floyd";
+inline constexpr const char ImageModeJarvis[] = "jarvis";
+inline constexpr const char ImageModeStucki[] = "stucki";
+inline constexpr const char ImageModeAtkinson[] = "atkinson";
+inline constexpr const char ImageModeSierra[] = "sierra";
+inline constexpr const char ImageModeBayer[] = "bayer";
+// The picture tone attributes (ImageBrightness ... ImageMaxPower).
+const QStringList &pictureToneAttributes();
+// Every image mode, in the order the item panel offers them.
+const QStringList &imageModes();
+// Whether the mode spreads the picture into burn dots at the line spacing
+// (the dithers), so it is prepared at the item's raster resolution.
+bool isDitherImageMode(const QString &mode);
+
+inline constexpr const char AirAssistOn[] = "on";
+inline constexpr const char AirAssistOff[] = "off";
+inline constexpr const char LaserModeConstant[] = "M3";
+inline constexpr const char LaserModeDynamic[] = "M4";
 
 // Elements that carry print parameters of their own: the shapes, pictures and
 // text (with its spans).

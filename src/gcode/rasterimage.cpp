@@ -1,4 +1,5 @@
 #include "gcode/rasterimage.h"
+#include "gcode/picturemodes.h"
 #include "gcode/rastermatrix.h"
 
 #include <QByteArray>
@@ -83,9 +84,7 @@ cv::Mat greyOfMatrix(const cv::Mat &mat)
     return grey;
 }
 
-enum class Preparation { Grey, BlackWhite, Halftone };
-
-QString prepareBase64(QString &dataUri, double width, double height, Preparation preparation)
+QString prepareBase64(QString &dataUri, double width, double height, PictureMode mode, const PictureTone &tone = {})
 {
     const int comma = dataUri.indexOf(QLatin1Char(','));
     if (comma > 0)
@@ -110,21 +109,43 @@ QString prepareBase64(QString &dataUri, double width, double height, Preparation
         return {};
     }
     const QImage scaled = picture.scaled(int(columns), int(rows), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    const cv::Mat grey = imageToGreyMatrix(scaled);
+    cv::Mat grey = imageToGreyMatrix(scaled);
     if (grey.empty())
         return {};
 
     cv::Mat prepared;
     try {
-        switch (preparation) {
-        case Preparation::Grey:
+        if (tone.adjustsTone())
+            adjustTone(grey, tone);
+        switch (mode) {
+        case PictureMode::Grey:
             prepared = grey;
+            if (tone.mapsPower())
+                mapGreyToPowerRange(prepared, tone.minPower, tone.maxPower);
             break;
-        case Preparation::BlackWhite:
+        case PictureMode::BlackWhite:
             cv::threshold(grey, prepared, 128, 255, cv::THRESH_BINARY);
             break;
-        case Preparation::Halftone:
+        case PictureMode::Halftone:
             halftone(grey, prepared, 3);
+            break;
+        case PictureMode::FloydSteinberg:
+            prepared = errorDiffusion(grey, DiffusionKernel::FloydSteinberg);
+            break;
+        case PictureMode::JarvisJudiceNinke:
+            prepared = errorDiffusion(grey, DiffusionKernel::JarvisJudiceNinke);
+            break;
+        case PictureMode::Stucki:
+            prepared = errorDiffusion(grey, DiffusionKernel::Stucki);
+            break;
+        case PictureMode::Atkinson:
+            prepared = errorDiffusion(grey, DiffusionKernel::Atkinson);
+            break;
+        case PictureMode::Sierra:
+            prepared = errorDiffusion(grey, DiffusionKernel::Sierra);
+            break;
+        case PictureMode::Bayer:
+            prepared = bayerDither(grey);
             break;
         }
     } catch (const cv::Exception &error) {
@@ -413,15 +434,21 @@ QByteArray imageEncodeBase64(const cv::Mat &mat, const QString &extension)
 
 QString garyBase64(QString &dataUri, double width, double height)
 {
-    return prepareBase64(dataUri, width, height, Preparation::Grey);
+    return prepareBase64(dataUri, width, height, PictureMode::Grey);
 }
 
 QString bwBase64(QString &dataUri, double width, double height)
 {
-    return prepareBase64(dataUri, width, height, Preparation::BlackWhite);
+    return prepareBase64(dataUri, width, height, PictureMode::BlackWhite);
 }
 
 QString halftoneBase64(QString &dataUri, double width, double height)
 {
-    return prepareBase64(dataUri, width, height, Preparation::Halftone);
+    return prepareBase64(dataUri, width, height, PictureMode::Halftone);
+}
+
+QString preparePictureBase64(QString &dataUri, double width, double height, PictureMode mode,
+                             const PictureTone &tone)
+{
+    return prepareBase64(dataUri, width, height, mode, tone);
 }

@@ -11,9 +11,11 @@
 #include "gcode/rasteremit.h"
 #include "gcode/rasterimage.h"
 #include "gcode/vectoremit.h"
+#include "job/pictureburn.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -132,11 +134,16 @@ QString fillPassedOn(const QDomElement &element, const QString &inheritedFill)
     return style.value(QStringLiteral("fill"), inheritedFill);
 }
 
-void addParameterOnce(QList<PaintParameter> &list, const PaintParameter &parameter)
+// Raster groups are told apart by their print parameters and machine choice.
+void addParameterOnce(QList<PaintParameter> &list, QList<MachineChoice> &choices, const PaintParameter &parameter,
+                      const MachineChoice &choice)
 {
-    if (list.contains(parameter))
-        return;
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.at(i) == parameter && choices.at(i) == choice)
+            return;
+    }
     list.append(parameter);
+    choices.append(choice);
     qDebug() << "PaintParameterList" << parameter.scanAccuracy << parameter.scanPower << parameter.scanSpeed;
 }
 
@@ -727,7 +734,7 @@ private:
     // Removes every image and filled element whose print parameters differ
     // from `parameter`; true when `element` itself was removed.
     bool keepRasterGroup(QDomElement element, QDomElement *parent, const PaintParameter &parameter,
-                         const QString &inheritedFill);
+                         const MachineChoice &choice, const QString &inheritedFill);
     // Emits the items in order into the job.
     void emitItems(const SortItemList &list);
     bool abandon(const QString &why)
@@ -743,6 +750,10 @@ private:
     QList<GCodeBuffer> &records = result.records;
     DesignReport &jobReport = result.report;
     QList<PaintParameter> &paintParameterList = result.rasterGroups;
+    // The machine choice of each raster group, beside paintParameterList.
+    QList<MachineChoice> groupChoices;
+    // The machine choice of each outline takeOutlines collects, in its order.
+    QList<MachineChoice> outlineChoices;
 };
 
 bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<QPainterPath> &paths,
@@ -754,7 +765,7 @@ bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<
         return false;
     // Pictures are engraved whatever fill they inherit.
     if (element.tagName() == QLatin1String("image")) {
-        addParameterOnce(paintParameterList, paintParameterOf(element));
+        addParameterOnce(paintParameterList, groupChoices, paintParameterOf(element), machineChoiceOf(element));
         jobReport.burns(engravedExtent(element, ancestors));
         if (clipped || hasClipPath(element))
             jobReport.count(QStringLiteral("clip-path on a picture (engraved whole)"));
@@ -762,17 +773,10 @@ bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<
     }
     clipped = clipped || hasClipPath(element);
 
-    bool hasFill = false;
-    const QString fill = effectiveFill(element, inheritedFill, &hasFill);
-    if (hasFill && fill == QLatin1String("none") && !isContainer(element)) {
-        // Neither filled nor stroked: drawn nowhere, burned nowhere.
-        const QString stroke = inheritedPresentationValue(element, QStringLiteral("stroke"), QStringLiteral("none"));
-        if (stroke == QLatin1String("none") || stroke.isEmpty()) {
-            if (removeFrom(element, parent))
-                return true;
-            return false;
-        }
+    // The element's outline, to be cut with its parameters.
+    auto takeOutline = [&]() {
         power.append(numberOr(element, NativeAttribute::ScanPower, 100));
+        outlineChoices.append(machineChoiceOf(element));
         speed.append(numberOr(element, NativeAttribute::ScanSpeed, 100));
         xError.append(numberOr(element, NativeAttribute::XMotorMovementError, 0.1));
         yError.append(numberOr(element, NativeAttribute::YMotorMovementError, 0.1));
@@ -788,12 +792,29 @@ bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<
             jobReport.count(QStringLiteral("clip-path on a cut outline (cut whole)"));
         if (askedPasses(element) > MaxOutlinePasses)
             jobReport.count(QStringLiteral("more than %1 passes on an outline (cut %1 times)").arg(MaxOutlinePasses));
+    };
+
+    bool hasFill = false;
+    const QString fill = effectiveFill(element, inheritedFill, &hasFill);
+    if (hasFill && fill == QLatin1String("none") && !isContainer(element)) {
+        // Neither filled nor stroked: drawn nowhere, burned nowhere.
+        const QString stroke = inheritedPresentationValue(element, QStringLiteral("stroke"), QStringLiteral("none"));
+        if (stroke == QLatin1String("none") || stroke.isEmpty()) {
+            if (removeFrom(element, parent))
+                return true;
+            return false;
+        }
+        takeOutline();
         if (removeFrom(element, parent))
             return true;
         // The root is kept: its children are still looked at.
     } else if (hasFill && fill != QLatin1String("none") && !isContainer(element)) {
-        addParameterOnce(paintParameterList, paintParameterOf(element));
+        addParameterOnce(paintParameterList, groupChoices, paintParameterOf(element), machineChoiceOf(element));
         jobReport.burns(engravedExtent(element, ancestors));
+        // Fill and cut: engraved with its group (all engraving comes first in
+        // the job) and cut along its outline among the other cuts, inner first.
+        if (element.attribute(QString::fromLatin1(NativeAttribute::FillAndCut)) == QLatin1String("1"))
+            takeOutline();
         // Only shapes are clipped; text is engraved (and shown) whole.
         if (clipped && element.tagName() == QLatin1String("text"))
             jobReport.count(QStringLiteral("clip-path on text (engraved whole)"));
@@ -807,7 +828,7 @@ bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<
 }
 
 bool JobAssembler::keepRasterGroup(QDomElement element, QDomElement *parent, const PaintParameter &parameter,
-                                   const QString &inheritedFill)
+                                   const MachineChoice &choice, const QString &inheritedFill)
 {
     if (element.isNull())
         return false;
@@ -823,11 +844,12 @@ bool JobAssembler::keepRasterGroup(QDomElement element, QDomElement *parent, con
     const QString fill = effectiveFill(element, inheritedFill, &hasFill);
     const bool engraved = element.tagName() == QLatin1String("image")
         || (hasFill && fill != QLatin1String("none") && !isContainer(element));
-    if (engraved && paintParameterOf(element) != parameter && removeFrom(element, parent))
+    if (engraved && (paintParameterOf(element) != parameter || machineChoiceOf(element) != choice)
+        && removeFrom(element, parent))
         return true;
     const QString passedOn = fillPassedOn(element, inheritedFill);
     visitChildren(element, [&](QDomElement &child) {
-        return keepRasterGroup(child, &element, parameter, passedOn);
+        return keepRasterGroup(child, &element, parameter, choice, passedOn);
     });
     return false;
 }
@@ -845,14 +867,39 @@ void JobAssembler::emitItems(const SortItemList &list)
     records.append(record(-1, 4));
     records.append(record(-1, 8));
 
+    // Items without a machine choice are emitted exactly as they always were;
+    // the laser mode word is written only where it changes.
+    double laserMode = 4;
+    // Raster rows switch the air off themselves at every pass (airInRows).
+    auto enter = [&](const MachineChoice &choice, bool airInRows) {
+        const double wanted = choice.laserMode == QLatin1String(LaserModeConstant) ? 3 : 4;
+        if (wanted != laserMode) {
+            records.append(record(-1, wanted));
+            laserMode = wanted;
+        }
+        if (airInRows)
+            return;
+        if (choice.airAssist == QLatin1String(AirAssistOn))
+            records.append(record(-1, 8));
+        else if (choice.airAssist == QLatin1String(AirAssistOff))
+            records.append(record(-1, 9));
+    };
+    auto leave = [&](const MachineChoice &choice) {
+        if (choice.airAssist == QLatin1String(AirAssistOn))
+            records.append(record(-1, 9));
+    };
+
     bool rasterMode = first->isRaster();
     QList<QPainterPath> batch;
+    MachineChoice batchChoice;
     QList<double> power, speed, xError, yError;
     auto emitBatch = [&]() {
         if (batch.isEmpty())
             return;
+        enter(batchChoice, false);
         records.append(path2GcodeBufferIncrement(batch, float(MillimetresPerUnit), settings.paintSpeed,
                                                  settings.paintPower, power, speed, xError, yError));
+        leave(batchChoice);
         batch.clear();
         power.clear();
         speed.clear();
@@ -865,6 +912,10 @@ void JobAssembler::emitItems(const SortItemList &list)
                 records.append(relativeAbsoluteSwitch());
                 rasterMode = false;
             }
+            // One emitter call per run of outlines that ask the same of the machine.
+            if (!batch.isEmpty() && item->machine != batchChoice)
+                emitBatch();
+            batchChoice = item->machine;
             batch.append(item->path);
             power.append(item->scanPower);
             speed.append(item->scanSpeed);
@@ -872,7 +923,18 @@ void JobAssembler::emitItems(const SortItemList &list)
             yError.append(item->yMotorMovementError);
         } else if (item->isRaster()) {
             emitBatch();
-            records.append(item->gcode);
+            enter(item->machine, true);
+            if (item->machine.airAssist == QLatin1String(AirAssistOn)) {
+                // This group keeps the air on through its passes.
+                for (GCodeBuffer buffer : item->gcode) {
+                    if (buffer.m == 9 && buffer.g == -1)
+                        buffer.m = 8;
+                    records.append(buffer);
+                }
+            } else {
+                records.append(item->gcode);
+            }
+            leave(item->machine);
             rasterMode = true;
         }
     }
@@ -948,15 +1010,8 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
             const QRectF mapped = getTransform(image).mapRect(QRectF(0, 0, width, height));
             QString href = image.attribute(QStringLiteral("xlink:href"));
             QString prepared;
-            bool known = true;
-            if (type == QLatin1String(ImageModeBlackWhite))
-                prepared = bwBase64(href, mapped.width(), mapped.height());
-            else if (type == QLatin1String(ImageModeHalftone))
-                prepared = halftoneBase64(href, mapped.width(), mapped.height());
-            else if (type == QLatin1String(ImageModeGray))
-                prepared = garyBase64(href, mapped.width(), mapped.height());
-            else
-                known = false;
+            const bool known = prepareElementPicture(image, href, mapped.width(), mapped.height(),
+                                                     settings.defaults.scanAccuracy, &prepared);
             if (known) {
                 if (prepared.isEmpty())
                     qWarning() << "picture" << i << "cannot be prepared for engraving; it is left out";
@@ -995,6 +1050,7 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
     {
         std::vector<std::unique_ptr<PathTreeNode>> nodes;
         QList<PathTreeNode *> pointers;
+        QHash<const PathTreeNode *, MachineChoice> choiceOfNode;
         for (int i = 0; i < outlines.size(); ++i) {
             nodes.push_back(std::make_unique<PathTreeNode>());
             PathTreeNode *node = nodes.back().get();
@@ -1003,6 +1059,7 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
             node->scanSpeed = speed.at(i);
             node->xMotorMovementError = xError.at(i);
             node->yMotorMovementError = yError.at(i);
+            choiceOfNode.insert(node, outlineChoices.at(i));
             pointers.append(node);
         }
         qDebug() << "path.size()" << pointers.size();
@@ -1022,6 +1079,7 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
             item->scanSpeed = node->scanSpeed;
             item->xMotorMovementError = node->xMotorMovementError;
             item->yMotorMovementError = node->yMotorMovementError;
+            item->machine = choiceOfNode.value(node);
             pathItems.append(item);
         }
     }
@@ -1044,7 +1102,7 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
         const PaintParameter parameter = paintParameterList.at(g);
         QDomDocument copy = document.cloneNode(true).toDocument();
         QDomElement copyRoot = copy.elementsByTagName(QStringLiteral("svg")).at(0).toElement();
-        keepRasterGroup(copyRoot, nullptr, parameter, InitialFill);
+        keepRasterGroup(copyRoot, nullptr, parameter, groupChoices.at(g), InitialFill);
         setEngravingPaint(copyRoot);
         const QString groupText = copy.toString(2);
         // Kept for inspection only: the picture is drawn from the text in
@@ -1099,6 +1157,7 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
                 return abandon(tooManyRecords());
             auto *item = new SortItem;
             item->gcode = records;
+            item->machine = groupChoices.at(g);
             rasterItems.append(item);
         }
         if (!reporter.report(30 + 60 * (g + 1) / groups))
@@ -1130,4 +1189,16 @@ JobResult assembleJob(const QString &svgText, const JobSettings &settings, const
     JobAssembler assembler(settings, progress);
     assembler.run(svgText, loadReport);
     return std::move(assembler.result);
+}
+
+MachineChoice machineChoiceOf(const QDomElement &element)
+{
+    MachineChoice choice;
+    const QString air = element.attribute(QString::fromLatin1(NativeAttribute::AirAssist));
+    if (air == QLatin1String(AirAssistOn) || air == QLatin1String(AirAssistOff))
+        choice.airAssist = air;
+    const QString mode = element.attribute(QString::fromLatin1(NativeAttribute::LaserMode));
+    if (mode == QLatin1String(LaserModeConstant) || mode == QLatin1String(LaserModeDynamic))
+        choice.laserMode = mode;
+    return choice;
 }

@@ -25,6 +25,23 @@ using JobProgress = std::function<bool(int percent)>;
 // exact equality of every field.
 using PaintParameter = PrintParameters;
 
+// What an item asks of the machine besides power and speed. Empty values are
+// what jobs always did: air as the job header left it, dynamic power (M4).
+struct MachineChoice
+{
+    QString airAssist; // "", "on" (M8 before the item, M9 after) or "off" (M9 before)
+    QString laserMode; // "", "M3" or "M4"
+
+    bool operator==(const MachineChoice &other) const
+    {
+        return airAssist == other.airAssist && laserMode == other.laserMode;
+    }
+    bool operator!=(const MachineChoice &other) const { return !(*this == other); }
+};
+
+// The element's machine choice; unknown values count as absent.
+MachineChoice machineChoiceOf(const QDomElement &element);
+
 // One unit of the job before emission: either a vector outline with its cut
 // parameters (no records) or the finished records of a raster group (no outline).
 struct SortItem
@@ -39,6 +56,7 @@ struct SortItem
     double scanSpeed = 100;
     double xMotorMovementError = 0.1;
     double yMotorMovementError = 0.1;
+    MachineChoice machine;
 
     bool isVector() const { return gcode.isEmpty() && !path.isEmpty(); }
     bool isRaster() const { return !gcode.isEmpty() && path.isEmpty(); }

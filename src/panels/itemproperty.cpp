@@ -2,12 +2,14 @@
 
 #include "common/objectnames.h"
 #include "common/settingsindex.h"
+#include "document/nativeattributes.h"
 #include "panels/materialpresets.h"
 #include "panels/panelhost.h"
 #include "panels/panelsettings.h"
 #include "panels/smallwidgets.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDoubleSpinBox>
@@ -298,14 +300,58 @@ QGroupBox *ItemProperty::buildImageGroup()
     imageGroup->setObjectName(QLatin1String(ON::ImageGroup));
     imageModeList = new QComboBox(imageGroup);
     imageModeList->setObjectName(QLatin1String(ON::ImageModeList));
-    imageModeList->addItems({tr("阈值"), tr("半色调"), tr("灰度")});
+    imageModeList->addItems({tr("阈值"), tr("半色调"), tr("灰度"), tr("抖动 (Floyd-Steinberg)"),
+                             tr("抖动 (Jarvis-Judice-Ninke)"), tr("抖动 (Stucki)"), tr("抖动 (Atkinson)"),
+                             tr("抖动 (Sierra)"), tr("有序抖动 (Bayer)")});
     imageModeList->setMinimumHeight(30);
     guardWheel(imageModeList);
     connect(imageModeList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ItemProperty::imageProccssingComboChanged);
-    auto *layout = new QHBoxLayout(imageGroup);
-    layout->addWidget(new QLabel(tr("图像模式:"), imageGroup));
-    layout->addWidget(imageModeList, 1);
+    auto numberSender = [this](QDoubleSpinBox *spin, const char *attribute) {
+        connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+                [this, attribute](double value) { sendNumber(QLatin1String(attribute), value); });
+    };
+    brightnessSpin = makeSpin(ON::ImageBrightnessSpin, 0, -100, 100, QString(), tr("图像亮度"));
+    contrastSpin = makeSpin(ON::ImageContrastSpin, 0, -100, 100, QString(), tr("图像对比度"));
+    gammaSpin = makeSpin(ON::ImageGammaSpin, 2, 0.1, 10, QString(), tr("伽马大于1时中间调变亮"));
+    gammaSpin->setSingleStep(0.1);
+    gammaSpin->setValue(1);
+    minPowerSpin = makeSpin(ON::ImageMinPowerSpin, 0, 0, 100, QStringLiteral("%"), tr("灰度雕刻最浅处的功率"));
+    maxPowerSpin = makeSpin(ON::ImageMaxPowerSpin, 0, 0, 100, QStringLiteral("%"), tr("灰度雕刻最深处的功率"));
+    maxPowerSpin->setValue(100);
+    numberSender(brightnessSpin, NativeAttribute::ImageBrightness);
+    numberSender(contrastSpin, NativeAttribute::ImageContrast);
+    numberSender(gammaSpin, NativeAttribute::ImageGamma);
+    numberSender(minPowerSpin, NativeAttribute::ImageMinPower);
+    numberSender(maxPowerSpin, NativeAttribute::ImageMaxPower);
+    negativeBox = new QCheckBox(tr("负片"), imageGroup);
+    negativeBox->setObjectName(QLatin1String(ON::ImageNegativeBox));
+    connect(negativeBox, &QCheckBox::toggled, this, [this](bool on) {
+        sendSecenItem(QLatin1String(NativeAttribute::ImageNegative), on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    auto *originalBox = new QCheckBox(tr("显示原图"), imageGroup);
+    originalBox->setObjectName(QLatin1String(ON::ImageOriginalBox));
+    originalBox->setToolTip(tr("画布上显示原图而不是将要雕刻的效果"));
+    connect(originalBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (host)
+            host->showOriginalPictures(on);
+    });
+
+    auto *layout = new QGridLayout(imageGroup);
+    int row = 0;
+    auto addRow = [&](const QString &label, QWidget *field) {
+        layout->addWidget(new QLabel(label, imageGroup), row, 0);
+        layout->addWidget(field, row++, 1);
+    };
+    addRow(tr("图像模式:"), imageModeList);
+    addRow(tr("亮度:"), brightnessSpin);
+    addRow(tr("对比度:"), contrastSpin);
+    addRow(tr("伽马:"), gammaSpin);
+    addRow(tr("最小功率:"), minPowerSpin);
+    addRow(tr("最大功率:"), maxPowerSpin);
+    layout->addWidget(negativeBox, row, 0);
+    layout->addWidget(originalBox, row, 1);
+    layout->setColumnStretch(1, 1);
     return imageGroup;
 }
 
@@ -315,7 +361,7 @@ QGroupBox *ItemProperty::buildPrintGroup()
     group->setObjectName(QLatin1String(ON::PrintGroup));
     engraveModeList = new QComboBox(group);
     engraveModeList->setObjectName(QLatin1String(ON::EngraveModeList));
-    engraveModeList->addItems({tr("边缘"), tr("填充")});
+    engraveModeList->addItems({tr("边缘"), tr("填充"), tr("填充并切割")});
     engraveModeList->setMinimumHeight(30);
     guardWheel(engraveModeList);
     connect(engraveModeList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -429,17 +475,41 @@ QGroupBox *ItemProperty::buildPrintGroup()
     advanced->setColumnStretch(2, 1);
     advancedPart->hide();
 
+    airAssistBox = new QCheckBox(tr("气泵辅助"), group);
+    airAssistBox->setObjectName(QLatin1String(ON::AirAssistBox));
+    airAssistBox->setToolTip(tr("雕刻此元素时打开气泵 (M8)，之后关闭 (M9)"));
+    connect(airAssistBox, &QCheckBox::toggled, this, [this](bool on) {
+        sendSecenItem(QLatin1String(NativeAttribute::AirAssist),
+                      QLatin1String(on ? AirAssistOn : AirAssistOff));
+    });
+    laserModeList = new QComboBox(group);
+    laserModeList->setObjectName(QLatin1String(ON::LaserModeList));
+    laserModeList->addItems({tr("M4 动态功率"), tr("M3 恒定功率")});
+    laserModeList->setToolTip(tr("M4 随速度调整功率，加减速处不会烧深；M3 始终保持功率"));
+    laserModeList->setMinimumHeight(30);
+    guardWheel(laserModeList);
+    connect(laserModeList, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
+        if (index == 0 || index == 1)
+            sendSecenItem(QLatin1String(NativeAttribute::LaserMode),
+                          QLatin1String(index == 0 ? LaserModeDynamic : LaserModeConstant));
+    });
+
     auto *grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(tr("雕刻模式:"), group), 0, 0);
-    grid->addWidget(engraveModeList, 0, 1);
-    grid->addWidget(new LineSeparator(group), 1, 0, 1, 2);
-    grid->addWidget(new QLabel(tr("雕刻次数:"), group), 2, 0);
-    grid->addWidget(passesSpin, 2, 1);
-    grid->addWidget(new LineSeparator(group), 3, 0, 1, 2);
-    grid->addWidget(presets, 4, 0, 1, 2);
-    grid->addWidget(new LineSeparator(group), 5, 0, 1, 2);
-    grid->addWidget(advancedButton, 6, 0, 1, 2);
-    grid->addWidget(advancedPart, 7, 0, 1, 2);
+    int row = 0;
+    grid->addWidget(new QLabel(tr("雕刻模式:"), group), row, 0);
+    grid->addWidget(engraveModeList, row++, 1);
+    grid->addWidget(new LineSeparator(group), row++, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("雕刻次数:"), group), row, 0);
+    grid->addWidget(passesSpin, row++, 1);
+    grid->addWidget(new LineSeparator(group), row++, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("激光模式:"), group), row, 0);
+    grid->addWidget(laserModeList, row++, 1);
+    grid->addWidget(airAssistBox, row++, 0, 1, 2);
+    grid->addWidget(new LineSeparator(group), row++, 0, 1, 2);
+    grid->addWidget(presets, row++, 0, 1, 2);
+    grid->addWidget(new LineSeparator(group), row++, 0, 1, 2);
+    grid->addWidget(advancedButton, row++, 0, 1, 2);
+    grid->addWidget(advancedPart, row++, 0, 1, 2);
     updatePowerLabel();
     updateSpeedLabel();
     return group;
@@ -679,17 +749,26 @@ void ItemProperty::fontSpaceVChanged(double value)
 
 void ItemProperty::imageProccssingComboChanged(int index)
 {
-    static const char *const modes[] = {"bw", "halftone", "gray"};
-    if (index >= 0 && index < 3)
-        sendSecenItem(QStringLiteral("lumacraft:image"), QLatin1String(modes[index]));
+    if (index >= 0 && index < imageModes().size())
+        sendSecenItem(QStringLiteral("lumacraft:image"), imageModes().at(index));
 }
 
 // ---- print parameters ----
 
 void ItemProperty::printModeComboChanged(int index)
 {
-    if (index == 0 || index == 1)
-        sendSecenItem(QStringLiteral("fill"), index == 0 ? QStringLiteral("none") : QStringLiteral("#80000000"));
+    const QString fill = index == 0 ? QStringLiteral("none") : QStringLiteral("#80000000");
+    if (index == 2) {
+        sendSecenItemList({QStringLiteral("fill"), QLatin1String(NativeAttribute::FillAndCut)},
+                          {fill, QStringLiteral("1")});
+        shownFillAndCut = true;
+    } else if ((index == 0 || index == 1) && shownFillAndCut) {
+        sendSecenItemList({QStringLiteral("fill"), QLatin1String(NativeAttribute::FillAndCut)},
+                          {fill, QStringLiteral("0")});
+        shownFillAndCut = false;
+    } else if (index == 0 || index == 1) {
+        sendSecenItem(QStringLiteral("fill"), fill);
+    }
 }
 
 void ItemProperty::scanAngleChanged(double value)
@@ -812,6 +891,7 @@ void ItemProperty::setSelectItemParms(const QMap<QString, QString> &atts, const 
     setSpinBoxRectF(bound);
     characterGroup->hide();
     imageGroup->hide();
+    shownFillAndCut = false;
     for (auto it = atts.constBegin(); it != atts.constEnd(); ++it) {
         const QString &key = it.key();
         const QString &value = it.value();
@@ -821,6 +901,13 @@ void ItemProperty::setSelectItemParms(const QMap<QString, QString> &atts, const 
         const bool isNumber = finiteNumber(value, &v);
         if (key == QLatin1String("fill")) {
             setBlocked(engraveModeList, value == QLatin1String("none") ? 0 : 1);
+            shownFillAndCut = false;
+        } else if (key == QLatin1String("fillAndCut")) {
+            // Read after "fill" (keys come in order): a filled item that is cut too.
+            if (value == QLatin1String("1") && engraveModeList->currentIndex() == 1) {
+                setBlocked(engraveModeList, 2);
+                shownFillAndCut = true;
+            }
         } else if (key == QLatin1String("textFamily")) {
             const QSignalBlocker blocker(fontList);
             fontList->setCurrentFont(QFont(value));
@@ -832,10 +919,22 @@ void ItemProperty::setSelectItemParms(const QMap<QString, QString> &atts, const 
             characterGroup->show();
         } else if (key == QLatin1String("image")) {
             imageGroup->show();
-            const int index = QStringList{QStringLiteral("bw"), QStringLiteral("halftone"), QStringLiteral("gray")}
-                                  .indexOf(value);
+            const int index = imageModes().indexOf(value);
             if (index >= 0)
                 setBlocked(imageModeList, index);
+        } else if (key == QLatin1String("imageNegative")) {
+            const QSignalBlocker blocker(negativeBox);
+            negativeBox->setChecked(value == QLatin1String("1"));
+        } else if (key == QLatin1String("airAssist")) {
+            // Without a choice of its own an item shows the air off: the box
+            // then asks for what the user sees.
+            const QSignalBlocker blocker(airAssistBox);
+            airAssistBox->setChecked(value == QLatin1String(AirAssistOn));
+        } else if (key == QLatin1String("laserMode")) {
+            if (value == QLatin1String(LaserModeConstant))
+                setBlocked(laserModeList, 1);
+            else if (value == QLatin1String(LaserModeDynamic))
+                setBlocked(laserModeList, 0);
         } else if (key == QLatin1String("alignment")) {
             const int index = QStringList{QStringLiteral("AlignLeft"), QStringLiteral("AlignCenter"),
                                           QStringLiteral("AlignRight")}
@@ -875,6 +974,16 @@ void ItemProperty::setSelectItemParms(const QMap<QString, QString> &atts, const 
             setBlocked(xErrSpin, v);
         } else if (key == QLatin1String("YMotorMovementError")) {
             setBlocked(yErrSpin, v);
+        } else if (key == QLatin1String("imageBrightness")) {
+            setBlocked(brightnessSpin, v);
+        } else if (key == QLatin1String("imageContrast")) {
+            setBlocked(contrastSpin, v);
+        } else if (key == QLatin1String("imageGamma")) {
+            setBlocked(gammaSpin, v);
+        } else if (key == QLatin1String("imageMinPower")) {
+            setBlocked(minPowerSpin, v);
+        } else if (key == QLatin1String("imageMaxPower")) {
+            setBlocked(maxPowerSpin, v);
         }
     }
 }

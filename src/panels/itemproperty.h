@@ -14,6 +14,7 @@ class FontComboBox;
 class MaterialPresets;
 class PanelHost;
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
@@ -149,6 +150,16 @@ private:
     QDoubleSpinBox *lineSpacingSpin = nullptr;
     QGroupBox *imageGroup = nullptr;
     QComboBox *imageModeList = nullptr;
+    QDoubleSpinBox *brightnessSpin = nullptr;
+    QDoubleSpinBox *contrastSpin = nullptr;
+    QDoubleSpinBox *gammaSpin = nullptr;
+    QCheckBox *negativeBox = nullptr;
+    QDoubleSpinBox *minPowerSpin = nullptr;
+    QDoubleSpinBox *maxPowerSpin = nullptr;
+    QCheckBox *airAssistBox = nullptr;
+    QComboBox *laserModeList = nullptr;
+    // The selection shown is engraved and cut: leaving that mode clears it.
+    bool shownFillAndCut = false;
     QComboBox *engraveModeList = nullptr;
     QDoubleSpinBox *passesSpin = nullptr;
     QPushButton *advancedButton = nullptr;

@@ -32,4 +32,7 @@ public:
     // Replaces the document with the design at path (asking about unsaved
     // changes first). False when the document was kept.
     virtual bool svgClicked(const QString &path) = 0;
+    // The canvas shows pictures as they were inserted (true) or as they will
+    // burn in their picture mode (false).
+    virtual void showOriginalPictures(bool original) { Q_UNUSED(original) }
 };

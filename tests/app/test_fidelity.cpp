@@ -261,8 +261,16 @@ QMap<QString, Limits> knownDifferences()
          {0.16, 0.27, 0.11, 0.02,
           "the job's renderer draws the pattern fill and the clipped gradient otherwise, and light gradient areas are "
           "not burned"}},
-        {"jobs/image-bw.svg", {0.02, 0.45, 0.02, 0.02, "the picture is thresholded in black-and-white mode"}},
-        {"jobs/image-halftone.svg", {0.02, 0.34, 0.02, 0.02, "the picture is burned as halftone dots"}},
+        {"jobs/image-bw.svg",
+         {0.02, 0.45, 0.02, 0.45, "the picture is thresholded in black-and-white mode, and shown so"}},
+        {"jobs/image-halftone.svg", {0.02, 0.34, 0.02, 0.5, "the picture is burned (and shown) as halftone dots"}},
+        {"jobs/image-atkinson.svg", {0.02, 0.6, 0.02, 0.6, "the picture is burned (and shown) as dither dots"}},
+        {"jobs/image-bayer.svg", {0.02, 0.6, 0.02, 0.6, "the picture is burned (and shown) as dither dots"}},
+        {"jobs/image-floyd.svg", {0.02, 0.6, 0.02, 0.6, "the picture is burned (and shown) as dither dots"}},
+        {"jobs/image-jarvis.svg", {0.02, 0.6, 0.02, 0.6, "the picture is burned (and shown) as dither dots"}},
+        {"jobs/image-sierra.svg", {0.02, 0.6, 0.02, 0.6, "the picture is burned (and shown) as dither dots"}},
+        {"jobs/image-stucki.svg", {0.02, 0.6, 0.02, 0.6, "the picture is burned (and shown) as dither dots"}},
+
         {"jobs/text.svg",
          {0.62, 0.02, 0.02, 0.02, "the program's own text without fill or stroke is cut though nothing shows it"}},
         {"svg2gcode__shapes.svg", {0.02, 0.11, 0.02, 0.05, "stroke widths are cut as single lines"}},

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -108,6 +110,22 @@ struct JobRun
         return result.failure;
     }
 };
+
+// The machine words of a job between header and footer, every run of motion
+// lines folded into one "move": what the air and laser do around the items.
+QStringList machineWords(const QList<GCodeBuffer> &job)
+{
+    QStringList words;
+    const QStringList all = lines(job);
+    for (const QString &line : all.mid(Header.size(), all.size() - Header.size() - Footer.size())) {
+        if (line == QLatin1String("M3") || line == QLatin1String("M4") || line == QLatin1String("M8")
+            || line == QLatin1String("M9"))
+            words.append(line);
+        else if (words.isEmpty() || words.last() != QLatin1String("move"))
+            words.append(QStringLiteral("move"));
+    }
+    return words;
+}
 
 } // namespace
 
@@ -560,6 +578,170 @@ private slots:
         QVERIFY(!result.isEmpty());
         QVERIFY(run.records.isEmpty());
         QCOMPARE(calls, stopAt);
+    }
+
+
+    // ---- Air assist and laser mode per item ----
+    void machineChoicesAroundItems_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("words");
+        const QString cut = QStringLiteral("<rect x=\"10\" y=\"10\" width=\"100\" height=\"50\" "
+                                           "style=\"fill:none;stroke:#000\" %1 %2/>\n");
+        const QString fill = QStringLiteral("<rect x=\"125\" y=\"125\" width=\"250\" height=\"125\" "
+                                            "style=\"fill:#000\" %1 %2/>\n");
+        const QStringList start = {"M4", "M8", "M4", "M8"};
+        QTest::newRow("cut, as always") << cut.arg(parameters(), QString()) << start + QStringList{"move"};
+        QTest::newRow("cut, unknown values ignored")
+            << cut.arg(parameters(), "lumacraft:airAssist=\"yes\" lumacraft:laserMode=\"M7\"")
+            << start + QStringList{"move"};
+        QTest::newRow("cut with air")
+            << cut.arg(parameters(), "lumacraft:airAssist=\"on\"") << start + QStringList{"M8", "move", "M9"};
+        QTest::newRow("cut without air")
+            << cut.arg(parameters(), "lumacraft:airAssist=\"off\"") << start + QStringList{"M9", "move"};
+        QTest::newRow("cut at constant power")
+            << cut.arg(parameters(), "lumacraft:laserMode=\"M3\"") << start + QStringList{"M3", "move"};
+        QTest::newRow("cut at dynamic power said")
+            << cut.arg(parameters(), "lumacraft:laserMode=\"M4\"") << start + QStringList{"move"};
+        QTest::newRow("engraving, as always") << fill.arg(parameters(), QString()) << start + QStringList{"M9", "move"};
+        QTest::newRow("engraving with air")
+            << fill.arg(parameters(), "lumacraft:airAssist=\"on\"") << start + QStringList{"M8", "move", "M9"};
+        QTest::newRow("engraving with air, two passes")
+            << fill.arg(parameters(0.5, 100, 2), "lumacraft:airAssist=\"on\"")
+            << start + QStringList{"M8", "move", "M8", "move", "M9"};
+        QTest::newRow("engraving at constant power")
+            << fill.arg(parameters(), "lumacraft:laserMode=\"M3\"") << start + QStringList{"M3", "M9", "move"};
+        // Inner outlines are cut first: the constant-power inner one, then
+        // the outer one back at dynamic power.
+        QTest::newRow("inner constant, outer as always")
+            << QStringLiteral("<rect x=\"10\" y=\"10\" width=\"500\" height=\"500\" "
+                              "style=\"fill:none;stroke:#000\" %1/>\n"
+                              "<rect x=\"100\" y=\"100\" width=\"100\" height=\"100\" "
+                              "style=\"fill:none;stroke:#000\" %1 lumacraft:laserMode=\"M3\"/>\n")
+                   .arg(parameters())
+            << start + QStringList{"M3", "move", "M4", "move"};
+        // Engraving with air and cutting as always: the air goes off after
+        // the engraving and the cut keeps the air the rows left (off).
+        QTest::newRow("engraving with air, then a cut")
+            << fill.arg(parameters(), "lumacraft:airAssist=\"on\"") + cut.arg(parameters(), QString())
+            << start + QStringList{"M8", "move", "M9", "move"};
+    }
+
+    void machineChoicesAroundItems()
+    {
+        QFETCH(QString, body);
+        QFETCH(QStringList, words);
+        JobRun run;
+        QCOMPARE(run.make(design(body)), QString());
+        QCOMPARE(machineWords(run.records), words);
+    }
+
+    void machineChoiceSplitsRasterGroups()
+    {
+        // Equal print parameters but different air: two groups, each burned
+        // with its own air.
+        JobRun run;
+        QCOMPARE(run.make(design(QStringLiteral("<rect x=\"125\" y=\"125\" width=\"250\" height=\"125\" "
+                                                "style=\"fill:#000\" %1 lumacraft:airAssist=\"on\"/>\n"
+                                                "<rect x=\"125\" y=\"500\" width=\"250\" height=\"125\" "
+                                                "style=\"fill:#000\" %1/>\n")
+                                     .arg(parameters()))),
+                 QString());
+        QCOMPARE(run.rasterGroups.size(), 2);
+        QCOMPARE(machineWords(run.records), (QStringList{"M4", "M8", "M4", "M8", "M8", "move", "M9", "M9", "move"}));
+    }
+
+
+    // ---- Fill and cut ----
+    void fillAndCutEngravesThenCutsInnerFirst_data()
+    {
+        QTest::addColumn<QString>("outerMode");
+        QTest::addColumn<QString>("innerMode");
+        QTest::addColumn<int>("cuts"); // outlines cut
+        QTest::newRow("both engraved and cut") << "1" << "1" << 2;
+        QTest::newRow("outer only engraved") << "0" << "1" << 1;
+        QTest::newRow("neither cut") << "0" << "0" << 0;
+    }
+
+    void fillAndCutEngravesThenCutsInnerFirst()
+    {
+        QFETCH(QString, outerMode);
+        QFETCH(QString, innerMode);
+        QFETCH(int, cuts);
+        JobRun run;
+        // Outer 40 x 40 mm at (10, 10), inner 8 x 8 mm at (20, 20); inner last
+        // in the file, so only the ordering puts its cut first.
+        QCOMPARE(run.make(design(QStringLiteral("<rect x=\"125\" y=\"125\" width=\"500\" height=\"500\" "
+                                                "style=\"fill:#000\" %1 lumacraft:fillAndCut=\"%2\"/>\n"
+                                                "<rect x=\"250\" y=\"250\" width=\"100\" height=\"100\" "
+                                                "style=\"fill:#000\" %1 lumacraft:fillAndCut=\"%3\"/>\n")
+                                     .arg(parameters(), outerMode, innerMode))),
+                 QString());
+        const ScriboTest::BurnTrace trace = ScriboTest::traceJobText(lines(run.records));
+        // Engraving (relative rows) comes first, every cut (absolute) after it.
+        int firstCut = -1;
+        for (int i = 0; i < trace.burned.size(); ++i) {
+            if (!trace.burned.at(i).relative && firstCut < 0)
+                firstCut = i;
+            if (firstCut >= 0)
+                QVERIFY2(!trace.burned.at(i).relative, "engraving after a cut");
+        }
+        QVERIFY(trace.burned.value(0).relative);
+        if (cuts == 0) {
+            QCOMPARE(firstCut, -1);
+            return;
+        }
+        QVERIFY(firstCut > 0);
+        const QList<ScriboTest::BurnSegment> cutSegments = trace.burned.mid(firstCut);
+        // The first outline cut is the inner square, whatever the file order.
+        const QRectF inner(20, 20, 8, 8);
+        double length = 0;
+        QRectF all;
+        for (int i = 0; i < cutSegments.size(); ++i) {
+            const QLineF &line = cutSegments.at(i).line;
+            length += line.length();
+            all |= QRectF(line.p1(), line.p2()).normalized();
+            if (length <= 32 + 1e-6)
+                QVERIFY(inner.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(line.p1())
+                        && inner.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(line.p2()));
+        }
+        QCOMPARE(length, cuts == 2 ? 32.0 + 160.0 : 32.0);
+        QCOMPARE(all, cuts == 2 ? QRectF(10, 10, 40, 40) : inner);
+    }
+
+    // ---- Picture modes ----
+    void dithersBurnAtTheLineSpacing_data()
+    {
+        QTest::addColumn<QString>("mode");
+        for (const char *mode : {"floyd", "jarvis", "stucki", "atkinson", "sierra", "bayer"})
+            QTest::newRow(mode) << mode;
+    }
+
+    // A dithered picture burns dots of one line spacing at full power only,
+    // and about as much of its area as the picture is dark.
+    void dithersBurnAtTheLineSpacing()
+    {
+        QFETCH(QString, mode);
+        QImage grey(40, 40, QImage::Format_Grayscale8);
+        grey.fill(qRgb(191, 191, 191)); // a quarter dark
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        grey.save(&buffer, "png");
+        const QString href = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+        JobRun run;
+        // 250 design units at 0.5 mm spacing: 40 rows of 40 dots.
+        QCOMPARE(run.make(design(imageElement(href, mode, 250, 250))), QString());
+        const ScriboTest::BurnTrace trace = ScriboTest::traceJobText(lines(run.records));
+        double burned = 0;
+        for (const ScriboTest::BurnSegment &segment : trace.burned) {
+            QCOMPARE(segment.power, 1000.0);
+            QVERIFY(segment.line.dy() == 0);
+            burned += segment.line.length();
+        }
+        // Each burned run is as long as its dots, one line spacing wide.
+        const double area = burned * 0.5 / (20.0 * 20.0);
+        QVERIFY2(area > 0.15 && area < 0.3, qPrintable(QString::number(area)));
     }
 
     // ---- Bad input ----

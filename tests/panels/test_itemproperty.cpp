@@ -8,6 +8,7 @@
 #include "resources/scriboresources.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDomDocument>
@@ -231,7 +232,24 @@ private slots:
         QTest::newRow("line spacing") << "lineSpacing" << "30" << "lumaCraft:LineSpacing=30";
         QTest::newRow("halftone") << "image" << "1" << "lumacraft:image=halftone";
         QTest::newRow("grey") << "image" << "2" << "lumacraft:image=gray";
+        QTest::newRow("Floyd-Steinberg") << "image" << "3" << "lumacraft:image=floyd";
+        QTest::newRow("Jarvis-Judice-Ninke") << "image" << "4" << "lumacraft:image=jarvis";
+        QTest::newRow("Stucki") << "image" << "5" << "lumacraft:image=stucki";
+        QTest::newRow("Atkinson") << "image" << "6" << "lumacraft:image=atkinson";
+        QTest::newRow("Sierra") << "image" << "7" << "lumacraft:image=sierra";
+        QTest::newRow("Bayer") << "image" << "8" << "lumacraft:image=bayer";
+        QTest::newRow("brightness") << "brightness" << "-20" << "lumacraft:imageBrightness=-20";
+        QTest::newRow("contrast") << "contrast" << "35" << "lumacraft:imageContrast=35";
+        QTest::newRow("gamma") << "gamma" << "1.8" << "lumacraft:imageGamma=1.8";
+        QTest::newRow("min power") << "minPower" << "15" << "lumacraft:imageMinPower=15";
+        QTest::newRow("max power") << "maxPower" << "70" << "lumacraft:imageMaxPower=70";
+        QTest::newRow("negative") << "negative" << "1" << "lumacraft:imageNegative=1";
+        QTest::newRow("air assist") << "airAssist" << "1" << "lumacraft:airAssist=on";
+        QTest::newRow("no air assist") << "airAssist" << "0" << "lumacraft:airAssist=off";
+        QTest::newRow("constant power") << "laserMode" << "1" << "lumacraft:laserMode=M3";
+        QTest::newRow("dynamic power") << "laserMode" << "0" << "lumacraft:laserMode=M4";
         QTest::newRow("filling") << "mode" << "1" << "fill=#80000000";
+        QTest::newRow("fill and cut") << "mode" << "2" << "fill=#80000000 lumacraft:fillAndCut=1";
         QTest::newRow("passes") << "passes" << "3" << "lumacraft:scanTimes=3";
         QTest::newRow("power") << "power" << "55" << "lumacraft:scanPower=55";
         QTest::newRow("speed") << "speed" << "45" << "lumacraft:scanSpeed=45";
@@ -252,6 +270,7 @@ private slots:
                                                  {"direction", ON::TextDirectionList},
                                                  {"alignment", ON::TextAlignmentList},
                                                  {"image", ON::ImageModeList},
+                                                 {"laserMode", ON::LaserModeList},
                                                  {"mode", ON::EngraveModeList}};
         const QHash<QString, const char *> spins{
             {"wordSpacing", ON::WordSpacingSpin}, {"lineSpacing", ON::LineSpacingSpin},
@@ -259,8 +278,23 @@ private slots:
             {"speed", ON::ItemSpeedSpin},         {"lineGap", ON::LineGapSpin},
             {"angle", ON::ScanAngleSpin},         {"scanError", ON::ScanErrorSpin},
             {"overScan", ON::OverScanSpin},       {"xError", ON::XErrorSpin},
-            {"yError", ON::YErrorSpin}};
-        if (control == "fontStyle" || control == "direction" || control == "alignment" || control == "image") {
+            {"yError", ON::YErrorSpin},           {"brightness", ON::ImageBrightnessSpin},
+            {"contrast", ON::ImageContrastSpin},  {"gamma", ON::ImageGammaSpin},
+            {"minPower", ON::ImageMinPowerSpin},  {"maxPower", ON::ImageMaxPowerSpin}};
+        const QHash<QString, const char *> boxes{{"negative", ON::ImageNegativeBox},
+                                                 {"airAssist", ON::AirAssistBox}};
+        if (boxes.contains(control)) {
+            auto *box = find<QCheckBox>(boxes.value(control));
+            {
+                const QSignalBlocker blocker(box);
+                box->setChecked(value != "1");
+            }
+            box->setChecked(value == "1");
+            QCOMPARE(onlyEdit(), expected);
+            return;
+        }
+        if (control == "fontStyle" || control == "direction" || control == "alignment" || control == "image"
+            || control == "laserMode") {
             // Start from another index so that the change is reported.
             const QSignalBlocker blocker(list(lists.value(control)));
             list(lists.value(control))->setCurrentIndex(value == "0" ? 1 : 0);
@@ -368,6 +402,36 @@ private slots:
         QVERIFY(image->isVisible());
         QCOMPARE(list(ON::ImageModeList)->currentIndex(), 2);
         QCOMPARE(list(ON::EngraveModeList)->currentIndex(), 0);
+        panel->setSelectItemParms({{"image", "atkinson"}, {"imageBrightness", "12"}, {"imageContrast", "-7"},
+                                   {"imageGamma", "2.2"}, {"imageNegative", "1"}, {"imageMinPower", "10"},
+                                   {"imageMaxPower", "90"}, {"airAssist", "on"}, {"laserMode", "M3"}},
+                                  QRectF(0, 0, 10, 10));
+        QCOMPARE(list(ON::ImageModeList)->currentIndex(), 6);
+        QCOMPARE(spin(ON::ImageBrightnessSpin)->value(), 12.0);
+        QCOMPARE(spin(ON::ImageContrastSpin)->value(), -7.0);
+        QCOMPARE(spin(ON::ImageGammaSpin)->value(), 2.2);
+        QCOMPARE(spin(ON::ImageMinPowerSpin)->value(), 10.0);
+        QCOMPARE(spin(ON::ImageMaxPowerSpin)->value(), 90.0);
+        QVERIFY(find<QCheckBox>(ON::ImageNegativeBox)->isChecked());
+        QVERIFY(find<QCheckBox>(ON::AirAssistBox)->isChecked());
+        QCOMPARE(list(ON::LaserModeList)->currentIndex(), 1);
+        panel->setSelectItemParms({{"image", "gray"}, {"airAssist", "default"}, {"laserMode", "M4"}},
+                                  QRectF(0, 0, 10, 10));
+        QVERIFY(!find<QCheckBox>(ON::AirAssistBox)->isChecked());
+        QCOMPARE(list(ON::LaserModeList)->currentIndex(), 0);
+
+        // Fill and cut shows as the third mode; leaving it clears it in the
+        // same edit, other selections change the fill only.
+        panel->setSelectItemParms({{"fill", "#000"}, {"fillAndCut", "1"}}, QRectF(0, 0, 10, 10));
+        QCOMPARE(list(ON::EngraveModeList)->currentIndex(), 2);
+        list(ON::EngraveModeList)->setCurrentIndex(1);
+        QCOMPARE(onlyEdit(), QStringLiteral("fill=#80000000 lumacraft:fillAndCut=0"));
+        host.itemEdits.clear();
+        panel->setSelectItemParms({{"fill", "none"}, {"fillAndCut", "1"}}, QRectF(0, 0, 10, 10));
+        QCOMPARE(list(ON::EngraveModeList)->currentIndex(), 0);
+        list(ON::EngraveModeList)->setCurrentIndex(1);
+        QCOMPARE(onlyEdit(), QStringLiteral("fill=#80000000"));
+        host.itemEdits.clear();
         panel->setSelectItemParms({{"image", "sepia"}, {"alignment", "AlignJustify"}, {"scanPower", "nan"},
                                    {"scanSpeed", ""}, {"scanTimes", "1e308"}},
                                   QRectF(0, 0, 10, 10));
