@@ -1,6 +1,7 @@
 #include "designrules.h"
 #include "svgtext.h"
 
+#include "nativeattributes.h"
 #include "svgvalues.h"
 
 #include <QDebug>
@@ -320,26 +321,59 @@ QTransform viewBoxTransform(const QDomElement &element, double viewportWidth, do
     return QTransform(sx, 0, 0, sy, tx - box.x() * sx, ty - box.y() * sy);
 }
 
+bool isOwnDesign(const QDomElement &svgRoot)
+{
+    const QString prefix = QStringLiteral("lumacraft:");
+    const QDomNamedNodeMap rootAttributes = svgRoot.attributes();
+    for (int i = 0; i < rootAttributes.count(); ++i) {
+        const QDomAttr attribute = rootAttributes.item(i).toAttr();
+        if (attribute.name().startsWith(QLatin1String("xmlns:"))
+            && attribute.value().trimmed().compare(QLatin1String(LumacraftNamespaceUri), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    // Older saves carry the program's attributes without declaring them.
+    std::vector<QDomElement> pending{svgRoot};
+    while (!pending.empty()) {
+        const QDomElement element = pending.back();
+        pending.pop_back();
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            if (attributes.item(i).nodeName().startsWith(prefix, Qt::CaseInsensitive))
+                return true;
+        }
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            pending.push_back(child);
+    }
+    return false;
+}
+
 QTransform physicalSizeTransform(const QDomElement &svgRoot, bool *isPhysical)
 {
     if (isPhysical)
         *isPhysical = false;
     const Length width = readLength(svgRoot, QStringLiteral("width"));
     const Length height = readLength(svgRoot, QStringLiteral("height"));
-    if (!(width.present && width.mmPerUnit > 0) && !(height.present && height.mmPerUnit > 0))
+    const bool own = isOwnDesign(svgRoot);
+    // The program's own designs count a plain number as design units.
+    if (own && !(width.present && width.mmPerUnit > 0) && !(height.present && height.mmPerUnit > 0))
         return {};
     if (isPhysical)
         *isPhysical = true;
-    // A plain number beside an absolute length is in CSS pixels.
+    // A plain number is in CSS pixels, as is a user unit without a viewBox.
     const double pxMm = 25.4 / 96;
     QRectF box;
     const bool hasBox = readViewBox(svgRoot, &box);
     double widthMm = width.present ? width.value * (width.mmPerUnit > 0 ? width.mmPerUnit : pxMm) : 0;
     double heightMm = height.present ? height.value * (height.mmPerUnit > 0 ? height.mmPerUnit : pxMm) : 0;
     if (!hasBox) {
-        // User units are CSS pixels.
         const double s = pxMm * DesignUnitsPerMillimetre;
         return QTransform::fromScale(s, s);
+    }
+    // A side missing (or a percentage) follows the viewBox's proportions;
+    // both missing, the viewBox is taken in CSS pixels.
+    if (widthMm <= 0 && heightMm <= 0) {
+        widthMm = box.width() * pxMm;
+        heightMm = box.height() * pxMm;
     }
     if (widthMm <= 0)
         widthMm = heightMm * box.width() / box.height();
@@ -507,9 +541,15 @@ void normaliseDesign(QDomDocument &document, DesignReport *report)
     flattenNestedSvgs(document, report);
 
     bool physical = false;
-    const QTransform toDesign = physicalSizeTransform(root, &physical);
+    QTransform toDesign = physicalSizeTransform(root, &physical);
     if (!physical)
         return;
+    // A design saved by the program maps its viewBox one to one: rounding
+    // must not leave a transform on every element each time it is read.
+    auto near = [](double a, double b) { return std::abs(a - b) < 1e-9 * std::max(1.0, std::abs(b)); };
+    if (near(toDesign.m11(), 1) && near(toDesign.m22(), 1) && near(toDesign.m12(), 0) && near(toDesign.m21(), 0)
+        && near(toDesign.dx(), 0) && near(toDesign.dy(), 0))
+        toDesign = QTransform();
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (!isNeverRenderedTag(child.tagName()))
             prependTransform(child, toDesign);

@@ -147,8 +147,11 @@ private slots:
         for (const QString &folder : {QString(), QStringLiteral("jobs/")}) {
             const QStringList files = QDir(ScriboTest::dataPath(folder))
                                           .entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
-            for (const QString &file : files)
-                QTest::newRow(qPrintable(folder + file)) << ScriboTest::dataPath(folder + file);
+            for (const QString &file : files) {
+                // Nothing in it burns: refused (see errorsExitWithAMessage).
+                if (folder + file != QLatin1String("jobs/empty.svg"))
+                    QTest::newRow(qPrintable(folder + file)) << ScriboTest::dataPath(folder + file);
+            }
         }
     }
 
@@ -311,6 +314,12 @@ private slots:
                                                  << "display";
         QTest::newRow("no job") << QStringList{"--gcode", "@zerospacing"} << CommandLineExit::NoJob
                                 << "not positive";
+        QTest::newRow("nothing to engrave") << QStringList{"--gcode", ScriboTest::dataPath("jobs/empty.svg")}
+                                            << CommandLineExit::NoJob << "nothing to engrave";
+        QTest::newRow("only white") << QStringList{"--gcode", "@white"} << CommandLineExit::NoJob
+                                    << "nothing to engrave";
+        QTest::newRow("send nothing to engrave") << QStringList{"--send", "@white", "--port", "@dir"}
+                                                 << CommandLineExit::NoJob << "nothing to engrave";
         // A job that cannot be made is refused before any port is opened.
         QTest::newRow("send without port") << QStringList{"--send", good} << CommandLineExit::Usage << "--port";
         QTest::newRow("send missing design") << QStringList{"--send", "/nonexistent/design.svg", "--port", "@dir"}
@@ -355,6 +364,10 @@ private slots:
                 argument = fixture("noend.gc", "; G0X1.0000Y1.0000\n(G1X2.0000Y1.0000)\n\n");
             else if (argument == QLatin1String("@dir"))
                 argument = dir.path();
+            else if (argument == QLatin1String("@white"))
+                argument = fixture("white.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100mm\" "
+                                                "height=\"100mm\"><rect x=\"10\" y=\"10\" width=\"50\" "
+                                                "height=\"50\" fill=\"#fff\"/></svg>");
             else if (argument == QLatin1String("@zerospacing"))
                 argument = fixture("zero.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" "
                                                "xmlns:lumacraft=\"http://www.lumacraft.net/scribo\">"
