@@ -8,6 +8,7 @@
 #include <QDomNamedNodeMap>
 #include <QDomNodeList>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTextCodec>
 
@@ -291,6 +292,83 @@ void flattenNestedSvgs(QDomDocument &document, DesignReport *report)
     }
 }
 
+// The user's languages as SVG's systemLanguage compares them.
+QStringList userLanguages()
+{
+    QStringList languages;
+    for (const QString &language : QLocale::system().uiLanguages())
+        languages.append(language.toLower().replace(QLatin1Char('_'), QLatin1Char('-')));
+    return languages;
+}
+
+bool languageMatches(const QString &wanted, const QStringList &user)
+{
+    for (const QString &language : user) {
+        if (language == wanted || language.startsWith(wanted + QLatin1Char('-'))
+            || wanted.startsWith(language + QLatin1Char('-')))
+            return true;
+    }
+    return false;
+}
+
+// The element's conditional processing attributes hold: no extension is
+// supported, every feature string is, and one of the listed languages is the
+// user's.
+bool conditionsHold(const QDomElement &element, const QStringList &user)
+{
+    if (element.hasAttribute(QStringLiteral("requiredExtensions")))
+        return false;
+    if (element.hasAttribute(QStringLiteral("requiredFeatures"))
+        && element.attribute(QStringLiteral("requiredFeatures")).trimmed().isEmpty())
+        return false;
+    if (element.hasAttribute(QStringLiteral("systemLanguage"))) {
+        const QStringList wanted = element.attribute(QStringLiteral("systemLanguage")).split(QLatin1Char(','));
+        bool any = false;
+        for (const QString &language : wanted) {
+            const QString tag = language.trimmed().toLower();
+            any = any || (!tag.isEmpty() && languageMatches(tag, user));
+        }
+        if (!any)
+            return false;
+    }
+    return true;
+}
+
+// A "switch" draws only its first child whose conditions hold and becomes a
+// group holding that child; elsewhere an element whose conditions fail is not
+// drawn. What is not drawn is removed, so canvas and job both leave it out.
+void resolveConditions(QDomDocument &document)
+{
+    QDomElement root = document.documentElement();
+    const QStringList user = userLanguages();
+    QList<QDomElement> failing;
+    std::vector<QDomElement> pending{root};
+    while (!pending.empty()) {
+        QDomElement element = pending.back();
+        pending.pop_back();
+        if (element.tagName() == QLatin1String("switch")) {
+            QDomElement chosen;
+            QList<QDomElement> others;
+            for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+                if (chosen.isNull() && conditionsHold(child, user))
+                    chosen = child;
+                else
+                    others.append(child);
+            }
+            for (QDomElement &other : others)
+                element.removeChild(other);
+            element.setTagName(QStringLiteral("g"));
+        } else if (element != root && !conditionsHold(element, user)) {
+            failing.append(element);
+            continue;
+        }
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            pending.push_back(child);
+    }
+    for (QDomElement &element : failing)
+        element.parentNode().removeChild(element);
+}
+
 } // namespace
 
 QTransform viewBoxTransform(const QDomElement &element, double viewportWidth, double viewportHeight)
@@ -345,6 +423,12 @@ bool isOwnDesign(const QDomElement &svgRoot)
             pending.push_back(child);
     }
     return false;
+}
+
+void markAsOwnDesign(QDomElement &svgRoot)
+{
+    if (!isOwnDesign(svgRoot))
+        svgRoot.setAttribute(QStringLiteral("xmlns:lumacraft"), QLatin1String(LumacraftNamespaceUri));
 }
 
 QTransform physicalSizeTransform(const QDomElement &svgRoot, bool *isPhysical)
@@ -538,10 +622,14 @@ void normaliseDesign(QDomDocument &document, DesignReport *report)
             break;
     }
     expandUses(document, report, true);
+    resolveConditions(document);
     flattenNestedSvgs(document, report);
 
     bool physical = false;
     QTransform toDesign = physicalSizeTransform(root, &physical);
+    // From now on the design is in the program's terms, and read as such
+    // when it is read again.
+    markAsOwnDesign(root);
     if (!physical)
         return;
     // A design saved by the program maps its viewBox one to one: rounding

@@ -18,6 +18,8 @@ constexpr double DesignUnitsPerMillimetre = 12.5;
 // The design is the program's own: its root declares the program's
 // namespace, or an element carries one of its attributes.
 bool isOwnDesign(const QDomElement &svgRoot);
+// Declares the program's namespace on the root unless the design is its own already.
+void markAsOwnDesign(QDomElement &svgRoot);
 
 // The transform from the user units of a root "svg" element to design units,
 // as SVG sizes it: width and height in absolute units (mm, cm, in, pt, pc,

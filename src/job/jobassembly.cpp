@@ -293,6 +293,19 @@ QString engravingPaint(const QString &value)
     return QStringLiteral("#000000");
 }
 
+// The outline is painted white or fully transparent: nothing to cut.
+bool strokeShowsNothing(const QDomElement &element, const QString &stroke)
+{
+    const QString opacity =
+        inheritedPresentationValue(element, QStringLiteral("stroke-opacity"), QStringLiteral("1"));
+    bool ok = false;
+    const double alpha = opacity.endsWith(QLatin1Char('%')) ? opacity.chopped(1).toDouble(&ok) / 100
+                                                            : opacity.toDouble(&ok);
+    if (ok && alpha <= 0)
+        return true;
+    return engravingPaint(stroke) != QLatin1String("#000000") && !stroke.startsWith(QLatin1String("url("));
+}
+
 QString engravingOpacity(const QString &value)
 {
     bool ok = false;
@@ -760,6 +773,13 @@ bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<
                 return true;
             return false;
         }
+        // White, as a white fill, is not burned; a transparent outline shows nothing.
+        if (strokeShowsNothing(element, stroke)) {
+            jobReport.count(QStringLiteral("outline painted white or transparent (not cut)"));
+            if (removeFrom(element, parent))
+                return true;
+            return false;
+        }
         power.append(numberOr(element, NativeAttribute::ScanPower, 100));
         speed.append(numberOr(element, NativeAttribute::ScanSpeed, 100));
         xError.append(numberOr(element, NativeAttribute::XMotorMovementError, 0.1));
@@ -889,6 +909,9 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
         // A design that was loaded is in the program's terms already; text
         // handed in directly is brought there the same way.
         DesignReport normalising;
+        QDomElement top = document.documentElement();
+        if (top.tagName() == QLatin1String("svg"))
+            markAsOwnDesign(top);
         normaliseDesign(document, &normalising);
         jobReport.merge(normalising);
         const QDomElement root = document.documentElement();

@@ -267,7 +267,8 @@ private slots:
                                         << "x='0' y='0' width='100' height='100'" << QRectF(0, 0, 200, 100);
         QTest::newRow("viewBox offset") << "width='100mm' height='100mm' viewBox='50 50 100 100'"
                                         << "x='60' y='70' width='10' height='10'" << QRectF(10, 20, 10, 10);
-        QTest::newRow("unitless root keeps design units") << "width='1875' height='1875' viewBox='0 0 150 150'"
+        QTest::newRow("unitless own root keeps design units")
+            << "xmlns:lumacraft='http://www.lumacraft.net/scribo' width='1875' height='1875' viewBox='0 0 150 150'"
                                                           << "x='125' y='125' width='250' height='125'"
                                                           << QRectF(10, 10, 20, 10);
     }
@@ -294,7 +295,8 @@ private slots:
         const QTransform t = physicalSizeTransform(document.documentElement(), &physical);
         QVERIFY(physical);
         QCOMPARE(t.map(QPointF(200, 100)), QPointF(1250, 625));
-        QVERIFY(document.setContent(QStringLiteral("<svg width='100' height='50' viewBox='0 0 200 100'/>")));
+        QVERIFY(document.setContent(QStringLiteral("<svg xmlns:lumacraft='http://www.lumacraft.net/scribo' "
+                                                   "width='100' height='50' viewBox='0 0 200 100'/>")));
         QVERIFY(physicalSizeTransform(document.documentElement(), &physical).isIdentity());
         QVERIFY(!physical);
     }
@@ -404,6 +406,72 @@ private slots:
             << QStringLiteral("<rect x='1' y='1' width='100' height='100' fill='none' %1/>").arg(QLatin1String(Params));
         QTest::newRow("flowed text region")
             << "<flowRoot><flowRegion>" + filled + cut + "</flowRegion><flowPara>text</flowPara></flowRoot>";
+        QTest::newRow("switch, extension not supported")
+            << "<switch><g requiredExtensions='http://ns.adobe.com/AdobeIllustrator/10.0/'>" + filled + cut
+                   + "</g></switch>";
+        QTest::newRow("switch, later alternative") << "<switch><g/><g>" + filled + cut + "</g></switch>";
+        QTest::newRow("switch, other language")
+            << "<switch><g systemLanguage='x-none'>" + filled + cut + "</g></switch>";
+        QTest::newRow("other language outside a switch") << "<g systemLanguage='x-none'>" + filled + cut + "</g>";
+        QTest::newRow("foreign object") << "<foreignObject width='500' height='500'>" + filled + cut
+                                               + "</foreignObject>";
+    }
+
+    // An editor's export that offers its private data first and the drawing
+    // as the fallback: the drawing is shown and burned, once.
+    void switchDrawsTheFirstChildThatHolds()
+    {
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'",
+                         QStringLiteral("<g id='layer'/><switch>"
+                                        "<foreignObject requiredExtensions='http://ns.adobe.com/AdobeIllustrator/10.0/' "
+                                        "x='0' y='0' width='1' height='1'/>"
+                                        "<g><rect x='125' y='125' width='125' height='125' fill='#000' %1/></g>"
+                                        "<g><rect x='500' y='500' width='125' height='125' fill='#000' %1/></g>"
+                                        "</switch>")
+                             .arg(QLatin1String(Params))));
+        QCOMPARE(doc.visibleDrawnItems(), 1);
+        QCOMPARE(doc.generate(), QString());
+        compareRect(burnOf(doc.view.mGcode).extent, QRectF(10, 10, 10, 10), 0.6);
+    }
+
+    // Another editor's file: a plain number and a user unit are CSS pixels
+    // (96 per inch) mapped through the viewBox; a side given as a percentage
+    // follows the viewBox's proportions. The program's own designs (its
+    // namespace, or its attributes) keep a user unit as a design unit.
+    void foreignDesignSize_data()
+    {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QRectF>("expectedMm");
+        const double px = 25.4 / 96;
+        QTest::newRow("plain numbers with a viewBox")
+            << "width='400' height='200' viewBox='0 0 100 50'" << QRectF(40 * px, 40 * px, 320 * px, 120 * px);
+        QTest::newRow("only a viewBox") << "viewBox='0 0 100 50'" << QRectF(10 * px, 10 * px, 80 * px, 30 * px);
+        QTest::newRow("plain numbers only") << "width='400' height='200'" << QRectF(10 * px, 10 * px, 80 * px, 30 * px);
+        QTest::newRow("no size at all") << QString() << QRectF(10 * px, 10 * px, 80 * px, 30 * px);
+        QTest::newRow("width 100%, height in mm")
+            << "width='100%' height='50mm' viewBox='0 0 100 50'" << QRectF(10, 10, 80, 30);
+        QTest::newRow("width in mm, height 100%")
+            << "width='100mm' height='100%' viewBox='0 0 100 50'" << QRectF(10, 10, 80, 30);
+        QTest::newRow("A4 width 100%") << "width='100%' height='297mm' viewBox='0 0 210 297'" << QRectF(10, 10, 80, 30);
+        QTest::newRow("own namespace")
+            << "xmlns:lumacraft='http://www.lumacraft.net/scribo' width='400' height='200' viewBox='0 0 100 50'"
+            << QRectF(10 / Mm, 10 / Mm, 80 / Mm, 30 / Mm);
+        QTest::newRow("own attribute, undeclared")
+            << "lumacraft:label='old save' width='400' height='200' viewBox='0 0 100 50'"
+            << QRectF(10 / Mm, 10 / Mm, 80 / Mm, 30 / Mm);
+    }
+
+    void foreignDesignSize()
+    {
+        QFETCH(QString, root);
+        QFETCH(QRectF, expectedMm);
+        Document doc;
+        QVERIFY(doc.load(root, "<rect id='r' x='10' y='10' width='80' height='30' fill='none' stroke='black' "
+                               "stroke-width='0.01'/>"));
+        compareRect(doc.canvasRect("r"), QRectF(expectedMm.topLeft() * Mm, expectedMm.size() * Mm), 0.02);
+        QCOMPARE(doc.generate(), QString());
+        compareRect(burnOf(doc.view.mGcode).extent, expectedMm, 0.01);
     }
 
     void neverDrawnContentIsNeitherShownNorBurned()
@@ -475,6 +543,38 @@ private slots:
                              .arg(QLatin1String(Params))));
         QCOMPARE(doc.generate(), QString());
         compareRect(burnOf(doc.view.mGcode).extent, QRectF(10, 10, 10, 10), 0.6);
+    }
+
+    // A white outline, like a white fill, is not burned: over an engraved
+    // disc it would cut through the engraving, alone it is an invisible frame.
+    void outlineShowingNothingIsNotCut_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("black") << "stroke:#000" << true;
+        QTest::newRow("light grey") << "stroke:#eee" << true;
+        QTest::newRow("white") << "stroke:white" << false;
+        QTest::newRow("white, short form") << "stroke:#fff" << false;
+        QTest::newRow("white, rgb") << "stroke:rgb(255,255,255)" << false;
+        QTest::newRow("transparent") << "stroke:#000;stroke-opacity:0" << false;
+    }
+
+    void outlineShowingNothingIsNotCut()
+    {
+        QFETCH(QString, style);
+        QFETCH(bool, cut);
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'",
+                         QStringLiteral("<circle cx='250' cy='250' r='100' fill='#000' %1/>"
+                                        "<circle cx='250' cy='250' r='60' style='fill:none;%2' %1/>"
+                                        "<rect x='500' y='500' width='125' height='125' style='fill:none;%2' %1/>")
+                             .arg(QLatin1String(Params), style)));
+        QCOMPARE(doc.generate(), QString());
+        const Burn burn = burnOf(doc.view.mGcode);
+        // The frame lies beyond the disc: burned there only when it is cut.
+        QCOMPARE(burn.extent.right() > 45, cut);
+        QCOMPARE(doc.view.jobReport.notHonoured.value("outline painted white or transparent (not cut)"),
+                 cut ? 0 : 2);
     }
 
     void clipPathLimitsEngraving_data()
