@@ -35,7 +35,9 @@ void GraphicsEllipseItem::paint(QPainter *painter, const QStyleOptionGraphicsIte
     painter->setPen(cosmetic);
     painter->setBrush(brush());
     ItemSupport::clipLikeEngraving(painter, this, noFill == 0);
-    painter->drawEllipse(rect());
+    QPainterPath outline;
+    outline.addEllipse(rect());
+    ItemSupport::drawOutline(painter, this, outline, svgEllipseOutline(rect()));
 }
 
 void GraphicsEllipseItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

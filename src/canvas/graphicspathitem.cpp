@@ -27,7 +27,7 @@ void GraphicsPathItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     painter->setPen(cosmetic);
     painter->setBrush(brush());
     ItemSupport::clipLikeEngraving(painter, this, noFill == 0);
-    painter->drawPath(path());
+    ItemSupport::drawOutline(painter, this, path(), path());
 }
 
 void GraphicsPathItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

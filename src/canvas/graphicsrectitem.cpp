@@ -59,7 +59,7 @@ void GraphicsRectItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     painter->setPen(cosmetic);
     painter->setBrush(brush());
     ItemSupport::clipLikeEngraving(painter, this, noFill == 0);
-    painter->drawPath(roundedOutline());
+    ItemSupport::drawOutline(painter, this, roundedOutline(), svgRectOutline(rect(), rx, ry));
 }
 
 void GraphicsRectItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

@@ -1,6 +1,7 @@
 #include "job/jobassembly.h"
 
 #include "document/designrules.h"
+#include "document/strokedash.h"
 #include "document/nativeattributes.h"
 #include "document/svgdomparse.h"
 #include "document/svgvalues.h"
@@ -666,6 +667,22 @@ QPainterPath item2Path(const QDomElement &element)
     }
     if (once.isEmpty())
         return {};
+    const DashPattern dashes = strokeDashPattern(element);
+    if (!dashes.isSolid()) {
+        // Dashes are placed from where, and in the direction, SVG strokes the shape.
+        if (tag == QLatin1String("rect")) {
+            const QRectF box = once.boundingRect();
+            bool hasRx = false, hasRy = false;
+            double rx = getFloatTrait(element, QStringLiteral("rx"), &hasRx);
+            double ry = getFloatTrait(element, QStringLiteral("ry"), &hasRy);
+            once = svgRectOutline(box, hasRx ? rx : (hasRy ? ry : 0), hasRy ? ry : (hasRx ? rx : 0));
+        } else if (tag == QLatin1String("ellipse") || tag == QLatin1String("circle")) {
+            once = svgEllipseOutline(once.boundingRect());
+        }
+        once = dashedPath(once, dashes);
+        if (once.isEmpty())
+            return {};
+    }
     const QTransform transform =
         getTransformValueHelp(element.attribute(QStringLiteral("transform")));
     return transform.map(repeated(once, times));

@@ -100,6 +100,7 @@ struct Burn
 {
     QRectF extent;
     int moves = 0;
+    double length = 0; // of all burning moves, in millimetres
     double minX = 1e9, minY = 1e9;
 };
 
@@ -147,6 +148,7 @@ Burn burnOf(const QList<GCodeBuffer> &job)
                 burn.extent.setBottom(std::max(burn.extent.bottom(), segment.bottom()));
             }
             ++burn.moves;
+            burn.length += QLineF(x, y, nx, ny).length();
         }
         x = nx;
         y = ny;
@@ -575,6 +577,41 @@ private slots:
         QCOMPARE(burn.extent.right() > 45, cut);
         QCOMPARE(doc.view.jobReport.notHonoured.value("outline painted white or transparent (not cut)"),
                  cut ? 0 : 2);
+    }
+
+    // A dashed fold line is cut as dashes, not as one cut through the sheet.
+    void dashedOutlineIsCutAsDashes_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<double>("lengthMm");
+        QTest::addColumn<int>("cuts");
+        QTest::newRow("solid") << QString() << QString() << 40.0 << 1;
+        QTest::newRow("dashes") << QString() << "stroke-dasharray='125 125'" << 20.0 << 2;
+        QTest::newRow("odd list repeated") << QString() << "stroke-dasharray='125'" << 20.0 << 2;
+        QTest::newRow("in the style") << QString() << "style='stroke-dasharray:125,125'" << 20.0 << 2;
+        QTest::newRow("inherited") << "stroke-dasharray='125 125'" << QString() << 20.0 << 2;
+        QTest::newRow("offset") << QString() << "stroke-dasharray='250 125' stroke-dashoffset='300'" << 24.0 << 2;
+        QTest::newRow("negative length: solid") << QString() << "stroke-dasharray='125 -5'" << 40.0 << 1;
+        QTest::newRow("all zero: solid") << QString() << "stroke-dasharray='0 0'" << 40.0 << 1;
+        QTest::newRow("none under dashes") << "stroke-dasharray='125 125'" << "stroke-dasharray='none'" << 40.0 << 1;
+    }
+
+    void dashedOutlineIsCutAsDashes()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, line);
+        QFETCH(double, lengthMm);
+        QFETCH(int, cuts);
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'",
+                         QStringLiteral("<g %1><line x1='125' y1='125' x2='625' y2='125' fill='none' stroke='#000' "
+                                        "%2 %3/></g>")
+                             .arg(group, line, QLatin1String(Params))));
+        QCOMPARE(doc.generate(), QString());
+        const Burn burn = burnOf(doc.view.mGcode);
+        QVERIFY2(std::abs(burn.length - lengthMm) < 0.01, qPrintable(QString::number(burn.length)));
+        QCOMPARE(burn.moves, cuts);
     }
 
     void clipPathLimitsEngraving_data()
