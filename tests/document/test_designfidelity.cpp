@@ -13,6 +13,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QGraphicsRectItem>
+#include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -861,6 +863,72 @@ private slots:
         Document again;
         QVERIFY(again.loadBytes(saved));
         QCOMPARE(again.view.drawingLayer()->domElem().attribute("id"), QStringLiteral("caf\u00e9 \u4e2d"));
+    }
+
+    // A saved design is plain SVG: other programs open it at the same size and
+    // look, and the program reads it back unchanged.
+    void savedDesignOpensAlikeElsewhere()
+    {
+        Document doc;
+        QVERIFY(doc.load("width='100mm' height='50mm' viewBox='0 0 100 50'",
+                         "<g><rect id='r' x='10' y='10' width='30' height='20' fill='#000'/>"
+                         "<rect id='c' x='50' y='10' width='30' height='20' fill='none' stroke='#000'/></g>"));
+        const QRectF before = doc.canvasRect("r");
+        Node *filled = nullptr;
+        for (QGraphicsItem *item : doc.view.getScene()->items()) {
+            Node *node = itemNode(item);
+            if (node && node->domElem().attribute(QStringLiteral("id")) == QLatin1String("r"))
+                filled = node;
+        }
+        QVERIFY(filled);
+        // The property panel's filling mark, and a parameter of the program's own.
+        QVERIFY(filled->setTrait(QStringLiteral("fill"), QStringLiteral("#80000000")));
+        QVERIFY(filled->setTrait(QStringLiteral("lumacraft:scanPower"), QStringLiteral("50")));
+        const QByteArray saved = doc.view.model()->toBytes();
+        QVERIFY(!saved.contains("#80000000"));
+        QDomDocument written;
+        QVERIFY(written.setContent(saved));
+        const QDomElement root = written.documentElement();
+        QVERIFY2(root.attribute("width").endsWith("mm"), qPrintable(root.attribute("width")));
+        QVERIFY(root.attribute("height").endsWith("mm"));
+        const double widthMm = root.attribute("width").chopped(2).toDouble();
+        const double heightMm = root.attribute("height").chopped(2).toDouble();
+        QCOMPARE(root.attribute("viewBox"),
+                 QStringLiteral("0 0 %1 %2").arg(widthMm * Mm, 0, 'g', 12).arg(heightMm * Mm, 0, 'g', 12));
+        QVERIFY(saved.contains("fill=\"#000000\""));
+        QVERIFY(saved.contains("fill-opacity=\"0.502\""));
+
+        const QString file = doc.dir.filePath(QStringLiteral("saved.svg"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(saved);
+        }
+        // A strict, namespace-aware reader accepts it.
+        QProcess lint;
+        lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
+        QVERIFY(lint.waitForFinished(60000));
+        QVERIFY2(lint.exitCode() == 0 && lint.readAllStandardError().isEmpty(), "xmllint refuses the saved design");
+        // Another renderer draws it at its size, the filled square where it is.
+        const QString picture = doc.dir.filePath(QStringLiteral("saved.png"));
+        QProcess rsvg;
+        rsvg.start(QStringLiteral("rsvg-convert"), {QStringLiteral("--format"), QStringLiteral("png"),
+                                                     QStringLiteral("--output"), picture, file});
+        QVERIFY(rsvg.waitForFinished(60000));
+        QCOMPARE(rsvg.exitCode(), 0);
+        const QImage image(picture);
+        const double pxPerMm = 96 / 25.4;
+        QCOMPARE(image.width(), qRound(widthMm * pxPerMm));
+        QCOMPARE(image.height(), qRound(heightMm * pxPerMm));
+        const QPoint inside = ((before.center() / Mm) * pxPerMm).toPoint();
+        QVERIFY(qAlpha(image.pixel(inside)) > 100 && qAlpha(image.pixel(inside)) < 160);
+        QCOMPARE(qAlpha(image.pixel(QPoint(2, 2))), 0);
+
+        Document again;
+        QVERIFY(again.loadBytes(saved));
+        compareRect(again.canvasRect("r"), before, 0.001);
+        // Read again, nothing is added to the placement.
+        QCOMPARE(again.view.model()->toText().count(QStringLiteral("matrix(")), QString::fromUtf8(saved).count(QStringLiteral("matrix(")));
     }
 
     void damagedCompressedFileIsRefused()
