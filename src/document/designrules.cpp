@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextCodec>
 
 #include <zlib.h>
@@ -638,9 +639,28 @@ void normaliseDesign(QDomDocument &document, DesignReport *report)
     if (near(toDesign.m11(), 1) && near(toDesign.m22(), 1) && near(toDesign.m12(), 0) && near(toDesign.m21(), 0)
         && near(toDesign.dx(), 0) && near(toDesign.dy(), 0))
         toDesign = QTransform();
-    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (!isNeverRenderedTag(child.tagName()))
+    // Paths that texts run along keep their own transform (a text reads the
+    // path in its own user space): they are placed by a group instead.
+    QSet<QString> followed;
+    for (const QDomElement &textPath : elementsNamed(root, QStringLiteral("textPath"))) {
+        const QString id = referenceOf(textPath);
+        if (!id.isEmpty())
+            followed.insert(id);
+    }
+    QList<QDomElement> topLevel;
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        topLevel.append(child);
+    for (QDomElement &child : topLevel) {
+        if (isNeverRenderedTag(child.tagName()))
+            continue;
+        if (child.tagName() == QLatin1String("path") && followed.contains(child.attribute(QStringLiteral("id")))) {
+            QDomElement group = document.createElement(QStringLiteral("g"));
+            root.replaceChild(group, child);
+            group.appendChild(child);
+            prependTransform(group, toDesign);
+        } else {
             prependTransform(child, toDesign);
+        }
     }
     // From now on a user unit of the root is a design unit.
     root.removeAttribute(QStringLiteral("viewBox"));

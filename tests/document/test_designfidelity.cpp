@@ -291,6 +291,33 @@ private slots:
         compareRect(burnOf(doc.view.mGcode).extent, expectedMm, 0.01);
     }
 
+    // Texts on a path read the path in their own user space: a path kept in
+    // the definitions is used at its own coordinates, and each text keeps its
+    // own transform (two texts on one path are two lines, not one).
+    void textsOnAPathKeepTheirPlaces()
+    {
+        Document doc;
+        QVERIFY(doc.load("width='100mm' height='50mm' viewBox='0 0 100 50'",
+                         "<defs><path id='p' d='M10 20 L90 20'/></defs>"
+                         "<text style='font-size:8px;fill:#000'><textPath xlink:href='#p'>HHH</textPath></text>"
+                         "<text transform='translate(0,20)' style='font-size:8px;fill:#000'>"
+                         "<textPath xlink:href='#p'>HHH</textPath></text>"));
+        QCOMPARE(doc.generate(), QString());
+        const Burn burn = burnOf(doc.view.mGcode);
+        QVERIFY(burn.moves > 0);
+        const QString extent = QStringLiteral("%1 %2 %3 %4")
+                                   .arg(burn.extent.left())
+                                   .arg(burn.extent.top())
+                                   .arg(burn.extent.right())
+                                   .arg(burn.extent.bottom());
+        // Glyphs start at the path's start, stand on it (cap height under
+        // the 8 mm size) and the second text stands 20 mm lower.
+        QVERIFY2(std::abs(burn.extent.left() - 10) < 1.5, qPrintable(extent));
+        QVERIFY2(burn.extent.top() > 20 - 8 && burn.extent.top() < 20 - 3, qPrintable(extent));
+        QVERIFY2(std::abs(burn.extent.bottom() - 40) < 0.6, qPrintable(extent));
+        QVERIFY2(burn.extent.right() > 20 && burn.extent.right() < 90, qPrintable(extent));
+    }
+
     void physicalSizeTransformIsWidgetFree()
     {
         QDomDocument document;
