@@ -55,6 +55,15 @@ void clipLikeEngraving(QPainter *painter, const QGraphicsItem *item, bool filled
         painter->setClipPath(fromScene.map(clip), Qt::IntersectClip);
 }
 
+QPen outlinePen(QPen pen, bool filled)
+{
+    if (!filled)
+        pen.setWidth(0);
+    else if (!(pen.widthF() > 0))
+        pen.setStyle(Qt::NoPen);
+    return pen;
+}
+
 void setDashPattern(QGraphicsItem *item, const DashPattern &pattern)
 {
     if (pattern.isSolid()) {

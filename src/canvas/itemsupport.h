@@ -3,6 +3,7 @@
 #include "document/strokedash.h"
 
 #include <QPainterPath>
+#include <QPen>
 
 class QGraphicsItem;
 class QGraphicsSceneMouseEvent;
@@ -32,6 +33,11 @@ QPainterPath outlineHitShape(const QPainterPath &outline, double pixelSize);
 // its ancestors' clip paths). Cut outlines are cut whole, so only filled
 // items are clipped.
 void clipLikeEngraving(QPainter *painter, const QGraphicsItem *item, bool filled);
+
+// The pen an item paints its outline with: a cut outline (no fill) is a
+// cosmetic line, one screen pixel at every zoom; the stroke of a filled shape
+// is engraved with the fill, so it is shown at its width.
+QPen outlinePen(QPen pen, bool filled);
 
 // Item data slot 1 carries a dashed outline's pattern (offset first, then
 // the lengths), set when the item is built; solid outlines have none.
