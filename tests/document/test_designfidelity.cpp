@@ -298,10 +298,12 @@ private slots:
     {
         Document doc;
         QVERIFY(doc.load("width='100mm' height='50mm' viewBox='0 0 100 50'",
-                         "<defs><path id='p' d='M10 20 L90 20'/></defs>"
-                         "<text style='font-size:8px;fill:#000'><textPath xlink:href='#p'>HHH</textPath></text>"
-                         "<text transform='translate(0,20)' style='font-size:8px;fill:#000'>"
-                         "<textPath xlink:href='#p'>HHH</textPath></text>"));
+                         QStringLiteral("<defs><path id='p' d='M10 20 L90 20'/></defs>"
+                                        "<text style='font-size:8px;fill:#000' %1><textPath xlink:href='#p'>HHH"
+                                        "</textPath></text><text transform='translate(0,20)' "
+                                        "style='font-size:8px;fill:#000' %1><textPath xlink:href='#p'>HHH</textPath>"
+                                        "</text>")
+                             .arg(QLatin1String(Params))));
         QCOMPARE(doc.generate(), QString());
         const Burn burn = burnOf(doc.view.mGcode);
         QVERIFY(burn.moves > 0);
