@@ -257,6 +257,7 @@ LineElement::LineElement(const QDomElement &element, int row, SVGView *view, Nod
     bool ok = false;
     lineItem->setPen(getStroke(&ok, -1, -1));
     lineItem->noFill = hasNoFill(*this);
+    ItemSupport::setDashPattern(lineItem, strokeDashPattern(element));
 }
 
 LineElement::~LineElement() = default;

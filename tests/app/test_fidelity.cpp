@@ -269,9 +269,10 @@ QMap<QString, Limits> knownDifferences()
 {
     return {
         {"inkscape-examples__i18n.svg",
-         {0.22, 0.34, 0.21, 0.30,
-          "the reference draws no text on a path (the program does) and draws glyphs missing from the installed "
-          "fonts as boxes holding their code, the program as empty boxes"}},
+         {0.45, 0.38, 0.44, 0.34,
+          "the reference draws no text on a path (the program does, each of the texts sharing one path where its "
+          "own transform places it) and draws glyphs missing from the installed fonts as boxes holding their code, "
+          "the program as empty boxes"}},
         {"inkscape-tutorials__tutorial-shapes.svg",
          {0.16, 0.27, 0.11, 0.02,
           "the job's renderer draws the pattern fill and the clipped gradient otherwise, and light gradient areas are "
