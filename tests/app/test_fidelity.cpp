@@ -282,7 +282,6 @@ QMap<QString, Limits> knownDifferences()
         {"jobs/text.svg",
          {0.62, 0.02, 0.02, 0.02, "the program's own text without fill or stroke is cut though nothing shows it"}},
         {"svg2gcode__shapes.svg", {0.02, 0.11, 0.02, 0.05, "stroke widths are cut as single lines"}},
-        {"w3c-svg11__paths-data-18-f.svg", {0.05, 0.02, 0.02, 0.09, "markers are not drawn (they are reported)"}},
     };
 }
 
