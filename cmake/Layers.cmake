@@ -46,3 +46,36 @@ function(scribo_forbid_links target)
     endforeach()
   endwhile()
 endfunction()
+
+# scribo_export_headers(<target>): the headers among <target>'s sources become
+# the only ones it offers to what links it, as "<folder>/<name>.h" (folder:
+# where the target is defined, below src/), through links in the build tree.
+# A library reaches another's headers only by linking it, so an include
+# against the layer direction fails to build. Sources still include their
+# neighbours in the same folder by bare name.
+function(scribo_export_headers target)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${source_dir})
+  set(root ${CMAKE_BINARY_DIR}/exported/${target})
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/${folder})
+  set(headers ${ARGN})
+  if(NOT headers)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "\\.h$")
+        list(APPEND headers ${source})
+      endif()
+    endforeach()
+  endif()
+  foreach(header IN LISTS headers)
+    get_filename_component(name ${header} NAME)
+    file(CREATE_LINK ${source_dir}/${header} ${root}/${folder}/${name} SYMBOLIC)
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()

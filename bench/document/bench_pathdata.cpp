@@ -1,5 +1,5 @@
 // Path-data parsing throughput on real and synthetic path data.
-#include "svgvalues.h"
+#include "document/svgvalues.h"
 
 #include <QDomDocument>
 #include <QFile>

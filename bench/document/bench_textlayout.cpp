@@ -1,6 +1,6 @@
 // Text layout and text-to-outline cost against the length of the text.
-#include "textlayout.h"
-#include "textoutline.h"
+#include "document/textlayout.h"
+#include "document/textoutline.h"
 
 #include <QDomDocument>
 #include <QGuiApplication>

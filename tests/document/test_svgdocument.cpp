@@ -1,10 +1,10 @@
 #include "common/testenvironment.h"
 
-#include "node.h"
-#include "svgdocument.h"
-#include "svgdomparse.h"
-#include "svgelement.h"
-#include "svgvalues.h"
+#include "document/node.h"
+#include "document/svgdocument.h"
+#include "document/svgdomparse.h"
+#include "document/svgelement.h"
+#include "document/svgvalues.h"
 
 #include <QFontDatabase>
 #include <QGraphicsRectItem>

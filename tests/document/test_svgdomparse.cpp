@@ -1,7 +1,7 @@
 #include "common/testenvironment.h"
 
-#include "svgdocument.h"
-#include "svgdomparse.h"
+#include "document/svgdocument.h"
+#include "document/svgdomparse.h"
 
 namespace {
 QString nested(int depth)

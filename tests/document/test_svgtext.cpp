@@ -1,8 +1,8 @@
 #include "common/testenvironment.h"
-#include "designreport.h"
-#include "designrules.h"
-#include "svgtext.h"
-#include "textoutline.h"
+#include "document/designreport.h"
+#include "document/designrules.h"
+#include "document/svgtext.h"
+#include "document/textoutline.h"
 
 #include <QDomDocument>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include "common/testenvironment.h"
 
-#include "svgvalues.h"
+#include "document/svgvalues.h"
 
 #include <QDomDocument>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "common/testenvironment.h"
-#include "textlayout.h"
+#include "document/textlayout.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
