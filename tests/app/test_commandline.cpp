@@ -158,7 +158,11 @@ private slots:
     void everyDesignGivesAJob()
     {
         QFETCH(QString, design);
-        const Run run = runScribo({QStringLiteral("--gcode"), design});
+        QStringList arguments{QStringLiteral("--gcode"), design};
+        // The one design larger than the default work area (397 mm square).
+        if (design.endsWith(QLatin1String("black_cat.svg")))
+            arguments << QStringLiteral("--area") << QStringLiteral("400x400");
+        const Run run = runScribo(arguments);
         QVERIFY(!run.crashed);
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QVERIFY(run.out.startsWith("G00\nG17\nG40\nG21\nG54\nM106\n"));
