@@ -406,8 +406,11 @@ bool isOwnDesign(const QDomElement &svgRoot)
     const QDomNamedNodeMap rootAttributes = svgRoot.attributes();
     for (int i = 0; i < rootAttributes.count(); ++i) {
         const QDomAttr attribute = rootAttributes.item(i).toAttr();
-        if (attribute.name().startsWith(QLatin1String("xmlns:"))
-            && attribute.value().trimmed().compare(QLatin1String(LumacraftNamespaceUri), Qt::CaseInsensitive) == 0)
+        if (!attribute.name().startsWith(QLatin1String("xmlns:")))
+            continue;
+        // The program's prefix, or its namespace under another prefix.
+        if (attribute.name().compare(QLatin1String("xmlns:lumacraft"), Qt::CaseInsensitive) == 0
+            || attribute.value().trimmed().compare(QLatin1String(LumacraftNamespaceUri), Qt::CaseInsensitive) == 0)
             return true;
     }
     // Older saves carry the program's attributes without declaring them.
