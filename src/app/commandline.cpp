@@ -343,12 +343,19 @@ bool generateDesignJob(const QString &design, double areaWidthMm, double areaHei
     case DesignJob::Outcome::Made:
         break;
     }
-    job = made.job.records;
     // Whatever the job could not honour, one line per kind.
     for (const QString &line : made.job.report.lines())
         printError(QStringLiteral("%1: %2").arg(design, line));
     if (report)
         *report = made.job.report;
+    // A job that only moves the head is no job: the window refuses it too.
+    if (!summarizeJob(made.job.records, MachineMotion()).burns) {
+        job.clear();
+        error = QStringLiteral("%1: nothing to engrave").arg(design);
+        exitCode = CommandLineExit::NoJob;
+        return false;
+    }
+    job = made.job.records;
     exitCode = CommandLineExit::Ok;
     return true;
 }

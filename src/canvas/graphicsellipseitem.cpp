@@ -30,12 +30,12 @@ QPainterPath GraphicsEllipseItem::shape() const
 void GraphicsEllipseItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     pixelSize = ItemSupport::pixelSize(painter, pixelSize);
-    QPen cosmetic = pen();
-    cosmetic.setWidth(0);
-    painter->setPen(cosmetic);
+    painter->setPen(ItemSupport::outlinePen(pen(), noFill == 0));
     painter->setBrush(brush());
     ItemSupport::clipLikeEngraving(painter, this, noFill == 0);
-    painter->drawEllipse(rect());
+    QPainterPath outline;
+    outline.addEllipse(rect());
+    ItemSupport::drawOutline(painter, this, outline, svgEllipseOutline(rect()));
 }
 
 void GraphicsEllipseItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

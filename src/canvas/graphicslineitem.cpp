@@ -5,6 +5,7 @@
 
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QPainter>
 #include <QPen>
 
 GraphicsLineItem::GraphicsLineItem(SVGView *view, QGraphicsItem *parent, qreal x1, qreal y1,
@@ -40,3 +41,17 @@ void GraphicsLineItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void GraphicsLineItem::mouseMoveEvent(QGraphicsSceneMouseEvent *) {}
 void GraphicsLineItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *) {}
+
+void GraphicsLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    if (!data(ItemSupport::DashSlot).isValid()) {
+        QGraphicsLineItem::paint(painter, option, widget);
+        return;
+    }
+    QPainterPath outline;
+    outline.moveTo(line().p1());
+    outline.lineTo(line().p2());
+    painter->setPen(pen());
+    painter->setBrush(Qt::NoBrush);
+    ItemSupport::drawOutline(painter, this, outline, outline);
+}

@@ -19,6 +19,8 @@ public:
     int type() const override { return Type; }
     // The whole bounding rectangle: a thin line must stay easy to hit.
     QPainterPath shape() const override;
+    // Qt paints it, but a dashed line is painted as its dashes.
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     SVGView *view;
     qint32 noFill = 0; // kept for the element builders; a line is hit the same either way

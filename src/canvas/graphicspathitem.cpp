@@ -22,12 +22,10 @@ QPainterPath GraphicsPathItem::shape() const
 void GraphicsPathItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     pixelSize = ItemSupport::pixelSize(painter, pixelSize);
-    QPen cosmetic = pen();
-    cosmetic.setWidth(0);
-    painter->setPen(cosmetic);
+    painter->setPen(ItemSupport::outlinePen(pen(), noFill == 0));
     painter->setBrush(brush());
     ItemSupport::clipLikeEngraving(painter, this, noFill == 0);
-    painter->drawPath(path());
+    ItemSupport::drawOutline(painter, this, path(), path());
 }
 
 void GraphicsPathItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

@@ -52,14 +52,11 @@ QPainterPath GraphicsRectItem::roundedOutline() const
 void GraphicsRectItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     pixelSize = ItemSupport::pixelSize(painter, pixelSize);
-    // A cosmetic line whatever the element's stroke width: the outline stays
-    // one screen pixel wide at every zoom. Selection is shown by the frame.
-    QPen cosmetic = pen();
-    cosmetic.setWidth(0);
-    painter->setPen(cosmetic);
+    // Selection is shown by the frame.
+    painter->setPen(ItemSupport::outlinePen(pen(), noFill == 0));
     painter->setBrush(brush());
     ItemSupport::clipLikeEngraving(painter, this, noFill == 0);
-    painter->drawPath(roundedOutline());
+    ItemSupport::drawOutline(painter, this, roundedOutline(), svgRectOutline(rect(), rx, ry));
 }
 
 void GraphicsRectItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

@@ -58,4 +58,47 @@ void clipLikeEngraving(QPainter *painter, const QGraphicsItem *item, bool filled
         painter->setClipPath(fromScene.map(clip), Qt::IntersectClip);
 }
 
+QPen outlinePen(QPen pen, bool filled)
+{
+    if (!filled)
+        pen.setWidth(0);
+    else if (!(pen.widthF() > 0))
+        pen.setStyle(Qt::NoPen);
+    return pen;
+}
+
+void setDashPattern(QGraphicsItem *item, const DashPattern &pattern)
+{
+    if (pattern.isSolid()) {
+        item->setData(DashSlot, QVariant());
+        return;
+    }
+    QVariantList values{pattern.offset};
+    for (double length : pattern.lengths)
+        values.append(length);
+    item->setData(DashSlot, values);
+}
+
+void drawOutline(QPainter *painter, const QGraphicsItem *item, const QPainterPath &outline,
+                 const QPainterPath &strokeOrder)
+{
+    const QVariantList values = item->data(DashSlot).toList();
+    if (values.size() < 3) {
+        painter->drawPath(outline);
+        return;
+    }
+    DashPattern pattern;
+    pattern.offset = values.first().toDouble();
+    for (int i = 1; i < values.size(); ++i)
+        pattern.lengths.append(values.at(i).toDouble());
+    const QPen pen = painter->pen();
+    const QBrush brush = painter->brush();
+    painter->setPen(Qt::NoPen);
+    painter->drawPath(outline);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(dashedPath(strokeOrder, pattern));
+    painter->setBrush(brush);
+}
+
 } // namespace ItemSupport

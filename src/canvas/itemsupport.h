@@ -1,6 +1,9 @@
 #pragma once
 
+#include "document/strokedash.h"
+
 #include <QPainterPath>
+#include <QPen>
 
 class QGraphicsItem;
 class QGraphicsSceneMouseEvent;
@@ -30,5 +33,20 @@ QPainterPath outlineHitShape(const QPainterPath &outline, double pixelSize);
 // its ancestors' clip paths). Cut outlines are cut whole, so only filled
 // items are clipped.
 void clipLikeEngraving(QPainter *painter, const QGraphicsItem *item, bool filled);
+
+// The pen an item paints its outline with: a cut outline (no fill) is a
+// cosmetic line, one screen pixel at every zoom; the stroke of a filled shape
+// is engraved with the fill, so it is shown at its width.
+QPen outlinePen(QPen pen, bool filled);
+
+// Item data slot 1 carries a dashed outline's pattern (offset first, then
+// the lengths), set when the item is built; solid outlines have none.
+inline constexpr int DashSlot = 1;
+void setDashPattern(QGraphicsItem *item, const DashPattern &pattern);
+
+// Paints `outline` with the painter's brush and pen; a dashed item's pen
+// follows its dashes along `strokeOrder` (the outline as SVG strokes it).
+void drawOutline(QPainter *painter, const QGraphicsItem *item, const QPainterPath &outline,
+                 const QPainterPath &strokeOrder);
 
 } // namespace ItemSupport

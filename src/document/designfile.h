@@ -20,3 +20,9 @@ void setDesignArea(QDomDocument &document, double width, double height);
 extern const char NewDocumentTemplate[];
 // The template filled with SW_CODENAME and SW_VERSION.
 QString newDocumentContent();
+
+// Makes a copy of the design that other SVG readers open at the same size and
+// look: width and height in millimetres over a viewBox in design units,
+// colours with an alpha written as #RRGGBB with an opacity, and every
+// namespace prefix in use declared on the root.
+QDomDocument documentForOtherReaders(const QDomDocument &document);

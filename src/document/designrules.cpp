@@ -2,13 +2,17 @@
 #include "svgdomparse.h"
 #include "svgtext.h"
 
+#include "nativeattributes.h"
 #include "svgvalues.h"
 
 #include <QDebug>
 #include <QDomNamedNodeMap>
 #include <QDomNodeList>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTextCodec>
 
 #include <zlib.h>
 
@@ -318,6 +322,83 @@ void flattenNestedSvgs(QDomDocument &document, DesignReport *report)
     }
 }
 
+// The user's languages as SVG's systemLanguage compares them.
+QStringList userLanguages()
+{
+    QStringList languages;
+    for (const QString &language : QLocale::system().uiLanguages())
+        languages.append(language.toLower().replace(QLatin1Char('_'), QLatin1Char('-')));
+    return languages;
+}
+
+bool languageMatches(const QString &wanted, const QStringList &user)
+{
+    for (const QString &language : user) {
+        if (language == wanted || language.startsWith(wanted + QLatin1Char('-'))
+            || wanted.startsWith(language + QLatin1Char('-')))
+            return true;
+    }
+    return false;
+}
+
+// The element's conditional processing attributes hold: no extension is
+// supported, every feature string is, and one of the listed languages is the
+// user's.
+bool conditionsHold(const QDomElement &element, const QStringList &user)
+{
+    if (element.hasAttribute(QStringLiteral("requiredExtensions")))
+        return false;
+    if (element.hasAttribute(QStringLiteral("requiredFeatures"))
+        && element.attribute(QStringLiteral("requiredFeatures")).trimmed().isEmpty())
+        return false;
+    if (element.hasAttribute(QStringLiteral("systemLanguage"))) {
+        const QStringList wanted = element.attribute(QStringLiteral("systemLanguage")).split(QLatin1Char(','));
+        bool any = false;
+        for (const QString &language : wanted) {
+            const QString tag = language.trimmed().toLower();
+            any = any || (!tag.isEmpty() && languageMatches(tag, user));
+        }
+        if (!any)
+            return false;
+    }
+    return true;
+}
+
+// A "switch" draws only its first child whose conditions hold and becomes a
+// group holding that child; elsewhere an element whose conditions fail is not
+// drawn. What is not drawn is removed, so canvas and job both leave it out.
+void resolveConditions(QDomDocument &document)
+{
+    QDomElement root = document.documentElement();
+    const QStringList user = userLanguages();
+    QList<QDomElement> failing;
+    std::vector<QDomElement> pending{root};
+    while (!pending.empty()) {
+        QDomElement element = pending.back();
+        pending.pop_back();
+        if (element.tagName() == QLatin1String("switch")) {
+            QDomElement chosen;
+            QList<QDomElement> others;
+            for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+                if (chosen.isNull() && conditionsHold(child, user))
+                    chosen = child;
+                else
+                    others.append(child);
+            }
+            for (QDomElement &other : others)
+                element.removeChild(other);
+            element.setTagName(QStringLiteral("g"));
+        } else if (element != root && !conditionsHold(element, user)) {
+            failing.append(element);
+            continue;
+        }
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            pending.push_back(child);
+    }
+    for (QDomElement &element : failing)
+        element.parentNode().removeChild(element);
+}
+
 } // namespace
 
 QTransform viewBoxTransform(const QDomElement &element, double viewportWidth, double viewportHeight)
@@ -348,26 +429,68 @@ QTransform viewBoxTransform(const QDomElement &element, double viewportWidth, do
     return QTransform(sx, 0, 0, sy, tx - box.x() * sx, ty - box.y() * sy);
 }
 
+bool isOwnDesign(const QDomElement &svgRoot)
+{
+    const QString prefix = QStringLiteral("lumacraft:");
+    const QDomNamedNodeMap rootAttributes = svgRoot.attributes();
+    for (int i = 0; i < rootAttributes.count(); ++i) {
+        const QDomAttr attribute = rootAttributes.item(i).toAttr();
+        if (!attribute.name().startsWith(QLatin1String("xmlns:")))
+            continue;
+        // The program's prefix, or its namespace under another prefix.
+        if (attribute.name().compare(QLatin1String("xmlns:lumacraft"), Qt::CaseInsensitive) == 0
+            || attribute.value().trimmed().compare(QLatin1String(LumacraftNamespaceUri), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    // Older saves carry the program's attributes without declaring them.
+    std::vector<QDomElement> pending{svgRoot};
+    while (!pending.empty()) {
+        const QDomElement element = pending.back();
+        pending.pop_back();
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            if (attributes.item(i).nodeName().startsWith(prefix, Qt::CaseInsensitive))
+                return true;
+        }
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            pending.push_back(child);
+    }
+    return false;
+}
+
+void markAsOwnDesign(QDomElement &svgRoot)
+{
+    if (!isOwnDesign(svgRoot))
+        svgRoot.setAttribute(QStringLiteral("xmlns:lumacraft"), QLatin1String(LumacraftNamespaceUri));
+}
+
 QTransform physicalSizeTransform(const QDomElement &svgRoot, bool *isPhysical)
 {
     if (isPhysical)
         *isPhysical = false;
     const Length width = readLength(svgRoot, QStringLiteral("width"));
     const Length height = readLength(svgRoot, QStringLiteral("height"));
-    if (!(width.present && width.mmPerUnit > 0) && !(height.present && height.mmPerUnit > 0))
+    const bool own = isOwnDesign(svgRoot);
+    // The program's own designs count a plain number as design units.
+    if (own && !(width.present && width.mmPerUnit > 0) && !(height.present && height.mmPerUnit > 0))
         return {};
     if (isPhysical)
         *isPhysical = true;
-    // A plain number beside an absolute length is in CSS pixels.
+    // A plain number is in CSS pixels, as is a user unit without a viewBox.
     const double pxMm = 25.4 / 96;
     QRectF box;
     const bool hasBox = readViewBox(svgRoot, &box);
     double widthMm = width.present ? width.value * (width.mmPerUnit > 0 ? width.mmPerUnit : pxMm) : 0;
     double heightMm = height.present ? height.value * (height.mmPerUnit > 0 ? height.mmPerUnit : pxMm) : 0;
     if (!hasBox) {
-        // User units are CSS pixels.
         const double s = pxMm * DesignUnitsPerMillimetre;
         return QTransform::fromScale(s, s);
+    }
+    // A side missing (or a percentage) follows the viewBox's proportions;
+    // both missing, the viewBox is taken in CSS pixels.
+    if (widthMm <= 0 && heightMm <= 0) {
+        widthMm = box.width() * pxMm;
+        heightMm = box.height() * pxMm;
     }
     if (widthMm <= 0)
         widthMm = heightMm * box.width() / box.height();
@@ -534,15 +657,44 @@ void normaliseDesign(QDomDocument &document, DesignReport *report)
             break;
     }
     expandUses(document, report, true, &elements, &overBudget);
+    resolveConditions(document);
     flattenNestedSvgs(document, report);
 
     bool physical = false;
-    const QTransform toDesign = physicalSizeTransform(root, &physical);
+    QTransform toDesign = physicalSizeTransform(root, &physical);
+    // From now on the design is in the program's terms, and read as such
+    // when it is read again.
+    markAsOwnDesign(root);
     if (!physical)
         return;
-    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (!isNeverRenderedTag(child.tagName()))
+    // A design saved by the program maps its viewBox one to one: rounding
+    // must not leave a transform on every element each time it is read.
+    auto near = [](double a, double b) { return std::abs(a - b) < 1e-9 * std::max(1.0, std::abs(b)); };
+    if (near(toDesign.m11(), 1) && near(toDesign.m22(), 1) && near(toDesign.m12(), 0) && near(toDesign.m21(), 0)
+        && near(toDesign.dx(), 0) && near(toDesign.dy(), 0))
+        toDesign = QTransform();
+    // Paths that texts run along keep their own transform (a text reads the
+    // path in its own user space): they are placed by a group instead.
+    QSet<QString> followed;
+    for (const QDomElement &textPath : elementsNamed(root, QStringLiteral("textPath"))) {
+        const QString id = referenceOf(textPath);
+        if (!id.isEmpty())
+            followed.insert(id);
+    }
+    QList<QDomElement> topLevel;
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        topLevel.append(child);
+    for (QDomElement &child : topLevel) {
+        if (isNeverRenderedTag(child.tagName()))
+            continue;
+        if (child.tagName() == QLatin1String("path") && followed.contains(child.attribute(QStringLiteral("id")))) {
+            QDomElement group = document.createElement(QStringLiteral("g"));
+            root.replaceChild(group, child);
+            group.appendChild(child);
+            prependTransform(group, toDesign);
+        } else {
             prependTransform(child, toDesign);
+        }
     }
     // From now on a user unit of the root is a design unit.
     root.removeAttribute(QStringLiteral("viewBox"));

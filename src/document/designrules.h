@@ -15,12 +15,19 @@
 // Design units per millimetre.
 constexpr double DesignUnitsPerMillimetre = 12.5;
 
-// The transform from the user units of an "svg" element to design units.
-// When its width and height are given in absolute units (mm, cm, in, pt, pc,
-// or px at 96 per inch) the viewBox (or, without one, CSS pixels) is mapped
-// onto that physical size, honouring preserveAspectRatio, and *isPhysical is
-// true. A root without units keeps a user unit as a design unit: identity,
-// *isPhysical false.
+// The design is the program's own: its root declares the program's
+// namespace, or an element carries one of its attributes.
+bool isOwnDesign(const QDomElement &svgRoot);
+// Declares the program's namespace on the root unless the design is its own already.
+void markAsOwnDesign(QDomElement &svgRoot);
+
+// The transform from the user units of a root "svg" element to design units,
+// as SVG sizes it: width and height in absolute units (mm, cm, in, pt, pc,
+// px at 96 per inch; a plain number is px), a side that is missing or a
+// percentage taken from the viewBox's proportions, the viewBox (or, without
+// one, CSS pixels) mapped onto that size honouring preserveAspectRatio;
+// *isPhysical is then true. The program's own designs without absolute units
+// keep a user unit as a design unit: identity, *isPhysical false.
 QTransform physicalSizeTransform(const QDomElement &svgRoot, bool *isPhysical = nullptr);
 
 // The transform a viewBox with preserveAspectRatio gives inside a viewport

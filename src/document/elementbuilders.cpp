@@ -6,8 +6,10 @@
 #include "canvas/graphicspathitem.h"
 #include "canvas/graphicsrectitem.h"
 #include "canvas/itemhost.h"
+#include "canvas/itemsupport.h"
 #include "canvas/itemtypes.h"
 #include "designrules.h"
+#include "strokedash.h"
 #include "svgvalues.h"
 #include "textelement.h"
 
@@ -91,6 +93,7 @@ void applyInheritedStyle(Node &node, ShapeItem *item)
     ok = false;
     item->setPen(sharedLikeTheLast(node.getStroke(&ok, -1, -1)));
     item->noFill = fill == QBrush(Qt::NoBrush) ? 1 : 0;
+    ItemSupport::setDashPattern(item, strokeDashPattern(node.domElem()));
 }
 
 void makeInvisible(QAbstractGraphicsShapeItem *item)
@@ -273,6 +276,7 @@ LineElement::LineElement(const QDomElement &element, int row, SVGView *view, Nod
     bool ok = false;
     lineItem->setPen(getStroke(&ok, -1, -1));
     lineItem->noFill = hasNoFill(*this);
+    ItemSupport::setDashPattern(lineItem, strokeDashPattern(element));
 }
 
 LineElement::~LineElement() = default;

@@ -101,7 +101,7 @@ QString SVGDocument::toText() const
 
 QByteArray SVGDocument::toBytes() const
 {
-    QString text = domDocument().toString(2);
+    QString text = documentForOtherReaders(domDocument()).toString(2);
     static const QRegularExpression declaration(
         QStringLiteral("^(\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"'])([A-Za-z0-9._:-]+)([\"'])"));
     const QRegularExpressionMatch match = declaration.match(text);

@@ -231,16 +231,6 @@ QDomElement findById(const QDomElement &from, const QString &id)
     return QDomElement();
 }
 
-// The element's transform to the document's coordinates: its own and all
-// its ancestors' "transform" attributes.
-QTransform documentTransform(const QDomElement &element)
-{
-    QTransform transform;
-    for (QDomNode node = element; node.isElement(); node = node.parentNode())
-        transform *= getTransformValueHelp(node.toElement().attribute(QStringLiteral("transform")));
-    return transform;
-}
-
 class Collector
 {
 public:
@@ -313,13 +303,11 @@ private:
         if (!target.isNull() && target.tagName() == QLatin1String("path")) {
             bool ok = false;
             const QPainterPath path = getPathTrait(target, QStringLiteral("d"), &ok);
-            // The path as it stands in the drawing, in the text's own
-            // coordinates: the text follows the curve the user sees, however
-            // either of them is placed.
-            bool invertible = false;
-            const QTransform toText = documentTransform(textPath).inverted(&invertible);
-            ref.path = (documentTransform(target) * toText).map(path);
-            ref.usable = invertible && !ref.path.isEmpty();
+            // The path is read in the text's own user space, placed by its own
+            // transform only, wherever it stands (in definitions, or drawn):
+            // several texts on one path each keep their own placement.
+            ref.path = getTransformValueHelp(target.attribute(QStringLiteral("transform"))).map(path);
+            ref.usable = !ref.path.isEmpty();
         }
         if (!ref.usable)
             ++notHonoured;

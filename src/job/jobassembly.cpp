@@ -1,6 +1,7 @@
 #include "job/jobassembly.h"
 
 #include "document/designrules.h"
+#include "document/strokedash.h"
 #include "document/nativeattributes.h"
 #include "document/picturelink.h"
 #include "document/svgdomparse.h"
@@ -300,6 +301,19 @@ QString engravingPaint(const QString &value)
             return QStringLiteral("#ffffff");
     }
     return QStringLiteral("#000000");
+}
+
+// The outline is painted white or fully transparent: nothing to cut.
+bool strokeShowsNothing(const QDomElement &element, const QString &stroke)
+{
+    const QString opacity =
+        inheritedPresentationValue(element, QStringLiteral("stroke-opacity"), QStringLiteral("1"));
+    bool ok = false;
+    const double alpha = opacity.endsWith(QLatin1Char('%')) ? opacity.chopped(1).toDouble(&ok) / 100
+                                                            : opacity.toDouble(&ok);
+    if (ok && alpha <= 0)
+        return true;
+    return engravingPaint(stroke) != QLatin1String("#000000") && !stroke.startsWith(QLatin1String("url("));
 }
 
 QString engravingOpacity(const QString &value)
@@ -662,6 +676,22 @@ QPainterPath item2Path(const QDomElement &element)
     }
     if (once.isEmpty())
         return {};
+    const DashPattern dashes = strokeDashPattern(element);
+    if (!dashes.isSolid()) {
+        // Dashes are placed from where, and in the direction, SVG strokes the shape.
+        if (tag == QLatin1String("rect")) {
+            const QRectF box = once.boundingRect();
+            bool hasRx = false, hasRy = false;
+            double rx = getFloatTrait(element, QStringLiteral("rx"), &hasRx);
+            double ry = getFloatTrait(element, QStringLiteral("ry"), &hasRy);
+            once = svgRectOutline(box, hasRx ? rx : (hasRy ? ry : 0), hasRy ? ry : (hasRx ? rx : 0));
+        } else if (tag == QLatin1String("ellipse") || tag == QLatin1String("circle")) {
+            once = svgEllipseOutline(once.boundingRect());
+        }
+        once = dashedPath(once, dashes);
+        if (once.isEmpty())
+            return {};
+    }
     const QTransform transform =
         getTransformValueHelp(element.attribute(QStringLiteral("transform")));
     return transform.map(repeated(once, times));
@@ -800,6 +830,13 @@ bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<
         // Neither filled nor stroked: drawn nowhere, burned nowhere.
         const QString stroke = inheritedPresentationValue(element, QStringLiteral("stroke"), QStringLiteral("none"));
         if (stroke == QLatin1String("none") || stroke.isEmpty()) {
+            if (removeFrom(element, parent))
+                return true;
+            return false;
+        }
+        // White, as a white fill, is not burned; a transparent outline shows nothing.
+        if (strokeShowsNothing(element, stroke)) {
+            jobReport.count(QStringLiteral("outline painted white or transparent (not cut)"));
             if (removeFrom(element, parent))
                 return true;
             return false;
@@ -966,6 +1003,9 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
         // A design that was loaded is in the program's terms already; text
         // handed in directly is brought there the same way.
         DesignReport normalising;
+        QDomElement top = document.documentElement();
+        if (top.tagName() == QLatin1String("svg"))
+            markAsOwnDesign(top);
         normaliseDesign(document, &normalising);
         jobReport.merge(normalising);
         const QDomElement root = document.documentElement();

@@ -150,15 +150,22 @@ private slots:
         for (const QString &folder : {QString(), QStringLiteral("jobs/")}) {
             const QStringList files = QDir(ScriboTest::dataPath(folder))
                                           .entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
-            for (const QString &file : files)
-                QTest::newRow(qPrintable(folder + file)) << ScriboTest::dataPath(folder + file);
+            for (const QString &file : files) {
+                // Nothing in it burns: refused (see errorsExitWithAMessage).
+                if (folder + file != QLatin1String("jobs/empty.svg"))
+                    QTest::newRow(qPrintable(folder + file)) << ScriboTest::dataPath(folder + file);
+            }
         }
     }
 
     void everyDesignGivesAJob()
     {
         QFETCH(QString, design);
-        const Run run = runScribo({QStringLiteral("--gcode"), design});
+        QStringList arguments{QStringLiteral("--gcode"), design};
+        // The one design larger than the default work area (397 mm square).
+        if (design.endsWith(QLatin1String("black_cat.svg")))
+            arguments << QStringLiteral("--area") << QStringLiteral("400x400");
+        const Run run = runScribo(arguments);
         QVERIFY(!run.crashed);
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QVERIFY(run.out.startsWith("G00\nG17\nG40\nG21\nG54\nM106\n"));
@@ -434,6 +441,12 @@ private slots:
                                                  << "display";
         QTest::newRow("no job") << QStringList{"--gcode", "@zerospacing"} << CommandLineExit::NoJob
                                 << "not positive";
+        QTest::newRow("nothing to engrave") << QStringList{"--gcode", ScriboTest::dataPath("jobs/empty.svg")}
+                                            << CommandLineExit::NoJob << "nothing to engrave";
+        QTest::newRow("only white") << QStringList{"--gcode", "@white"} << CommandLineExit::NoJob
+                                    << "nothing to engrave";
+        QTest::newRow("send nothing to engrave") << QStringList{"--send", "@white", "--port", "@dir"}
+                                                 << CommandLineExit::NoJob << "nothing to engrave";
         // A job that cannot be made is refused before any port is opened.
         QTest::newRow("send without port") << QStringList{"--send", good} << CommandLineExit::Usage << "--port";
         QTest::newRow("send missing design") << QStringList{"--send", "/nonexistent/design.svg", "--port", "@dir"}
@@ -492,6 +505,10 @@ private slots:
                     QVERIFY(QFile::link(design, dir.filePath("link.svg")));
                 argument = argument == QLatin1String("@link") ? dir.filePath("link.svg") : design;
             }
+            else if (argument == QLatin1String("@white"))
+                argument = fixture("white.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100mm\" "
+                                                "height=\"100mm\"><rect x=\"10\" y=\"10\" width=\"50\" "
+                                                "height=\"50\" fill=\"#fff\"/></svg>");
             else if (argument == QLatin1String("@zerospacing"))
                 argument = fixture("zero.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" "
                                                "xmlns:lumacraft=\"http://www.lumacraft.net/scribo\">"

@@ -34,10 +34,11 @@ constexpr double MmPerUnit = 0.08;
 constexpr int PixelFloor = 6;
 
 // The size a file declares, in millimetres, read here on its own so that the
-// program's reading of it is checked, not repeated: absolute units as CSS
-// defines them (px at 96 per inch); a unitless size, or none, counts user
-// units (taken from the viewBox when the size is missing or a percentage) as
-// design units.
+// program's reading of it is checked, not repeated. SVG's rule: absolute
+// units as CSS defines them, a plain number in CSS pixels (96 per inch), a
+// side that is missing or a percentage from the viewBox's proportions, both
+// missing the viewBox in CSS pixels. The program's own designs (they declare
+// its namespace) count a plain number as design units.
 QSizeF declaredSizeMm(const QString &file)
 {
     QFile in(file);
@@ -47,22 +48,36 @@ QSizeF declaredSizeMm(const QString &file)
     if (!document.setContent(&in))
         return {};
     const QDomElement root = document.documentElement();
+    const bool own = root.attributes().contains(QStringLiteral("xmlns:lumacraft"));
+    const double plainMm = own ? MmPerUnit : 25.4 / 96;
     const QStringList box = root.attribute(QStringLiteral("viewBox"))
                                 .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
-    auto length = [&](const QString &name, int boxIndex) -> double {
+    auto length = [&](const QString &name) -> double {
         static const QRegularExpression pattern(QStringLiteral("^\\s*([-+0-9.eE]+)\\s*([a-z%]*)\\s*$"));
         const auto match = pattern.match(root.attribute(name));
         if (!match.hasMatch() || match.captured(2) == QLatin1String("%"))
-            return box.size() == 4 ? box.at(boxIndex).toDouble() * MmPerUnit : 0;
+            return 0;
         const double value = match.captured(1).toDouble();
         const QString unit = match.captured(2);
-        if (unit.isEmpty())
-            return value * MmPerUnit;
         const QMap<QString, double> mmPer{{"mm", 1},          {"cm", 10},         {"in", 25.4},
                                           {"pt", 25.4 / 72},  {"pc", 25.4 / 6},   {"px", 25.4 / 96}};
-        return mmPer.value(unit, MmPerUnit) * value;
+        return unit.isEmpty() ? value * plainMm : mmPer.value(unit, plainMm) * value;
     };
-    return QSizeF(length(QStringLiteral("width"), 2), length(QStringLiteral("height"), 3));
+    double width = length(QStringLiteral("width"));
+    double height = length(QStringLiteral("height"));
+    if (box.size() == 4) {
+        const double boxWidth = box.at(2).toDouble();
+        const double boxHeight = box.at(3).toDouble();
+        if (width <= 0 && height <= 0) {
+            width = boxWidth * plainMm;
+            height = boxHeight * plainMm;
+        } else if (width <= 0) {
+            width = height * boxWidth / boxHeight;
+        } else if (height <= 0) {
+            height = width * boxHeight / boxWidth;
+        }
+    }
+    return QSizeF(width, height);
 }
 
 using Mask = QImage; // Format_Grayscale8: 0 marked, 255 not
@@ -254,9 +269,10 @@ QMap<QString, Limits> knownDifferences()
 {
     return {
         {"inkscape-examples__i18n.svg",
-         {0.22, 0.34, 0.21, 0.30,
-          "the reference draws no text on a path (the program does) and draws glyphs missing from the installed "
-          "fonts as boxes holding their code, the program as empty boxes"}},
+         {0.45, 0.38, 0.44, 0.34,
+          "the reference draws no text on a path (the program does, each of the texts sharing one path where its "
+          "own transform places it) and draws glyphs missing from the installed fonts as boxes holding their code, "
+          "the program as empty boxes"}},
         {"inkscape-tutorials__tutorial-shapes.svg",
          {0.16, 0.27, 0.11, 0.02,
           "the job's renderer draws the pattern fill and the clipped gradient otherwise, and light gradient areas are "
@@ -274,7 +290,6 @@ QMap<QString, Limits> knownDifferences()
         {"jobs/text.svg",
          {0.62, 0.02, 0.02, 0.02, "the program's own text without fill or stroke is cut though nothing shows it"}},
         {"svg2gcode__shapes.svg", {0.02, 0.11, 0.02, 0.05, "stroke widths are cut as single lines"}},
-        {"w3c-svg11__paths-data-18-f.svg", {0.05, 0.02, 0.02, 0.09, "markers are not drawn (they are reported)"}},
     };
 }
 

@@ -52,10 +52,10 @@ using Answer = UserDialogs::UnsavedAnswer;
 
 namespace {
 
-const char *const OneRect = "<svg xmlns='http://www.w3.org/2000/svg' width='1875' height='1875'>"
+const char *const OneRect = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:lumacraft='http://www.lumacraft.net/scribo' width='1875' height='1875'>"
                             "<g id='layer'><rect id='a' x='100' y='100' width='500' height='250' "
                             "style='fill:none;stroke:#000000'/></g></svg>";
-const char *const TwoCircles = "<svg xmlns='http://www.w3.org/2000/svg' width='1875' height='1875'>"
+const char *const TwoCircles = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:lumacraft='http://www.lumacraft.net/scribo' width='1875' height='1875'>"
                                "<g id='layer'><circle cx='300' cy='300' r='100' style='fill:none;stroke:#000'/>"
                                "<circle cx='900' cy='900' r='100' style='fill:none;stroke:#000'/></g></svg>";
 

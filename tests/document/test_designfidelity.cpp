@@ -13,6 +13,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QGraphicsRectItem>
+#include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -100,6 +102,7 @@ struct Burn
 {
     QRectF extent;
     int moves = 0;
+    double length = 0; // of all burning moves, in millimetres
     double minX = 1e9, minY = 1e9;
 };
 
@@ -147,6 +150,7 @@ Burn burnOf(const QList<GCodeBuffer> &job)
                 burn.extent.setBottom(std::max(burn.extent.bottom(), segment.bottom()));
             }
             ++burn.moves;
+            burn.length += QLineF(x, y, nx, ny).length();
         }
         x = nx;
         y = ny;
@@ -267,7 +271,8 @@ private slots:
                                         << "x='0' y='0' width='100' height='100'" << QRectF(0, 0, 200, 100);
         QTest::newRow("viewBox offset") << "width='100mm' height='100mm' viewBox='50 50 100 100'"
                                         << "x='60' y='70' width='10' height='10'" << QRectF(10, 20, 10, 10);
-        QTest::newRow("unitless root keeps design units") << "width='1875' height='1875' viewBox='0 0 150 150'"
+        QTest::newRow("unitless own root keeps design units")
+            << "xmlns:lumacraft='http://www.lumacraft.net/scribo' width='1875' height='1875' viewBox='0 0 150 150'"
                                                           << "x='125' y='125' width='250' height='125'"
                                                           << QRectF(10, 10, 20, 10);
     }
@@ -286,6 +291,35 @@ private slots:
         compareRect(burnOf(doc.view.mGcode).extent, expectedMm, 0.01);
     }
 
+    // Texts on a path read the path in their own user space: a path kept in
+    // the definitions is used at its own coordinates, and each text keeps its
+    // own transform (two texts on one path are two lines, not one).
+    void textsOnAPathKeepTheirPlaces()
+    {
+        Document doc;
+        QVERIFY(doc.load("width='100mm' height='50mm' viewBox='0 0 100 50'",
+                         QStringLiteral("<defs><path id='p' d='M10 20 L90 20'/></defs>"
+                                        "<text style='font-size:8px;fill:#000' %1><textPath xlink:href='#p'>HHH"
+                                        "</textPath></text><text transform='translate(0,20)' "
+                                        "style='font-size:8px;fill:#000' %1><textPath xlink:href='#p'>HHH</textPath>"
+                                        "</text>")
+                             .arg(QLatin1String(Params))));
+        QCOMPARE(doc.generate(), QString());
+        const Burn burn = burnOf(doc.view.mGcode);
+        QVERIFY(burn.moves > 0);
+        const QString extent = QStringLiteral("%1 %2 %3 %4")
+                                   .arg(burn.extent.left())
+                                   .arg(burn.extent.top())
+                                   .arg(burn.extent.right())
+                                   .arg(burn.extent.bottom());
+        // Glyphs start at the path's start, stand on it (cap height under
+        // the 8 mm size) and the second text stands 20 mm lower.
+        QVERIFY2(std::abs(burn.extent.left() - 10) < 1.5, qPrintable(extent));
+        QVERIFY2(burn.extent.top() > 20 - 8 && burn.extent.top() < 20 - 3, qPrintable(extent));
+        QVERIFY2(std::abs(burn.extent.bottom() - 40) < 0.6, qPrintable(extent));
+        QVERIFY2(burn.extent.right() > 20 && burn.extent.right() < 90, qPrintable(extent));
+    }
+
     void physicalSizeTransformIsWidgetFree()
     {
         QDomDocument document;
@@ -294,7 +328,8 @@ private slots:
         const QTransform t = physicalSizeTransform(document.documentElement(), &physical);
         QVERIFY(physical);
         QCOMPARE(t.map(QPointF(200, 100)), QPointF(1250, 625));
-        QVERIFY(document.setContent(QStringLiteral("<svg width='100' height='50' viewBox='0 0 200 100'/>")));
+        QVERIFY(document.setContent(QStringLiteral("<svg xmlns:lumacraft='http://www.lumacraft.net/scribo' "
+                                                   "width='100' height='50' viewBox='0 0 200 100'/>")));
         QVERIFY(physicalSizeTransform(document.documentElement(), &physical).isIdentity());
         QVERIFY(!physical);
     }
@@ -404,6 +439,72 @@ private slots:
             << QStringLiteral("<rect x='1' y='1' width='100' height='100' fill='none' %1/>").arg(QLatin1String(Params));
         QTest::newRow("flowed text region")
             << "<flowRoot><flowRegion>" + filled + cut + "</flowRegion><flowPara>text</flowPara></flowRoot>";
+        QTest::newRow("switch, extension not supported")
+            << "<switch><g requiredExtensions='http://ns.adobe.com/AdobeIllustrator/10.0/'>" + filled + cut
+                   + "</g></switch>";
+        QTest::newRow("switch, later alternative") << "<switch><g/><g>" + filled + cut + "</g></switch>";
+        QTest::newRow("switch, other language")
+            << "<switch><g systemLanguage='x-none'>" + filled + cut + "</g></switch>";
+        QTest::newRow("other language outside a switch") << "<g systemLanguage='x-none'>" + filled + cut + "</g>";
+        QTest::newRow("foreign object") << "<foreignObject width='500' height='500'>" + filled + cut
+                                               + "</foreignObject>";
+    }
+
+    // An editor's export that offers its private data first and the drawing
+    // as the fallback: the drawing is shown and burned, once.
+    void switchDrawsTheFirstChildThatHolds()
+    {
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'",
+                         QStringLiteral("<g id='layer'/><switch>"
+                                        "<foreignObject requiredExtensions='http://ns.adobe.com/AdobeIllustrator/10.0/' "
+                                        "x='0' y='0' width='1' height='1'/>"
+                                        "<g><rect x='125' y='125' width='125' height='125' fill='#000' %1/></g>"
+                                        "<g><rect x='500' y='500' width='125' height='125' fill='#000' %1/></g>"
+                                        "</switch>")
+                             .arg(QLatin1String(Params))));
+        QCOMPARE(doc.visibleDrawnItems(), 1);
+        QCOMPARE(doc.generate(), QString());
+        compareRect(burnOf(doc.view.mGcode).extent, QRectF(10, 10, 10, 10), 0.6);
+    }
+
+    // Another editor's file: a plain number and a user unit are CSS pixels
+    // (96 per inch) mapped through the viewBox; a side given as a percentage
+    // follows the viewBox's proportions. The program's own designs (its
+    // namespace, or its attributes) keep a user unit as a design unit.
+    void foreignDesignSize_data()
+    {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QRectF>("expectedMm");
+        const double px = 25.4 / 96;
+        QTest::newRow("plain numbers with a viewBox")
+            << "width='400' height='200' viewBox='0 0 100 50'" << QRectF(40 * px, 40 * px, 320 * px, 120 * px);
+        QTest::newRow("only a viewBox") << "viewBox='0 0 100 50'" << QRectF(10 * px, 10 * px, 80 * px, 30 * px);
+        QTest::newRow("plain numbers only") << "width='400' height='200'" << QRectF(10 * px, 10 * px, 80 * px, 30 * px);
+        QTest::newRow("no size at all") << QString() << QRectF(10 * px, 10 * px, 80 * px, 30 * px);
+        QTest::newRow("width 100%, height in mm")
+            << "width='100%' height='50mm' viewBox='0 0 100 50'" << QRectF(10, 10, 80, 30);
+        QTest::newRow("width in mm, height 100%")
+            << "width='100mm' height='100%' viewBox='0 0 100 50'" << QRectF(10, 10, 80, 30);
+        QTest::newRow("A4 width 100%") << "width='100%' height='297mm' viewBox='0 0 210 297'" << QRectF(10, 10, 80, 30);
+        QTest::newRow("own namespace")
+            << "xmlns:lumacraft='http://www.lumacraft.net/scribo' width='400' height='200' viewBox='0 0 100 50'"
+            << QRectF(10 / Mm, 10 / Mm, 80 / Mm, 30 / Mm);
+        QTest::newRow("own attribute, undeclared")
+            << "lumacraft:label='old save' width='400' height='200' viewBox='0 0 100 50'"
+            << QRectF(10 / Mm, 10 / Mm, 80 / Mm, 30 / Mm);
+    }
+
+    void foreignDesignSize()
+    {
+        QFETCH(QString, root);
+        QFETCH(QRectF, expectedMm);
+        Document doc;
+        QVERIFY(doc.load(root, "<rect id='r' x='10' y='10' width='80' height='30' fill='none' stroke='black' "
+                               "stroke-width='0.01'/>"));
+        compareRect(doc.canvasRect("r"), QRectF(expectedMm.topLeft() * Mm, expectedMm.size() * Mm), 0.02);
+        QCOMPARE(doc.generate(), QString());
+        compareRect(burnOf(doc.view.mGcode).extent, expectedMm, 0.01);
     }
 
     void neverDrawnContentIsNeitherShownNorBurned()
@@ -475,6 +576,73 @@ private slots:
                              .arg(QLatin1String(Params))));
         QCOMPARE(doc.generate(), QString());
         compareRect(burnOf(doc.view.mGcode).extent, QRectF(10, 10, 10, 10), 0.6);
+    }
+
+    // A white outline, like a white fill, is not burned: over an engraved
+    // disc it would cut through the engraving, alone it is an invisible frame.
+    void outlineShowingNothingIsNotCut_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("black") << "stroke:#000" << true;
+        QTest::newRow("light grey") << "stroke:#eee" << true;
+        QTest::newRow("white") << "stroke:white" << false;
+        QTest::newRow("white, short form") << "stroke:#fff" << false;
+        QTest::newRow("white, rgb") << "stroke:rgb(255,255,255)" << false;
+        QTest::newRow("transparent") << "stroke:#000;stroke-opacity:0" << false;
+    }
+
+    void outlineShowingNothingIsNotCut()
+    {
+        QFETCH(QString, style);
+        QFETCH(bool, cut);
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'",
+                         QStringLiteral("<circle cx='250' cy='250' r='100' fill='#000' %1/>"
+                                        "<circle cx='250' cy='250' r='60' style='fill:none;%2' %1/>"
+                                        "<rect x='500' y='500' width='125' height='125' style='fill:none;%2' %1/>")
+                             .arg(QLatin1String(Params), style)));
+        QCOMPARE(doc.generate(), QString());
+        const Burn burn = burnOf(doc.view.mGcode);
+        // The frame lies beyond the disc: burned there only when it is cut.
+        QCOMPARE(burn.extent.right() > 45, cut);
+        QCOMPARE(doc.view.jobReport.notHonoured.value("outline painted white or transparent (not cut)"),
+                 cut ? 0 : 2);
+    }
+
+    // A dashed fold line is cut as dashes, not as one cut through the sheet.
+    void dashedOutlineIsCutAsDashes_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<double>("lengthMm");
+        QTest::addColumn<int>("cuts");
+        QTest::newRow("solid") << QString() << QString() << 40.0 << 1;
+        QTest::newRow("dashes") << QString() << "stroke-dasharray='125 125'" << 20.0 << 2;
+        QTest::newRow("odd list repeated") << QString() << "stroke-dasharray='125'" << 20.0 << 2;
+        QTest::newRow("in the style") << QString() << "style='stroke-dasharray:125,125'" << 20.0 << 2;
+        QTest::newRow("inherited") << "stroke-dasharray='125 125'" << QString() << 20.0 << 2;
+        QTest::newRow("offset") << QString() << "stroke-dasharray='250 125' stroke-dashoffset='300'" << 24.0 << 2;
+        QTest::newRow("negative length: solid") << QString() << "stroke-dasharray='125 -5'" << 40.0 << 1;
+        QTest::newRow("all zero: solid") << QString() << "stroke-dasharray='0 0'" << 40.0 << 1;
+        QTest::newRow("none under dashes") << "stroke-dasharray='125 125'" << "stroke-dasharray='none'" << 40.0 << 1;
+    }
+
+    void dashedOutlineIsCutAsDashes()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, line);
+        QFETCH(double, lengthMm);
+        QFETCH(int, cuts);
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875'",
+                         QStringLiteral("<g %1><line x1='125' y1='125' x2='625' y2='125' fill='none' stroke='#000' "
+                                        "%2 %3/></g>")
+                             .arg(group, line, QLatin1String(Params))));
+        QCOMPARE(doc.generate(), QString());
+        const Burn burn = burnOf(doc.view.mGcode);
+        QVERIFY2(std::abs(burn.length - lengthMm) < 0.01, qPrintable(QString::number(burn.length)));
+        QCOMPARE(burn.moves, cuts);
     }
 
     void clipPathLimitsEngraving_data()
@@ -724,6 +892,72 @@ private slots:
         Document again;
         QVERIFY(again.loadBytes(saved));
         QCOMPARE(again.view.drawingLayer()->domElem().attribute("id"), QStringLiteral("caf\u00e9 \u4e2d"));
+    }
+
+    // A saved design is plain SVG: other programs open it at the same size and
+    // look, and the program reads it back unchanged.
+    void savedDesignOpensAlikeElsewhere()
+    {
+        Document doc;
+        QVERIFY(doc.load("width='100mm' height='50mm' viewBox='0 0 100 50'",
+                         "<g><rect id='r' x='10' y='10' width='30' height='20' fill='#000'/>"
+                         "<rect id='c' x='50' y='10' width='30' height='20' fill='none' stroke='#000'/></g>"));
+        const QRectF before = doc.canvasRect("r");
+        Node *filled = nullptr;
+        for (QGraphicsItem *item : doc.view.getScene()->items()) {
+            Node *node = itemNode(item);
+            if (node && node->domElem().attribute(QStringLiteral("id")) == QLatin1String("r"))
+                filled = node;
+        }
+        QVERIFY(filled);
+        // The property panel's filling mark, and a parameter of the program's own.
+        QVERIFY(filled->setTrait(QStringLiteral("fill"), QStringLiteral("#80000000")));
+        QVERIFY(filled->setTrait(QStringLiteral("lumacraft:scanPower"), QStringLiteral("50")));
+        const QByteArray saved = doc.view.model()->toBytes();
+        QVERIFY(!saved.contains("#80000000"));
+        QDomDocument written;
+        QVERIFY(written.setContent(saved));
+        const QDomElement root = written.documentElement();
+        QVERIFY2(root.attribute("width").endsWith("mm"), qPrintable(root.attribute("width")));
+        QVERIFY(root.attribute("height").endsWith("mm"));
+        const double widthMm = root.attribute("width").chopped(2).toDouble();
+        const double heightMm = root.attribute("height").chopped(2).toDouble();
+        QCOMPARE(root.attribute("viewBox"),
+                 QStringLiteral("0 0 %1 %2").arg(widthMm * Mm, 0, 'g', 12).arg(heightMm * Mm, 0, 'g', 12));
+        QVERIFY(saved.contains("fill=\"#000000\""));
+        QVERIFY(saved.contains("fill-opacity=\"0.502\""));
+
+        const QString file = doc.dir.filePath(QStringLiteral("saved.svg"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(saved);
+        }
+        // A strict, namespace-aware reader accepts it.
+        QProcess lint;
+        lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
+        QVERIFY(lint.waitForFinished(60000));
+        QVERIFY2(lint.exitCode() == 0 && lint.readAllStandardError().isEmpty(), "xmllint refuses the saved design");
+        // Another renderer draws it at its size, the filled square where it is.
+        const QString picture = doc.dir.filePath(QStringLiteral("saved.png"));
+        QProcess rsvg;
+        rsvg.start(QStringLiteral("rsvg-convert"), {QStringLiteral("--format"), QStringLiteral("png"),
+                                                     QStringLiteral("--output"), picture, file});
+        QVERIFY(rsvg.waitForFinished(60000));
+        QCOMPARE(rsvg.exitCode(), 0);
+        const QImage image(picture);
+        const double pxPerMm = 96 / 25.4;
+        QCOMPARE(image.width(), qRound(widthMm * pxPerMm));
+        QCOMPARE(image.height(), qRound(heightMm * pxPerMm));
+        const QPoint inside = ((before.center() / Mm) * pxPerMm).toPoint();
+        QVERIFY(qAlpha(image.pixel(inside)) > 100 && qAlpha(image.pixel(inside)) < 160);
+        QCOMPARE(qAlpha(image.pixel(QPoint(2, 2))), 0);
+
+        Document again;
+        QVERIFY(again.loadBytes(saved));
+        compareRect(again.canvasRect("r"), before, 0.001);
+        // Read again, nothing is added to the placement.
+        QCOMPARE(again.view.model()->toText().count(QStringLiteral("matrix(")), QString::fromUtf8(saved).count(QStringLiteral("matrix(")));
     }
 
     void damagedCompressedFileIsRefused()

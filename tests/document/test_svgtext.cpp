@@ -92,12 +92,17 @@ private slots:
         QTest::newRow("text along a straight path")
             << "<path id='p' d='M0 100 L400 100'/><text><textPath xlink:href='#p'>HH</textPath></text>"
             << QRectF(QPointF(0.098 * 50, 100 - cap), QPointF(nan, 100));
-        // The text follows the curve as it is drawn, wherever the path and
-        // the text are placed (the outline is in the text's own coordinates).
-        QTest::newRow("text along a placed path")
+        // The path is read in the text's own user space with its own
+        // transform only, wherever it stands (the outline is in the text's
+        // own coordinates).
+        QTest::newRow("text along a path in a placed group")
             << "<g transform='translate(50,0)'><path id='p' d='M0 100 L400 100'/></g>"
                "<text transform='translate(0,20)'><textPath xlink:href='#p'>HH</textPath></text>"
-            << QRectF(QPointF(50 + 0.098 * 50, 80 - cap), QPointF(nan, 80));
+            << QRectF(QPointF(0.098 * 50, 100 - cap), QPointF(nan, 100));
+        QTest::newRow("text along a path with its own transform")
+            << "<defs><path id='p' d='M0 100 L400 100' transform='translate(50,0)'/></defs>"
+               "<text transform='translate(0,20)'><textPath xlink:href='#p'>HH</textPath></text>"
+            << QRectF(QPointF(50 + 0.098 * 50, 100 - cap), QPointF(nan, 100));
         QTest::newRow("text along a downward path is turned")
             << "<path id='p' d='M100 0 L100 400'/><text><textPath xlink:href='#p'>HH</textPath></text>"
             << QRectF(QPointF(100, 0.098 * 50), QPointF(100 + cap, nan));
