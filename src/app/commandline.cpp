@@ -349,7 +349,7 @@ bool generateDesignJob(const QString &design, double areaWidthMm, double areaHei
     if (report)
         *report = made.job.report;
     // A job that only moves the head is no job: the window refuses it too.
-    if (!summarizeJob(made.job.records, MachineMotion()).burns) {
+    if (!summarizeJob(made.job.records).burns) {
         job.clear();
         error = QStringLiteral("%1: nothing to engrave").arg(design);
         exitCode = CommandLineExit::NoJob;
