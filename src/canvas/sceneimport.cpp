@@ -125,8 +125,8 @@ Node *Scene::addImageElement(const QByteArray &mimeType, const QByteArray &data,
         return nullptr;
     if (!root.hasAttribute(QStringLiteral("xmlns:xlink")))
         root.setAttribute(QStringLiteral("xmlns:xlink"), QStringLiteral("http://www.w3.org/1999/xlink"));
-    const ImportedElementSpec spec = pictureElement(mimeType, data, size, sceneToLayer());
-    Node *node = view->addItem(spec.tag, spec.names, spec.values);
+    const ImportedElementSpec picture = pictureElement(mimeType, data, size, sceneToLayer());
+    Node *node = view->addItem(picture.tag, picture.names, picture.values);
     if (node)
         selectImported(node);
     return node;

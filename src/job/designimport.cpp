@@ -210,10 +210,10 @@ QDomElement appendImport(QDomElement &layer, const ImportPlan &plan)
         if (!root.hasAttribute(QStringLiteral("xmlns:xlink")))
             root.setAttribute(QStringLiteral("xmlns:xlink"), QStringLiteral("http://www.w3.org/1999/xlink"));
     }
-    auto make = [&document](const ImportedElementSpec &spec) {
-        QDomElement element = document.createElement(spec.tag);
-        for (int i = 0; i < qMin(spec.names.size(), spec.values.size()); ++i)
-            element.setAttribute(spec.names.at(i), spec.values.at(i));
+    auto make = [&document](const ImportedElementSpec &wanted) {
+        QDomElement element = document.createElement(wanted.tag);
+        for (int i = 0; i < qMin(wanted.names.size(), wanted.values.size()); ++i)
+            element.setAttribute(wanted.names.at(i), wanted.values.at(i));
         return element;
     };
     QDomElement top = make(plan.top);
