@@ -1207,10 +1207,11 @@ void TestLowerGrbl::jobLogIsSummarised()
     QTest::qWait(100);
     qInstallMessageHandler(previousHandler);
     QLoggingCategory::setFilterRules("scribo.device.debug=false");
-    // Start, five summaries, the rejected line, the end, and a few lines
-    // around the program end; never one per reply.
+    // Start, five summaries, the rejected line, the end, a few lines around
+    // the program end and a few for each time the link waited for room (more
+    // on a slow machine); never one per reply: the job has 5000.
     const int lines = deviceLogLines.loadRelaxed();
-    QVERIFY2(lines >= 7 && lines <= 20, qPrintable(QString::number(lines)));
+    QVERIFY2(lines >= 7 && lines <= 200, qPrintable(QString::number(lines)));
 }
 
 void TestLowerGrbl::jobsAreRefusedWhileOneRuns()
