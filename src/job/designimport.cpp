@@ -1,5 +1,6 @@
 #include "job/designimport.h"
 
+#include "document/designrules.h"
 #include "document/svgvalues.h"
 #include "import/dxfimport.h"
 #include "import/importresult.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double UnitsPerMm = 12.5;
 // Larger files are refused before they are read: no drawing of that size
 // fits an engraver, and reading it would take the memory of the machine.
 constexpr qint64 MaxImportBytes = 256LL * 1024 * 1024;
@@ -130,7 +130,7 @@ ImportPlan planOutlineImport(const ImportResult &result, const QString &fileName
 
     // Millimetres with y up become design units with y down, the whole
     // drawing centred in the work area.
-    const QTransform toDesign = QTransform::fromScale(UnitsPerMm, -UnitsPerMm);
+    const QTransform toDesign = QTransform::fromScale(DesignUnitsPerMillimetre, -DesignUnitsPerMillimetre);
     const QRectF box = toDesign.mapRect(result.boundingBox());
     const QPointF shift((area.width() - box.width()) / 2 - box.left(),
                         (area.height() - box.height()) / 2 - box.top());

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double UnitsPerMm = 12.5;
 
 // The group a new design's drawings go into: the first top-level group that
 // is shown, as the canvas picks it.
@@ -52,8 +51,8 @@ bool prepareJobDesign(const QString &path, double areaWidthMm, double areaHeight
             return false;
         }
     }
-    const double width = areaWidthMm * UnitsPerMm;
-    const double height = areaHeightMm * UnitsPerMm;
+    const double width = areaWidthMm * DesignUnitsPerMillimetre;
+    const double height = areaHeightMm * DesignUnitsPerMillimetre;
     const FileKind kind = fileKindOf(path);
     // A drawing, plot or picture comes into a new design of the work area, as in the window.
     const bool imported = kind == FileKind::Dxf || kind == FileKind::Plt || kind == FileKind::Picture;
