@@ -1,4 +1,5 @@
 #include "app/designwindow.h"
+#include "common/designunits.h"
 
 #include "app/designnotice.h"
 #include "app/userdialogs.h"
@@ -30,7 +31,7 @@ DesignWindow::DesignWindow(QWidget *parent)
     // Elements without their own print parameters get the item panel's.
     view->getScene()->defaultParameters = itemPanelDefaults(&settings);
     if (widthMm > 0 && heightMm > 0)
-        view->setSvgSceneBound(widthMm * 12.5, heightMm * 12.5);
+        view->setSvgSceneBound(widthMm * DesignUnitsPerMillimetre, heightMm * DesignUnitsPerMillimetre);
     else
         view->setSvgSceneBound(SVGView::DefaultSceneSide, SVGView::DefaultSceneSide);
 

@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "common/designunits.h"
 
 #include "app/autosavestore.h"
 #include "job/jobsettings.h"
@@ -88,7 +89,7 @@ MainWindow::MainWindow(QWidget *parent)
             areaHeightMm = height;
         }
     }
-    view->setSvgSceneBound(areaWidthMm * 12.5, areaHeightMm * 12.5);
+    view->setSvgSceneBound(areaWidthMm * DesignUnitsPerMillimetre, areaHeightMm * DesignUnitsPerMillimetre);
 
     canvasView = new DesignView(this);
     canvasView->setObjectName(QString::fromLatin1(ObjectNames::Window::DesignView));
@@ -268,7 +269,7 @@ void MainWindow::setSceneBound(double widthMm, double heightMm)
         return;
     areaWidthMm = widthMm;
     areaHeightMm = heightMm;
-    view->setSvgSceneBound(widthMm * 12.5, heightMm * 12.5);
+    view->setSvgSceneBound(widthMm * DesignUnitsPerMillimetre, heightMm * DesignUnitsPerMillimetre);
 }
 
 void MainWindow::setSceneItemProperty(QList<QString> names, QList<QString> values)

@@ -5,6 +5,7 @@
 #include "document/picturelink.h"
 #include "job/jobassembly.h"
 #include "gcode/gcodebuffer.h"
+#include "common/designunits.h"
 
 #include <QDomElement>
 #include <QDomNode>
@@ -34,7 +35,7 @@ class SVGView : public QObject
 public:
     // Work area used until the device panel tells the real one: 150 x 150 mm
     // in design units of 0.08 mm.
-    static constexpr double DefaultSceneSide = 150 * 12.5;
+    static constexpr double DefaultSceneSide = 150 * DesignUnitsPerMillimetre;
 
     explicit SVGView(MainWindow *mainWindow);
     ~SVGView() override;
