@@ -19,7 +19,7 @@ DesignWindow::DesignWindow(QWidget *parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Scribo"));
-    view = std::make_unique<SVGView>(nullptr);
+    view = std::make_unique<SVGView>();
 
     // The work area the device panel keeps, in millimetres.
     QSettings settings(QString::fromLatin1(SettingsIndex::Organisation),
@@ -41,7 +41,7 @@ DesignWindow::DesignWindow(QWidget *parent)
     view->addDesignView(canvasView);
     setCentralWidget(canvasView);
 
-    treeView = std::make_unique<DomTreeView>(nullptr, QSize(256, 256));
+    treeView = std::make_unique<DomTreeView>(QSize(256, 256));
     walkDocument();
 }
 

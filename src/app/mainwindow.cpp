@@ -73,7 +73,7 @@ MainWindow::MainWindow(QWidget *parent)
                 showUpdateResult(outcome, version, content, detail, fromMenu);
             });
 
-    view = std::make_unique<SVGView>(this);
+    view = std::make_unique<SVGView>();
     {
         // What the panels hand over when they start, so that a job made
         // before they speak equals the command line's for the same settings.
@@ -105,7 +105,7 @@ MainWindow::MainWindow(QWidget *parent)
     createDeviceLink();
     createDocks();
 
-    treeView = std::make_unique<DomTreeView>(this, QSize(256, 256));
+    treeView = std::make_unique<DomTreeView>(QSize(256, 256));
     walkDocument();
 
     createActions();

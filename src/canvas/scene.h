@@ -21,7 +21,6 @@ class GraphicsGroupItem;
 class QKeyEvent;
 struct ClipboardEntry;
 class GridTool;
-class MainWindow;
 class Node;
 class SelectItem;
 class SelectingTool;
@@ -46,7 +45,7 @@ public:
         DoubleClick = 4,
     };
 
-    Scene(MainWindow *window, SVGView *view);
+    explicit Scene(SVGView *view);
     ~Scene() override;
 
     // Deselects everything, commits typed text and forgets the click order.
@@ -239,7 +238,6 @@ private:
     void shapeRelease();
 
     QList<QGraphicsItem *> mSelectedItemList;
-    MainWindow *window;
     SVGView *view;
     Node *currentNode = nullptr;
     bool suppressSelectionReport = false;

@@ -36,11 +36,11 @@ public:
 
 } // namespace
 
-SVGView::SVGView(MainWindow *mainWindow)
-    : QObject(nullptr), mainWindow(mainWindow)
+SVGView::SVGView()
+    : QObject(nullptr)
 {
     commandList = new CamdList;
-    scene = new Scene(mainWindow, this);
+    scene = new Scene(this);
     svgModel = new SVGDocument(newDocumentContent(), this, scene, this);
     // The document says the size of the work area from the start.
     setSvgSceneBound(sceneWidth, sceneHeight);

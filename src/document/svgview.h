@@ -20,7 +20,6 @@
 
 class CamdList;
 class DesignView;
-class MainWindow;
 class Node;
 class Scene;
 class SVGDocument;
@@ -37,14 +36,13 @@ public:
     // in design units of 0.08 mm.
     static constexpr double DefaultSceneSide = 150 * DesignUnitsPerMillimetre;
 
-    explicit SVGView(MainWindow *mainWindow);
+    SVGView();
     ~SVGView() override;
 
     void addDesignView(DesignView *view);
     DesignView *getDesignView() const { return designView; }
     SVGDocument *model() const { return svgModel; }
     Scene *getScene() const { return scene; }
-    MainWindow *getMainWindow() const { return mainWindow; }
 
     // Replaces the document by a new one from the template.
     bool newFile();
@@ -160,7 +158,6 @@ private:
     DesignReport opening;
     QString loadFailure;
     std::shared_ptr<PictureBudget> pictures = std::make_shared<PictureBudget>();
-    MainWindow *mainWindow = nullptr;
     class CompoundUndo *openCompound = nullptr;
     int compoundDepth = 0;
 };
