@@ -90,7 +90,7 @@ MaterialTestGrid planMaterialTest(const MaterialTestSettings &s, QSizeF workArea
         return refused(testText(QT_TRANSLATE_NOOP("MaterialTest", "间距必须在 0 到 %1 mm 之间")).arg(L::MaxGapMm));
 
     // Labels scale with the squares so that a number of three digits stays
-    // within its column, and are never larger than 4 mm.
+    // within its column (2.4 font sizes wide), and are never larger than 4 mm.
     const double square = s.squareMm;
     const double gap = s.gapMm;
     const double font = std::min(0.35 * square, 4.0);
@@ -129,15 +129,16 @@ MaterialTestGrid planMaterialTest(const MaterialTestSettings &s, QSizeF workArea
     // The title says which way each quantity runs; numbers alone label the
     // columns and rows.
     grid.labels.append({testText(QT_TRANSLATE_NOOP("MaterialTest", "列：功率 %，行：速度 %")), QPointF(0, 0), font});
-    // A digit is about 0.6 of the font size wide: numbers are centred on their column.
+    // As the canvas draws them, a digit is about 0.8 of the font size wide
+    // and 1.5 font sizes hold a line: numbers are centred on their column or row.
     for (int c = 0; c < columns; ++c) {
         const QString text = percent(stepValue(s.powerFrom, s.powerTo, c, columns));
-        const double width = 0.6 * font * text.size();
+        const double width = 0.8 * font * text.size();
         grid.labels.append({text, QPointF(left + c * pitch + (square - width) / 2, headerTop), font});
     }
     for (int r = 0; r < rows; ++r) {
         const QString text = percent(stepValue(s.speedFrom, s.speedTo, r, rows));
-        grid.labels.append({text, QPointF(0, top + r * pitch + (square - font) / 2), font});
+        grid.labels.append({text, QPointF(0, top + r * pitch + (square - 1.5 * font) / 2), font});
     }
     grid.ok = true;
     return grid;

@@ -180,12 +180,16 @@ private slots:
         if (!cut && !qEnvironmentVariable("SCRIBO_SHOT_DIR").isEmpty()) {
             window->resize(1250, 800);
             window->show();
+            // Without the console below, the view shows the grid large.
+            window->findChild<QWidget *>(QLatin1String(N::ConsoleDock))->hide();
+            QCoreApplication::processEvents();
             window->zoomFit();
-            keepShot(window.get(), QStringLiteral("material-test-canvas"));
+            keepShot(window->designView(), QStringLiteral("material-test-canvas"));
             // The item panel of one square, its advanced rows open.
             Scene *scene = qobject_cast<Scene *>(window->designView()->scene());
             scene->selectAll();
-            window->findChild<QAbstractButton *>(QLatin1String(ObjectNames::Panel::PrintAdvancedButton))->setChecked(true);
+            window->findChild<QAbstractButton *>(QLatin1String(ObjectNames::Panel::PrintAdvancedButton))->click();
+            window->itemPanel()->adjustSize();
             keepShot(window->itemPanel(), QStringLiteral("item-panel-material-test"));
         }
 
