@@ -150,6 +150,10 @@ public:
     ImportOutcome addDxf(const QString &dxfFile);
     ImportOutcome addPicture(const QString &pictureFile);
     ImportOutcome addSvg(const QString &svgText);
+    // Adds an accepted material test grid, centred in the work area, as one
+    // group and one undo step, selected; false when the design has no group
+    // to add to.
+    bool addMaterialTest(const struct MaterialTestGrid &grid);
 
 signals:
     // An edit the program could not carry out, for the user (title, text).
