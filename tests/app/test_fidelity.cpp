@@ -155,8 +155,13 @@ Mask paintedMask(const QImage &picture)
 
 QImage referencePicture(const QString &file, const QSize &size, QString *error)
 {
-    const QString out = QDir::temp().filePath(QStringLiteral("scribo-fidelity-reference.png"));
-    QFile::remove(out);
+    // A folder of its own: suites of other clones may run at the same time.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        *error = folder.errorString();
+        return {};
+    }
+    const QString out = folder.filePath(QStringLiteral("reference.png"));
     QProcess rsvg;
     rsvg.start(QStringLiteral("rsvg-convert"), {QStringLiteral("--width"), QString::number(size.width()),
                                                  QStringLiteral("--height"), QString::number(size.height()),
