@@ -7,8 +7,8 @@ namespace {
 bool isFanRecord(const GCodeBuffer &record)
 {
     // The header's fan-on and the footer's fan-off carry nothing else.
-    return (record.m == 106 || record.m == 107) && record.g == -1 && record.s == -1 && record.f == -1
-        && record.x == (record.absolute ? -1 : 0) && record.y == (record.absolute ? -1 : 0);
+    return record.hasM() && (record.m() == 106 || record.m() == 107) && !record.hasG() && !record.hasS()
+        && !record.hasF() && !record.hasX() && !record.hasY();
 }
 
 } // namespace
@@ -24,8 +24,8 @@ void JobQueue::setRecords(QList<GCodeBuffer> records, bool standardGrbl, double 
         for (GCodeBuffer record : qAsConst(records)) {
             if (isFanRecord(record))
                 continue;
-            if (scale != 1.0 && record.s > 0)
-                record.s *= scale;
+            if (scale != 1.0 && record.hasS() && record.s() > 0)
+                record.setS(record.s() * scale);
             kept.append(record);
         }
         records = std::move(kept);
