@@ -13,16 +13,16 @@ bool isFanRecord(const GCodeBuffer &record)
 
 } // namespace
 
-void JobQueue::setRecords(QList<GCodeBuffer> records, bool standardGrbl, double maxPower)
+void JobQueue::setRecords(QList<GCodeBuffer> records, const ControllerDialect &dialect, double maxPower)
 {
     clear();
     m_fromRecords = true;
-    if (standardGrbl) {
-        const double scale = maxPower > 0 ? maxPower / 1000.0 : 1.0;
+    if (!dialect.takesFanCommands() || dialect.jobPowerScale(maxPower) != 1.0) {
+        const double scale = dialect.jobPowerScale(maxPower);
         QList<GCodeBuffer> kept;
         kept.reserve(records.size());
         for (GCodeBuffer record : qAsConst(records)) {
-            if (isFanRecord(record))
+            if (!dialect.takesFanCommands() && isFanRecord(record))
                 continue;
             if (scale != 1.0 && record.hasS() && record.s() > 0)
                 record.setS(record.s() * scale);
@@ -34,7 +34,7 @@ void JobQueue::setRecords(QList<GCodeBuffer> records, bool standardGrbl, double 
     m_total = m_records.size();
 }
 
-void JobQueue::setLines(QList<QByteArray> lines, QList<int> sourceLines, bool standardGrbl)
+void JobQueue::setLines(QList<QByteArray> lines, QList<int> sourceLines, const ControllerDialect &dialect)
 {
     clear();
     m_fromRecords = false;
@@ -43,7 +43,7 @@ void JobQueue::setLines(QList<QByteArray> lines, QList<int> sourceLines, bool st
         for (int i = 0; i < lines.size(); ++i)
             sourceLines.append(i + 1);
     }
-    if (standardGrbl) {
+    if (!dialect.takesFanCommands()) {
         QList<QByteArray> kept;
         QList<int> keptNumbers;
         for (int i = 0; i < lines.size(); ++i) {
