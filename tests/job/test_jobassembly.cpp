@@ -230,7 +230,7 @@ private slots:
         QVERIFY(firstAbsoluteCut > lastRelative);
         int switches = 0;
         for (int i = lastRelative + 1; i < firstAbsoluteCut; ++i) {
-            if (job[i].g == 90 && !job[i].absolute)
+            if (job[i].hasG() && job[i].g() == 90 && !job[i].absolute())
                 ++switches;
         }
         QCOMPARE(switches, 1);
