@@ -246,6 +246,40 @@ private slots:
         settings.remove(QStringLiteral("lowerGrbl"));
     }
 
+    // The hand-moved clock fires timers in the order they fall due, a
+    // repeating one each time, and a timer started from a timeout counts
+    // from that moment.
+    void manualClockFiresInOrder()
+    {
+        ManualClock clock;
+        QObject owner;
+        QStringList fired;
+        LinkTimer *repeating = clock.createTimer(&owner);
+        LinkTimer *once = clock.createTimer(&owner);
+        LinkTimer *chained = clock.createTimer(&owner);
+        once->setSingleShot(true);
+        chained->setSingleShot(true);
+        QObject::connect(repeating, &LinkTimer::timeout, [&]() { fired << QStringLiteral("r%1").arg(clock.now()); });
+        QObject::connect(once, &LinkTimer::timeout, [&]() {
+            fired << QStringLiteral("o%1").arg(clock.now());
+            chained->start(250);
+        });
+        QObject::connect(chained, &LinkTimer::timeout, [&]() { fired << QStringLiteral("c%1").arg(clock.now()); });
+        repeating->start(1000);
+        once->start(2000);
+        clock.advance(1999);
+        QCOMPARE(fired, (QStringList{"r1000"}));
+        clock.advance(1001);
+        // At 2000 both fall due: the one armed earlier (at 0, the repeating
+        // one again at 1000) fires first.
+        QCOMPARE(fired, (QStringList{"r1000", "o2000", "r2000", "c2250", "r3000"}));
+        QVERIFY(!once->isActive());
+        repeating->stop();
+        clock.advance(10000);
+        QCOMPARE(fired.size(), 5);
+        QCOMPARE(clock.nextDue(), qint64(-1));
+    }
+
     // Each candidate gets the scan interval (2.5 s) to answer the soft reset.
     void scanGivesEachCandidateItsInterval()
     {
