@@ -5,6 +5,7 @@
 #include "device/gcodefile.h"
 #include "device/grblreply.h"
 #include "device/lowergrbl.h"
+#include "device/memorytransport.h"
 #include "device/panelmessage.h"
 #include "document/svgvalues.h"
 #include "document/svgview.h"
@@ -182,11 +183,12 @@ void replyLine(const uint8_t *data, size_t size)
     }
 }
 
-// A link without a port: what a panel message does to it must be safe.
+// A link over an in-memory port with nothing behind it: what a panel message
+// does to it must be safe, and no message can reach a real device.
 LowerGrbl &sharedLink()
 {
     static LowerGrbl *link = [] {
-        auto *l = new LowerGrbl;
+        auto *l = new LowerGrbl(new MemoryTransport, nullptr);
         l->setPortListProvider([] { return QStringList(); });
         return l;
     }();

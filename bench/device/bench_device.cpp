@@ -34,24 +34,23 @@ QList<GCodeBuffer> rasterJob(int records)
     int row = 0;
     while (job.size() < records - 1) {
         GCodeBuffer start;
-        start.g = 0;
-        start.x = 10;
-        start.y = 10 + row * 0.08;
+        start.setG(0);
+        start.setX(10);
+        start.setY(10 + row * 0.08);
         job.append(start);
         for (int i = 0; i < rowLength && job.size() < records - 1; ++i) {
             GCodeBuffer step;
-            step.g = 1;
-            step.absolute = false;
-            step.x = 0.08;
-            step.y = 0;
+            step.setG(1);
+            step.setAbsolute(false);
+            step.setX(0.08);
             const double grey = 0.5 + 0.5 * std::sin(i / 20.0) * std::cos(row / 15.0);
-            step.s = std::round(grey * 250) * 4;
+            step.setS(std::round(grey * 250) * 4);
             job.append(step);
         }
         ++row;
     }
     GCodeBuffer end;
-    end.m = 2;
+    end.setM(2);
     job.append(end);
     return job;
 }

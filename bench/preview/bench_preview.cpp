@@ -28,10 +28,11 @@ QList<GCodeBuffer> millionRecordJob()
     job.reserve(1000 * 1000);
     auto record = [](double g, double x, double y, double s) {
         GCodeBuffer r;
-        r.g = g;
-        r.x = x;
-        r.y = y;
-        r.s = s;
+        r.setG(g);
+        r.setX(x);
+        r.setY(y);
+        if (s != -1)
+            r.setS(s);
         return r;
     };
     for (int row = 0; row < 1000; ++row) {

@@ -89,9 +89,9 @@ struct StreamRules
     // The maker's boards (1024 bytes or more) keep room for panel commands;
     // a stock board's 128 bytes are all for the job (its panel commands
     // during a job are real-time bytes, which take no room).
-    static StreamRules forBuffer(int bufferSize, bool standardGrbl)
+    static StreamRules forBuffer(int bufferSize, bool stockBoard)
     {
-        if (standardGrbl && bufferSize < 1024)
+        if (stockBoard && bufferSize < 1024)
             return StreamRules{0, 0};
         return StreamRules{100, 300};
     }

@@ -7,25 +7,25 @@ namespace {
 bool isFanRecord(const GCodeBuffer &record)
 {
     // The header's fan-on and the footer's fan-off carry nothing else.
-    return (record.m == 106 || record.m == 107) && record.g == -1 && record.s == -1 && record.f == -1
-        && record.x == (record.absolute ? -1 : 0) && record.y == (record.absolute ? -1 : 0);
+    return record.hasM() && (record.m() == 106 || record.m() == 107) && !record.hasG() && !record.hasS()
+        && !record.hasF() && !record.hasX() && !record.hasY();
 }
 
 } // namespace
 
-void JobQueue::setRecords(QList<GCodeBuffer> records, bool standardGrbl, double maxPower)
+void JobQueue::setRecords(QList<GCodeBuffer> records, const ControllerDialect &dialect, double maxPower)
 {
     clear();
     m_fromRecords = true;
-    if (standardGrbl) {
-        const double scale = maxPower > 0 ? maxPower / 1000.0 : 1.0;
+    if (!dialect.takesFanCommands() || dialect.jobPowerScale(maxPower) != 1.0) {
+        const double scale = dialect.jobPowerScale(maxPower);
         QList<GCodeBuffer> kept;
         kept.reserve(records.size());
         for (GCodeBuffer record : qAsConst(records)) {
-            if (isFanRecord(record))
+            if (!dialect.takesFanCommands() && isFanRecord(record))
                 continue;
-            if (scale != 1.0 && record.s > 0)
-                record.s *= scale;
+            if (scale != 1.0 && record.hasS() && record.s() > 0)
+                record.setS(record.s() * scale);
             kept.append(record);
         }
         records = std::move(kept);
@@ -34,7 +34,7 @@ void JobQueue::setRecords(QList<GCodeBuffer> records, bool standardGrbl, double 
     m_total = m_records.size();
 }
 
-void JobQueue::setLines(QList<QByteArray> lines, QList<int> sourceLines, bool standardGrbl)
+void JobQueue::setLines(QList<QByteArray> lines, QList<int> sourceLines, const ControllerDialect &dialect)
 {
     clear();
     m_fromRecords = false;
@@ -43,7 +43,7 @@ void JobQueue::setLines(QList<QByteArray> lines, QList<int> sourceLines, bool st
         for (int i = 0; i < lines.size(); ++i)
             sourceLines.append(i + 1);
     }
-    if (standardGrbl) {
+    if (!dialect.takesFanCommands()) {
         QList<QByteArray> kept;
         QList<int> keptNumbers;
         for (int i = 0; i < lines.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/controllerdialect.h"
 #include "gcode/gcodebuffer.h"
 
 #include <QByteArray>
@@ -10,13 +11,15 @@
 class JobQueue
 {
 public:
-    // A job the program generated. On a standard GRBL board (`standardGrbl`)
-    // the fan lines are left out and S values are rescaled from the program's
-    // 0..1000 to the controller's 0..`maxPower` range.
-    void setRecords(QList<GCodeBuffer> records, bool standardGrbl = false, double maxPower = 1000);
+    // A job the program generated. Fan lines the controller does not take
+    // are left out, and S values are rescaled from the program's 0..1000 to
+    // the controller's own range (its 0..`maxPower` where the dialect says so).
+    void setRecords(QList<GCodeBuffer> records, const ControllerDialect &dialect = ControllerDialect::makerBoard(),
+                    double maxPower = 1000);
     // Lines of a G-code file, each ending with "\n", with the file line each
-    // came from. On a standard board the fan lines are left out.
-    void setLines(QList<QByteArray> lines, QList<int> sourceLines, bool standardGrbl = false);
+    // came from. Fan lines the controller does not take are left out.
+    void setLines(QList<QByteArray> lines, QList<int> sourceLines,
+                  const ControllerDialect &dialect = ControllerDialect::makerBoard());
 
     bool isEmpty() const { return m_records.isEmpty() && m_lines.isEmpty(); }
     int remaining() const { return m_fromRecords ? m_records.size() : m_lines.size(); }

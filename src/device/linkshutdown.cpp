@@ -2,7 +2,7 @@
 
 #include "device/lowergrbl.h"
 
-#include <QSerialPort>
+#include "device/linktransport.h"
 
 namespace {
 
@@ -15,9 +15,7 @@ void flushLinkOutput(LowerGrbl *link)
 {
     if (!link)
         return;
-    const auto ports = link->findChildren<QSerialPort *>();
-    for (QSerialPort *port : ports) {
-        if (port->isOpen() && port->bytesToWrite() > 0)
-            port->waitForBytesWritten(FlushLimitMs);
-    }
+    LinkTransport *port = link->transport();
+    if (port && port->isOpen() && port->bytesToWrite() > 0)
+        port->waitForBytesWritten(FlushLimitMs);
 }

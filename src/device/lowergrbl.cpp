@@ -10,11 +10,10 @@
 #include "device/grblcommands.h"
 #include "device/grblreply.h"
 
-#include <QFileInfo>
+#include "device/serialtransport.h"
+
 #include <QMetaEnum>
-#include <QSerialPortInfo>
 #include <QSettings>
-#include <QTimer>
 #include <QtDebug>
 
 #include <algorithm>
@@ -29,40 +28,45 @@ constexpr int MaxReplyLine = 4096;
 } // namespace
 
 LowerGrbl::LowerGrbl(QObject *parent)
+    : LowerGrbl(new SerialTransport, nullptr, parent)
+{
+}
+
+LowerGrbl::LowerGrbl(LinkTransport *transport, LinkClock *linkClock, QObject *parent)
     : QObject(parent)
+    , ownClock(linkClock ? nullptr : new SystemClock)
+    , clock(linkClock ? linkClock : ownClock.get())
+    , port(transport)
 {
     readSettings();
 
-    serialPort = new Serial(this);
-    serialPort->setBaudRate(QSerialPort::Baud115200, QSerialPort::AllDirections);
-    serialPort->setDataBits(QSerialPort::Data8);
-    serialPort->setParity(QSerialPort::NoParity);
-    serialPort->setStopBits(QSerialPort::OneStop);
-    serialPort->setFlowControl(QSerialPort::NoFlowControl);
-    connect(serialPort, &QSerialPort::errorOccurred, this, &LowerGrbl::serialErrorHandle);
-    connect(serialPort, &QSerialPort::readyRead, this, [this]() {
+    // The transport moves to the link's thread with it.
+    port->setParent(this);
+    scanner = new Serial(port, clock, this);
+    connect(port, &LinkTransport::errorOccurred, this, &LowerGrbl::serialErrorHandle);
+    connect(port, &LinkTransport::readyRead, this, [this]() {
         if (readHandler)
             (this->*readHandler)();
         else
-            serialPort->readAll();
+            port->readAll();
     });
-    connect(serialPort, &Serial::autoSendExhausted, this, &LowerGrbl::scanExhausted);
+    connect(scanner, &Serial::autoSendExhausted, this, &LowerGrbl::scanExhausted);
 
-    availableCheckTimer = new QTimer(this);
-    connect(availableCheckTimer, &QTimer::timeout, this, &LowerGrbl::serialAvailableCheck);
-    transferTimer = new QTimer(this);
-    connect(transferTimer, &QTimer::timeout, this, &LowerGrbl::reset_sending_status);
-    silenceTimer = new QTimer(this);
+    availableCheckTimer = clock->createTimer(this);
+    connect(availableCheckTimer, &LinkTimer::timeout, this, &LowerGrbl::serialAvailableCheck);
+    transferTimer = clock->createTimer(this);
+    connect(transferTimer, &LinkTimer::timeout, this, &LowerGrbl::reset_sending_status);
+    silenceTimer = clock->createTimer(this);
     silenceTimer->setSingleShot(true);
-    connect(silenceTimer, &QTimer::timeout, this, &LowerGrbl::silenceTimedOut);
-    identifyTimer = new QTimer(this);
+    connect(silenceTimer, &LinkTimer::timeout, this, &LowerGrbl::silenceTimedOut);
+    identifyTimer = clock->createTimer(this);
     identifyTimer->setSingleShot(true);
-    connect(identifyTimer, &QTimer::timeout, this, &LowerGrbl::identificationTimedOut);
-    homingTimer = new QTimer(this);
+    connect(identifyTimer, &LinkTimer::timeout, this, &LowerGrbl::identificationTimedOut);
+    homingTimer = clock->createTimer(this);
     homingTimer->setSingleShot(true);
-    connect(homingTimer, &QTimer::timeout, this, &LowerGrbl::homingTimedOut);
-    pollTimer = new QTimer(this);
-    connect(pollTimer, &QTimer::timeout, this, &LowerGrbl::statusPollTick);
+    connect(homingTimer, &LinkTimer::timeout, this, &LowerGrbl::homingTimedOut);
+    pollTimer = clock->createTimer(this);
+    connect(pollTimer, &LinkTimer::timeout, this, &LowerGrbl::statusPollTick);
     qRegisterMetaType<QList<QByteArray>>("QList<QByteArray>");
     qRegisterMetaType<QList<int>>("QList<int>");
 
@@ -73,17 +77,17 @@ LowerGrbl::LowerGrbl(QObject *parent)
 LowerGrbl::~LowerGrbl()
 {
     writeSettings();
-    if (serialPort->isOpen()) {
+    if (port->isOpen()) {
         // What was written (a stop above all) leaves before the port closes.
-        for (int attempt = 0; attempt < 10 && serialPort->bytesToWrite() > 0; ++attempt)
-            serialPort->waitForBytesWritten(100);
-        serialPort->close();
+        for (int attempt = 0; attempt < 10 && port->bytesToWrite() > 0; ++attempt)
+            port->waitForBytesWritten(100);
+        port->close();
     }
 }
 
 void LowerGrbl::setPortListProvider(std::function<QStringList()> provider)
 {
-    serialPort->setPortListProvider(std::move(provider));
+    scanner->setPortListProvider(std::move(provider));
 }
 
 void LowerGrbl::setScanIntervalForTest(int milliseconds)
@@ -130,7 +134,7 @@ void LowerGrbl::readSettings()
     auto flag = [&](const char *key) {
         return settings.value(QLatin1String(key), SettingsIndex::defaultValue(group, QLatin1String(key))).toBool();
     };
-    standardGrbl = flag("standardGrbl");
+    dialect = ControllerDialect::of(flag("standardGrbl"));
     continueOnLineError = flag("continueOnLineError");
     homeOnConnect = std::clamp(settings.value(QStringLiteral("homeOnConnect"), -1).toInt(), -1, 1);
     lastPort = settings.value(QStringLiteral("lastPort")).toString();
@@ -145,7 +149,7 @@ void LowerGrbl::writeSettings()
     settings.setValue(QStringLiteral("areaHeight"), areaHeight);
     settings.setValue(QStringLiteral("maxLaserPowerValue"), maxLaserPowerValue);
     machine.write(settings);
-    settings.setValue(QStringLiteral("standardGrbl"), standardGrbl);
+    settings.setValue(QStringLiteral("standardGrbl"), dialect.isStockGrbl());
     settings.setValue(QStringLiteral("continueOnLineError"), continueOnLineError);
     settings.setValue(QStringLiteral("homeOnConnect"), homeOnConnect);
     settings.setValue(QStringLiteral("lastPort"), lastPort);
@@ -300,7 +304,7 @@ void LowerGrbl::panelMessageAnalysis(const QString &text)
         break;
     case LowerStandardGrbl:
         if (hasValue)
-            standardGrbl = valueField.toInt() != 0;
+            dialect = ControllerDialect::of(valueField.toInt() != 0);
         break;
     case LowerContinueOnLineError:
         if (hasValue)
@@ -341,9 +345,9 @@ void LowerGrbl::startScan(const QStringList &chosenPorts)
         // The list the user chooses from holds every port the system has;
         // the automatic scan tries the port used last first, then the USB
         // serial ones (writing a reset to any other device is no scan).
-        listed = serialPort->listedPortNames();
-        candidates = serialPort->candidatePortNames();
-        if (!lastPort.isEmpty() && (listed.contains(lastPort) || QFileInfo::exists(lastPort))) {
+        listed = scanner->listedPortNames();
+        candidates = scanner->candidatePortNames();
+        if (!lastPort.isEmpty() && (listed.contains(lastPort) || port->portExists(lastPort))) {
             candidates.removeAll(lastPort);
             candidates.prepend(lastPort);
             listed.removeAll(lastPort);
@@ -389,13 +393,13 @@ void LowerGrbl::startScan(const QStringList &chosenPorts)
         connectedPortName.clear();
         receiveBuffer.clear();
         discardingLongLine = false;
-        serialPort->close();
+        port->close();
         routeReadsTo(&LowerGrbl::lowerBackInfoCheck);
-        serialPort->setAutoSend(GrblCommand::softReset(), scanIntervalMs);
+        scanner->setAutoSend(GrblCommand::softReset(), scanIntervalMs);
         if (chosenPorts.isEmpty())
-            serialPort->startAutoSend();
+            scanner->startAutoSend();
         else
-            serialPort->startAutoSendOn(chosenPorts);
+            scanner->startAutoSendOn(chosenPorts);
     }
     // A port chosen from the panel's list leaves that list as it is.
     if (chosenPorts.isEmpty())
@@ -430,14 +434,8 @@ void LowerGrbl::serialAvailableCheck()
     if (!accepted)
         return;
     const QString name = connectedPortName;
-    bool present = false;
-    if (name.contains(QLatin1Char('/'))) {
-        present = QFileInfo::exists(name);
-    } else {
-        const QSerialPortInfo info(name);
-        present = !info.isNull() || QFileInfo::exists(QStringLiteral("/dev/") + name);
-    }
-    if (present && serialPort->isOpen())
+    const bool present = port->portExists(name);
+    if (present && port->isOpen())
         return;
     qCDebug(lcDevice) << "serial ckeck is null";
     serialErrorHandle(QSerialPort::ResourceError);
@@ -459,10 +457,10 @@ void LowerGrbl::serialErrorHandle(QSerialPort::SerialPortError error)
             identifyTimer->stop();
             infoRequested = false;
             receiveBuffer.clear();
-            serialPort->close();
-            serialPort->resumeAutoSend();
-        } else if (serialPort->isOpen()) {
-            serialPort->close();
+            port->close();
+            scanner->resumeAutoSend();
+        } else if (port->isOpen()) {
+            port->close();
         }
         break;
     default:
@@ -472,7 +470,7 @@ void LowerGrbl::serialErrorHandle(QSerialPort::SerialPortError error)
 
 void LowerGrbl::linkLost()
 {
-    const QString name = connectedPortName.isEmpty() ? serialPort->portName() : connectedPortName;
+    const QString name = connectedPortName.isEmpty() ? port->portName() : connectedPortName;
     accepted = false;
     serialAvailableCheckStop();
     pollTimer->stop();
@@ -480,8 +478,8 @@ void LowerGrbl::linkLost()
     silenceTimer->stop();
     homing = false;
     awaitingIdle = false;
-    if (serialPort->isOpen())
-        serialPort->close();
+    if (port->isOpen())
+        port->close();
     receiveBuffer.clear();
     // The job and any upgrade die with the link.
     printing = false;
@@ -491,8 +489,7 @@ void LowerGrbl::linkLost()
     transferBusy = false;
     stopPending = false;
     pausePending = false;
-    otaInProgress = false;
-    firmwareImage.clear();
+    firmware.abandon();
     if (!disconnectReported) {
         disconnectReported = true;
         sendStringToPanel(PanelDisconnected, name);
@@ -508,30 +505,30 @@ void LowerGrbl::scanExhausted()
 void LowerGrbl::identificationTimedOut()
 {
     // A banner but no complete identification within the scan interval.
-    qCDebug(lcDevice) << "identification timed out on" << serialPort->portName();
+    qCDebug(lcDevice) << "identification timed out on" << port->portName();
     infoRequested = false;
     receiveBuffer.clear();
-    serialPort->close();
-    serialPort->resumeAutoSend();
+    port->close();
+    scanner->resumeAutoSend();
 }
 
 void LowerGrbl::refuseController(const char *reason)
 {
     // Told nothing more: the port is closed and the scan goes on.
-    qCDebug(lcDevice) << "controller refused on" << serialPort->portName() << reason;
+    qCDebug(lcDevice) << "controller refused on" << port->portName() << reason;
     identifyTimer->stop();
     infoRequested = false;
     receiveBuffer.clear();
-    serialPort->close();
+    port->close();
     sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::ControllerRefused));
-    serialPort->resumeAutoSend();
+    scanner->resumeAutoSend();
 }
 
 // ------------------------------------------------------------ reading lines
 
 void LowerGrbl::appendReceived()
 {
-    QByteArray bytes = serialPort->readAll();
+    QByteArray bytes = port->readAll();
     if (discardingLongLine) {
         const int lf = bytes.indexOf('\n');
         if (lf < 0)
@@ -604,7 +601,7 @@ void LowerGrbl::identificationLine(const QByteArray &bytes)
     qCDebug(lcDevice) << "lower back check serial read:" << line;
 
     if (line.contains(QLatin1String("Grbl"))) {
-        serialPort->stopAutoSend();
+        scanner->stopAutoSend();
         consoleLine(QLatin1String("< ") + line);
         // A controller that boots while the port opens greets twice (its
         // start-up banner, then the answer to the reset). "$I" goes out once:
@@ -616,7 +613,7 @@ void LowerGrbl::identificationLine(const QByteArray &bytes)
             return;
         }
         identifyTimer->start(scanIntervalMs);
-        serialPort->write(GrblCommand::buildInfo());
+        port->write(GrblCommand::buildInfo());
         infoRequested = true;
         infoAnswerStarted = false;
         packageMode = false;
@@ -637,17 +634,17 @@ void LowerGrbl::identificationLine(const QByteArray &bytes)
         }
         // A stock GRBL board (chosen in the device settings) streams into
         // whatever buffer it announces.
-        if (size < 1024 && !(standardGrbl && size >= 16)) {
+        if (!dialect.acceptsReceiveBuffer(size)) {
             refuseController("receive buffer below 1024 bytes");
             return;
         }
-        serialPort->stopAutoSend();
+        scanner->stopAutoSend();
         identifyTimer->stop();
         rxBufferSize = size;
         counter.reset(size);
         resetsWritten = 0;
-        streamRules = StreamRules::forBuffer(size, standardGrbl);
-        if (standardGrbl)
+        streamRules = dialect.streamRules(size);
+        if (!dialect.takesMakerCommands())
             packageMode = false;
         alarmSeen = false;
         powerRangeKnown = false;
@@ -659,7 +656,7 @@ void LowerGrbl::identificationLine(const QByteArray &bytes)
         counter.take(GrblCommand::buildInfo());
         linkState = 0;
         routeReadsTo(&LowerGrbl::lowerRead);
-        connectedPortName = serialPort->portName();
+        connectedPortName = port->portName();
         accepted = true;
         rememberPort(connectedPortName);
         disconnectReported = false;
@@ -700,7 +697,7 @@ void LowerGrbl::settingsDumpAnswered()
         sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::NoPowerRange));
         return;
     }
-    jobList.setRecords(std::move(held), standardGrbl, machine.grbl_rpm_max);
+    jobList.setRecords(std::move(held), dialect, machine.grbl_rpm_max);
     startJob();
 }
 
@@ -856,10 +853,10 @@ void LowerGrbl::controllerMessage(const QString &line)
     } else if (line.contains(QLatin1String("Holded"))) {
         // nothing
     } else if (line.contains(QLatin1String("OTA OK"))) {
-        otaInProgress = true;
+        firmware.setInProgress(true);
         grblOTAWriteBin(4096);
     } else if (line.contains(QLatin1String("OTA done"))) {
-        otaInProgress = false;
+        firmware.setInProgress(false);
         sendNumberToPanel(PanelOtaDone, 1);
     } else if (line.contains(QLatin1String("Pgm End"))) {
         if (!printing) {
@@ -1023,7 +1020,7 @@ void LowerGrbl::statusPollTick()
     // The real-time "?" takes no room in the controller's buffer and gets no
     // "ok", so it never disturbs counted traffic; it must not fall into a
     // package or firmware payload, and a homing controller would not answer.
-    if (!accepted || linkState != 0 || homing || transferBusy || otaInProgress || !serialPort->isOpen())
+    if (!accepted || linkState != 0 || homing || transferBusy || firmware.inProgress() || !port->isOpen())
         return;
     // A stored job runs on the controller alone; a streamed one is polled
     // too, for the overrides and position the controller reports.
@@ -1048,7 +1045,7 @@ void LowerGrbl::consoleCommand(const QString &typed)
     };
     if (!accepted)
         return refuse(QStringLiteral("no controller connected"));
-    if (printing || transferBusy || otaInProgress)
+    if (printing || transferBusy || firmware.inProgress())
         return refuse(QStringLiteral("a job is running"));
     if (text == QLatin1String("?") || text == QLatin1String("!") || text == QLatin1String("~")) {
         grblInstructWrite(text.toLatin1(), false);
@@ -1061,7 +1058,7 @@ void LowerGrbl::consoleCommand(const QString &typed)
         if (u >= 0x80 || u < 0x20 || c == QLatin1Char('?') || c == QLatin1Char('!') || c == QLatin1Char('~'))
             return refuse(QStringLiteral("only plain G-code or '$' text can be sent as a line"));
     }
-    if (standardGrbl && text.startsWith(QLatin1String("$@")))
+    if (!dialect.takesMakerCommands() && text.startsWith(QLatin1String("$@")))
         return refuse(QLatin1String(DeviceLinkError::NotOnStandardGrbl) + text);
     const QByteArray line = text.toLatin1() + '\n';
     if (!counter.fits(line.size()))

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "device/charactercounter.h"
+#include "device/controllerdialect.h"
+#include "device/firmwaretransfer.h"
 #include "device/jobqueue.h"
-#include "common/machineconvention.h"
+#include "device/linkclock.h"
+#include "device/linktransport.h"
 #include "device/machinesettings.h"
 #include "device/panelmessage.h"
 #include "device/serial.h"
@@ -17,8 +20,7 @@
 #include <QVersionNumber>
 
 #include <functional>
-
-class QTimer;
+#include <memory>
 
 // The device link: owns the serial port to the engraver's controller, finds
 // and identifies the controller, writes commands under GRBL character
@@ -33,8 +35,14 @@ class LowerGrbl : public QObject
 {
     Q_OBJECT
 public:
+    // Over a serial port, on the system's clock.
     explicit LowerGrbl(QObject *parent = nullptr);
+    // Over `transport` (the link takes it over), on `clock` (not taken over;
+    // it must outlive the link); no clock: the system's.
+    LowerGrbl(LinkTransport *transport, LinkClock *clock, QObject *parent = nullptr);
     ~LowerGrbl() override;
+
+    LinkTransport *transport() const { return port; }
 
     // For tests, set before the link is moved to its thread: the scan
     // candidates instead of the system's USB serial ports; the time each
@@ -110,7 +118,7 @@ private:
     void settingsDumpAnswered();
     bool machineLockedForJobs();
     void declareLocked(int alarmCode);
-    MachineConvention convention() const { return MachineConvention::of(standardGrbl); }
+    MachineConvention convention() const { return dialect.convention(); }
 
     // Commands.
     qint64 writeToPort(const QByteArray &bytes);
@@ -176,9 +184,9 @@ private:
     int partNumber = 0;
     bool packageMode = false;
     bool transferBusy = false;
-    QTimer *transferTimer = nullptr;
+    LinkTimer *transferTimer = nullptr;
     int packageTimeoutMs = 50000;
-    QTimer *silenceTimer = nullptr;
+    LinkTimer *silenceTimer = nullptr;
     int silenceQuietMs = 10000;
     int silenceAnswerMs = 10000;
     bool silenceQueried = false;
@@ -189,7 +197,7 @@ private:
     int partRecords = 0;
     bool programEndSent = false;
     bool awaitingIdle = false;
-    bool standardGrbl = false;
+    ControllerDialect dialect = ControllerDialect::makerBoard();
     // -1: as the board's convention says; 0 or 1: the user's choice.
     int homeOnConnect = -1;
     // The board's own $30 was read since it was accepted.
@@ -207,10 +215,10 @@ private:
     bool continueOnLineError = false;
     int rejectedLines = 0;
     bool homing = false;
-    QTimer *homingTimer = nullptr;
+    LinkTimer *homingTimer = nullptr;
     int homingLimitMs = 240000;
     bool alarmSeen = false;
-    QTimer *pollTimer = nullptr;
+    LinkTimer *pollTimer = nullptr;
     int pollIntervalMs = 1000;
     int pollQueries = 0;
     int userStatusQueries = 0;
@@ -220,9 +228,12 @@ private:
     QVersionNumber hardVersion;
     QString connectedPortName;
     QString lastPort;
-    Serial *serialPort = nullptr;
-    QTimer *availableCheckTimer = nullptr;
-    QTimer *identifyTimer = nullptr;
+    std::unique_ptr<LinkClock> ownClock;
+    LinkClock *clock = nullptr;
+    LinkTransport *port = nullptr;
+    Serial *scanner = nullptr;
+    LinkTimer *availableCheckTimer = nullptr;
+    LinkTimer *identifyTimer = nullptr;
     int scanIntervalMs = 2500;
     bool printing = false;
     bool paused = false;
@@ -232,10 +243,7 @@ private:
     int resetsWritten = 0;
     int rxBufferSize = 0;
     StreamRules streamRules;
-    QByteArray firmwareImage;
-    double firmwareSize = 0;
-    double firmwareWritten = 0;
-    bool otaInProgress = false;
+    FirmwareTransfer firmware;
     bool accepted = false;
     QString lastLivePosition;
     QString lastMachineState;

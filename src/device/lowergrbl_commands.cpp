@@ -3,21 +3,21 @@
 #include "device/grblcommands.h"
 #include "device/lowergrbl.h"
 
-#include <QTimer>
+#include "device/linkclock.h"
 #include <QtDebug>
 
 qint64 LowerGrbl::writeToPort(const QByteArray &bytes)
 {
-    if (!serialPort->isOpen())
+    if (!port->isOpen())
         return -1;
-    return serialPort->write(bytes);
+    return port->write(bytes);
 }
 
 // For a reset that must reach the controller even when the port is closed or
 // the program ends right afterwards: written and waited for.
 void LowerGrbl::writeAndDrain(const QByteArray &bytes)
 {
-    if (!serialPort->isOpen())
+    if (!port->isOpen())
         return;
     if (bytes == GrblCommand::softReset() && accepted) {
         // Whatever was in flight is gone with the reset; the banner that
@@ -25,15 +25,15 @@ void LowerGrbl::writeAndDrain(const QByteArray &bytes)
         counter.resetWritten(rxBufferSize);
         ++resetsWritten;
     }
-    serialPort->write(bytes);
-    serialPort->flush();
-    for (int attempt = 0; attempt < 10 && serialPort->bytesToWrite() > 0; ++attempt)
-        serialPort->waitForBytesWritten(100);
+    port->write(bytes);
+    port->flush();
+    for (int attempt = 0; attempt < 10 && port->bytesToWrite() > 0; ++attempt)
+        port->waitForBytesWritten(100);
 }
 
 bool LowerGrbl::makerCommandAvailable(const char *what)
 {
-    if (!standardGrbl)
+    if (dialect.takesMakerCommands())
         return true;
     qCDebug(lcDevice) << "not on a standard GRBL board:" << what;
     sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::NotOnStandardGrbl) + QLatin1String(what));
@@ -92,10 +92,10 @@ void LowerGrbl::grblInstructOpenLaser(double power)
         qCDebug(lcDevice) << "pointer laser waits for the board's $30";
         return;
     }
-    const double fullPower = standardGrbl ? machine.grbl_rpm_max : maxLaserPowerValue;
+    const double fullPower = dialect.fullPower(maxLaserPowerValue, machine.grbl_rpm_max);
     const QList<QByteArray> lines = GrblCommand::openLaser(power, fullPower);
     for (const QByteArray &line : lines) {
-        if (!(standardGrbl && line.startsWith("M10")))
+        if (dialect.takesLine(line))
             grblInstructWrite(line, true);
     }
 }
@@ -104,7 +104,7 @@ bool LowerGrbl::overridesApply() const
 {
     // Real-time bytes would corrupt a package or firmware payload, and the
     // controller runs a stored job on its own.
-    return accepted && linkState == 0 && !packageMode && !transferBusy && !otaInProgress;
+    return accepted && linkState == 0 && !packageMode && !transferBusy && !firmware.inProgress();
 }
 
 void LowerGrbl::grblInstructOverride(bool feed, double percent)
@@ -126,7 +126,7 @@ void LowerGrbl::grblInstructCloseLaser()
     const QList<QByteArray> lines = GrblCommand::closeLaser();
     for (const QByteArray &line : lines) {
         // Stock boards have no fan command (error:20).
-        if (!(standardGrbl && line.startsWith("M10")))
+        if (dialect.takesLine(line))
             grblInstructWrite(line, true);
     }
 }

@@ -1,50 +1,31 @@
-// Firmware upgrade: the image of the controller's hardware line, announced with
-// "$@OTA=<size>" and written one block each time the controller asks.
+// Firmware upgrade: the link's side of FirmwareTransfer, which holds the image
+// and hands out the blocks; here they are announced and written.
 #include "device/devicelog.h"
-#include "device/grblreply.h"
 #include "device/lowergrbl.h"
 
-#include <QFile>
 #include <QtDebug>
 
 void LowerGrbl::grblOTAInit()
 {
     if (!makerCommandAvailable("firmware upgrade"))
         return;
-    if (otaInProgress)
+    if (firmware.inProgress())
         return;
-    const HardwareLine *row = hardwareLineOf(hardVersion);
-    if (!row) {
-        sendNumberToPanel(PanelOtaError, 1);
-        qCDebug(lcDevice) << "hardware version error";
-        return;
-    }
-    if (softVersion.isNull()) {
-        sendNumberToPanel(PanelOtaError, 1);
-        qCDebug(lcDevice) << "grbl version error";
-        return;
-    }
-    if (!(softVersion < QVersionNumber::fromString(QLatin1String(row->newestFirmware)))) {
-        qCDebug(lcDevice) << row->currentLine;
+    switch (firmware.prepare(hardVersion, softVersion)) {
+    case FirmwareTransfer::Preparation::Ready:
+        break;
+    case FirmwareTransfer::Preparation::UpToDate:
         sendNumberToPanel(PanelOtaUpToDate, 1);
         return;
-    }
-    if (row->upgradeLine)
-        qCDebug(lcDevice) << row->upgradeLine;
-
-    QFile image(QLatin1String(row->imageResource));
-    if (!image.open(QIODevice::ReadOnly)) {
-        qCDebug(lcDevice) << "file error" << row->imageResource;
+    case FirmwareTransfer::Preparation::UnknownHardware:
+    case FirmwareTransfer::Preparation::UnknownFirmware:
+    case FirmwareTransfer::Preparation::NoImage:
         // Without an image the button would seem to do nothing.
         sendNumberToPanel(PanelOtaError, 1);
         return;
     }
-    firmwareImage = image.readAll();
-    image.close();
-    firmwareSize = firmwareImage.size();
-    firmwareWritten = 0;
 
-    const QByteArray command = "$@OTA=" + QByteArray::number(firmwareImage.size()) + '\n';
+    const QByteArray command = firmware.announcement();
     qCDebug(lcDevice) << command;
     if (counter.take(command)) {
         if (linkState == 0 && accepted)
@@ -52,28 +33,23 @@ void LowerGrbl::grblOTAInit()
     } else {
         qCDebug(lcDevice) << "no room for" << command;
     }
-    otaInProgress = true;
+    firmware.setInProgress(true);
     sendNumberToPanel(PanelOtaStarted, 1);
 }
 
 void LowerGrbl::grblOTAWriteBin(int size)
 {
-    while (size > 0 && !firmwareImage.isEmpty()) {
-        const QByteArray block = firmwareImage.left(size);
-        const qint64 written = writeToPort(block);
+    while (size > 0 && firmware.hasBytesLeft()) {
+        const qint64 written = writeToPort(firmware.nextBlock(size));
         if (written <= 0) {
             // The port refused the block: the upgrade cannot go on.
             qCWarning(lcDevice) << "firmware write refused" << written;
-            firmwareImage.clear();
-            otaInProgress = false;
+            firmware.abandon();
             sendNumberToPanel(PanelOtaError, 1);
             return;
         }
         const int count = static_cast<int>(written);
-        firmwareWritten += count;
-        firmwareImage.remove(0, count);
-        qCDebug(lcDevice) << "write" << count << firmwareImage.size();
-        sendNumberToPanel(PanelOtaProgress, firmwareSize > 0 ? firmwareWritten / firmwareSize : 1.0);
+        sendNumberToPanel(PanelOtaProgress, firmware.blockWritten(count));
         size -= count;
     }
 }

@@ -6,7 +6,7 @@
 #include "device/jobpackage.h"
 #include "device/lowergrbl.h"
 
-#include <QTimer>
+#include "device/linkclock.h"
 #include <QtDebug>
 
 void LowerGrbl::grblGcodePrint(QList<GCodeBuffer> g)
@@ -38,7 +38,7 @@ void LowerGrbl::grblGcodePrint(QList<GCodeBuffer> g)
         restartSilenceWatch();
         return;
     }
-    jobList.setRecords(std::move(g), standardGrbl, machine.grbl_rpm_max);
+    jobList.setRecords(std::move(g), dialect, machine.grbl_rpm_max);
     startJob();
 }
 
@@ -55,7 +55,7 @@ void LowerGrbl::grblSendLines(QList<QByteArray> lines, QList<int> sourceLines)
     }
     if (machineLockedForJobs())
         return;
-    jobList.setLines(std::move(lines), std::move(sourceLines), standardGrbl);
+    jobList.setLines(std::move(lines), std::move(sourceLines), dialect);
     startJob();
 }
 
@@ -354,7 +354,7 @@ void LowerGrbl::send_clear_buf()
 // controller answers nothing at all until it is done.
 bool LowerGrbl::silenceWatchApplies() const
 {
-    if (!accepted || !printing || otaInProgress || homing || transferBusy)
+    if (!accepted || !printing || firmware.inProgress() || homing || transferBusy)
         return false;
     if (packageMode)
         return jobList.isEmpty() && partNumber > 0;

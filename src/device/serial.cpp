@@ -1,15 +1,16 @@
 #include "device/devicelog.h"
+#include "device/linkclock.h"
+#include "device/linktransport.h"
 #include "device/serial.h"
 
-#include <QSerialPortInfo>
-#include <QTimer>
 #include <QtDebug>
 
-Serial::Serial(QObject *parent)
-    : QSerialPort(parent)
-    , autoSendTimer(new QTimer(this))
+Serial::Serial(LinkTransport *transport, LinkClock *clock, QObject *parent)
+    : QObject(parent)
+    , transport(transport)
+    , autoSendTimer(clock->createTimer(this))
 {
-    connect(autoSendTimer, &QTimer::timeout, this, &Serial::startAutoSend);
+    connect(autoSendTimer, &LinkTimer::timeout, this, &Serial::startAutoSend);
 }
 
 QStringList Serial::filterPortNames(const QStringList &names)
@@ -85,28 +86,25 @@ void Serial::scanStep()
 {
     qCDebug(lcDevice) << "times" << portIndex << portNames.size();
     while (portIndex < portNames.size()) {
-        close();
-        clearError();
+        transport->close();
         const QString name = portNames.at(portIndex++);
         qCDebug(lcDevice) << "port name" << name;
-        setPortName(name);
-        if (open(QIODevice::ReadWrite)) {
+        if (transport->open(name)) {
             qCDebug(lcDevice) << "opened" << name << autoSendData.toHex();
             // A banner the controller printed before the port was opened
             // (at power-up) is not the answer to this reset; dropped, so the
             // build-info request follows the banner that is.
-            clear(QSerialPort::Input);
-            readAll();
-            write(autoSendData);
+            transport->discardInput();
+            transport->write(autoSendData);
             return;
         }
-        qCDebug(lcDevice) << "serial err" << error() << errorString();
-        close();
+        qCDebug(lcDevice) << "serial err" << transport->error() << transport->errorString();
+        transport->close();
         // A candidate that cannot be opened does not cost the user a whole
         // interval: try the next one right away.
     }
     autoSendTimer->stop();
-    close();
+    transport->close();
     qCDebug(lcDevice) << "find none";
     emit autoSendExhausted();
 }
@@ -125,22 +123,15 @@ void Serial::resumeAutoSend()
 
 QStringList Serial::getSerialPortList()
 {
-    QStringList names;
-    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &info : ports)
-        names.append(info.portName());
-    return names;
+    return transport->portNames();
 }
 
 bool Serial::openByName(QString portName)
 {
-    if (isOpen())
-        close();
-    setPortName(portName);
-    return open(QIODevice::ReadWrite);
+    return transport->open(portName);
 }
 
 void Serial::sendInfo(const char *send)
 {
-    write(send);
+    transport->write(QByteArray(send));
 }

@@ -1,21 +1,23 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSerialPort>
+#include <QObject>
 #include <QStringList>
 
 #include <functional>
 
-class QTimer;
+class LinkClock;
+class LinkTimer;
+class LinkTransport;
 
-// The serial port of the device link, with timed scanning: every
-// autoSendInterval ms the next candidate port is opened and sent autoSendData
-// (the soft reset), until the link recognises a controller and stops the scan.
-class Serial : public QSerialPort
+// The scan of the device link over its transport: every autoSendInterval ms
+// the next candidate port is opened and sent autoSendData (the soft reset),
+// until the link recognises a controller and stops the scan.
+class Serial : public QObject
 {
     Q_OBJECT
 public:
-    explicit Serial(QObject *parent = nullptr);
+    Serial(LinkTransport *transport, LinkClock *clock, QObject *parent = nullptr);
 
     // USB serial device names of this platform: "cu.usb" on macOS, "ttyUSB"
     // and "ttyACM" elsewhere. Keeps the order given.
@@ -52,11 +54,12 @@ signals:
 private:
     void scanStep();
 
+    LinkTransport *transport;
     QStringList portNames;
     int portIndex = 0;
     QByteArray autoSendData;
     int autoSendInterval = 2500;
-    QTimer *autoSendTimer = nullptr;
+    LinkTimer *autoSendTimer = nullptr;
     QStringList chosenPortNames;
     std::function<QStringList()> portListProvider;
 };

@@ -15,46 +15,58 @@ QString fixedWord(double value)
 
 } // namespace
 
+bool GCodeBuffer::operator==(const GCodeBuffer &other) const
+{
+    if (m_present != other.m_present || m_absolute != other.m_absolute)
+        return false;
+    for (int w = 0; w < WordCount; ++w) {
+        if (has(Word(w)) && m_values[w] != other.m_values[w])
+            return false;
+    }
+    return true;
+}
+
 QString gcodeBuffer2Str(const GCodeBuffer &buffer)
 {
-    if (buffer.g == -3)
+    if (buffer.isEndMarker())
         return QStringLiteral("\n");
 
     QString line;
     line.reserve(48);
-    if (buffer.g == -2)
-        line += QLatin1String("G00");
-    else if (buffer.g != -1)
-        line += QLatin1Char('G') + integerWord(buffer.g);
-
-    if (buffer.m != -1)
-        line += QLatin1Char('M') + integerWord(buffer.m);
-
-    const double absent = buffer.absolute ? -1.0 : 0.0;
-    if (buffer.x != absent)
-        line += QLatin1Char('X') + fixedWord(buffer.x);
-    if (buffer.y != absent)
-        line += QLatin1Char('Y') + fixedWord(buffer.y);
-
-    if (buffer.s != -1)
-        line += QLatin1Char('S') + fixedWord(buffer.s);
-    if (buffer.f != -1)
-        line += QLatin1Char('F') + fixedWord(buffer.f);
+    if (buffer.hasG()) {
+        if (buffer.g() == GCodeBuffer::RapidWordG00)
+            line += QLatin1String("G00");
+        else
+            line += QLatin1Char('G') + integerWord(buffer.g());
+    }
+    if (buffer.hasM())
+        line += QLatin1Char('M') + integerWord(buffer.m());
+    if (buffer.hasX())
+        line += QLatin1Char('X') + fixedWord(buffer.x());
+    if (buffer.hasY())
+        line += QLatin1Char('Y') + fixedWord(buffer.y());
+    if (buffer.hasS())
+        line += QLatin1Char('S') + fixedWord(buffer.s());
+    if (buffer.hasF())
+        line += QLatin1Char('F') + fixedWord(buffer.f());
 
     line += QLatin1Char('\n');
     return line;
 }
 
-QList<GCodeBuffer> gcodeBufferIncrementPath(double g, double x, double y, double s, double f)
+QList<GCodeBuffer> gcodeBufferIncrementPath(double g, std::optional<double> x, std::optional<double> y,
+                                            std::optional<double> s, std::optional<double> f)
 {
     GCodeBuffer record;
-    record.g = g;
-    record.x = x;
-    record.y = y;
-    record.s = s;
-    record.f = f;
-    record.m = -1;
-    record.absolute = true;
+    record.setG(g);
+    if (x)
+        record.setX(*x);
+    if (y)
+        record.setY(*y);
+    if (s)
+        record.setS(*s);
+    if (f)
+        record.setF(*f);
     return {record};
 }
 

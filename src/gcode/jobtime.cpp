@@ -28,31 +28,24 @@ double asWritten(double v)
 
 bool wordsOf(const GCodeBuffer &record, Words &words)
 {
-    if (record.g == -3)
+    if (record.isEndMarker())
         return false; // an empty line
-    for (double v : {record.g, record.x, record.y, record.s, record.f, record.m}) {
+    for (double v : {record.g(), record.x(), record.y(), record.s(), record.f(), record.m()}) {
         if (!std::isfinite(v))
             return false;
     }
-    if (record.g == -2)
-        words.g = 0;
-    else if (record.g != -1)
-        words.g = int(std::trunc(record.g));
-    if (record.m != -1)
-        words.m = int(std::trunc(record.m));
-    if (record.absolute) {
-        words.hasX = record.x != -1;
-        words.hasY = record.y != -1;
-    } else {
-        words.hasX = record.x != 0;
-        words.hasY = record.y != 0;
-    }
-    words.x = asWritten(record.x);
-    words.y = asWritten(record.y);
-    words.hasS = record.s != -1;
-    words.s = asWritten(record.s);
-    words.hasF = record.f != -1;
-    words.f = asWritten(record.f);
+    if (record.hasG())
+        words.g = record.g() == GCodeBuffer::RapidWordG00 ? 0 : int(std::trunc(record.g()));
+    if (record.hasM())
+        words.m = int(std::trunc(record.m()));
+    words.hasX = record.hasX();
+    words.hasY = record.hasY();
+    words.x = asWritten(record.x());
+    words.y = asWritten(record.y());
+    words.hasS = record.hasS();
+    words.s = asWritten(record.s());
+    words.hasF = record.hasF();
+    words.f = asWritten(record.f());
     return true;
 }
 

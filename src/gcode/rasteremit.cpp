@@ -5,20 +5,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
 
-GCodeBuffer makeRecord(double g, double x, double y, double s, double f, bool absolute)
+// A relative record leaves a zero difference out, as the dialect writes it.
+GCodeBuffer makeRecord(std::optional<double> g, std::optional<double> x, std::optional<double> y,
+                       std::optional<double> s, std::optional<double> f, bool absolute)
 {
     GCodeBuffer record;
-    record.g = g;
-    record.x = x;
-    record.y = y;
-    record.s = s;
-    record.f = f;
-    record.m = -1;
-    record.absolute = absolute;
+    if (g)
+        record.setG(*g);
+    if (x && (absolute || *x != 0))
+        record.setX(*x);
+    if (y && (absolute || *y != 0))
+        record.setY(*y);
+    if (s)
+        record.setS(*s);
+    if (f)
+        record.setF(*f);
+    record.setAbsolute(absolute);
     return record;
 }
 
@@ -29,12 +36,14 @@ void appendImagePoint(QList<GCodeBuffer> &records, bool &first, double x, double
     qreal mappedY = 0;
     if (first) {
         backTransform.map(x, y, &mappedX, &mappedY);
-        records.append(makeRecord(90, -1, -1, -1, -1, true));
-        records.append(makeRecord(0, mappedX, mappedY, -1, -1, true));
-        records.append(makeRecord(91, 0, 0, -1, -1, true));
+        records.append(makeRecord(90, std::nullopt, std::nullopt, std::nullopt, std::nullopt, true));
+        records.append(makeRecord(0, mappedX, mappedY, std::nullopt, std::nullopt, true));
+        records.append(makeRecord(91, 0, 0, std::nullopt, std::nullopt, true));
     } else {
         backTransform.map(x + extend, y, &mappedX, &mappedY);
-        records.append(makeRecord(1, mappedX - lastX, mappedY - lastY, s, feed, false));
+        // The feed goes out once per call; -1 says it has gone.
+        const std::optional<double> f = feed == -1 ? std::nullopt : std::optional<double>(feed);
+        records.append(makeRecord(1, mappedX - lastX, mappedY - lastY, s, f, false));
         feed = -1;
     }
     lastX = mappedX;
@@ -223,8 +232,8 @@ QList<GCodeBuffer> image2GcodeBufferIncrement(const QImage &image, float scale, 
     }
 
     QList<GCodeBuffer> work;
-    GCodeBuffer coolantOff = makeRecord(-1, 0, 0, -1, -1, false);
-    coolantOff.m = 9;
+    GCodeBuffer coolantOff = makeRecord(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false);
+    coolantOff.setM(9);
     work.append(coolantOff);
 
     RowScanner scanner(work, pixel, std::max(0.0, overscan) / pixel, feed, fullPower, scanError, backTransform);

@@ -69,14 +69,6 @@ private:
     bool m_compensationPending = false;
 };
 
-// -1 marks an absent word in an absolute record. A real coordinate of exactly
-// -1 mm is moved by the smallest step toward zero: it prints the same and is
-// no longer mistaken for "absent".
-double coordinateWord(double value)
-{
-    return value == -1.0 ? std::nextafter(-1.0, 0.0) : value;
-}
-
 bool parametersUsable(int outlineCount, float scale, double paintSpeed, double paintPower,
                       const QList<double> &scanPower, const QList<double> &scanSpeed,
                       const QList<double> &xError, const QList<double> &yError)
@@ -143,8 +135,8 @@ QList<GCodeBuffer> path2GcodeBufferIncrement(const QList<QPainterPath> &paths, f
         // Every outline states its own power and feed on its first cut, so the
         // machine never keeps a value left behind by an earlier outline or by
         // raster moves before this call.
-        double pendingS = scanPower.at(i) / 100 * paintPower;
-        double pendingF = scanSpeed.at(i) / 100 * paintSpeed;
+        std::optional<double> pendingS = scanPower.at(i) / 100 * paintPower;
+        std::optional<double> pendingF = scanSpeed.at(i) / 100 * paintSpeed;
         // After a skipped point the next one is reached by a rapid move.
         bool cutBroken = false;
 
@@ -168,19 +160,20 @@ QList<GCodeBuffer> path2GcodeBufferIncrement(const QList<QPainterPath> &paths, f
             if (xAxis.compensationPending() || yAxis.compensationPending()) {
                 const double takeUpX = xAxis.takeCompensationTarget();
                 const double takeUpY = yAxis.takeCompensationTarget();
-                records += gcodeBufferIncrementPath(0, coordinateWord(takeUpX),
-                                                    coordinateWord(takeUpY), -1, -1);
+                records += gcodeBufferIncrementPath(0, takeUpX, takeUpY, std::nullopt, std::nullopt);
             }
 
             if (cut) {
-                const double wordX = x == xAxis.previous() ? -1 : coordinateWord(x);
-                const double wordY = y == yAxis.previous() ? -1 : coordinateWord(y);
+                // An unchanged coordinate is left out of a cut.
+                const std::optional<double> wordX =
+                    x == xAxis.previous() ? std::nullopt : std::optional<double>(x);
+                const std::optional<double> wordY =
+                    y == yAxis.previous() ? std::nullopt : std::optional<double>(y);
                 records += gcodeBufferIncrementPath(1, wordX, wordY, pendingS, pendingF);
-                pendingS = -1;
-                pendingF = -1;
+                pendingS.reset();
+                pendingF.reset();
             } else {
-                records += gcodeBufferIncrementPath(0, coordinateWord(x), coordinateWord(y), -1,
-                                                    -1);
+                records += gcodeBufferIncrementPath(0, x, y, std::nullopt, std::nullopt);
             }
             xAxis.setPrevious(x);
             yAxis.setPrevious(y);

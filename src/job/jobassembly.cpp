@@ -38,47 +38,51 @@ const QString InitialFill = QStringLiteral("black");
 // Curves of cut outlines are sampled every this many design units.
 constexpr double CurveSegmentLength = 15.0;
 
-GCodeBuffer record(double g, double m)
+GCodeBuffer gRecord(double g)
 {
     GCodeBuffer buffer;
-    buffer.g = g;
-    buffer.m = m;
+    buffer.setG(g);
+    return buffer;
+}
+
+GCodeBuffer mRecord(double m)
+{
+    GCodeBuffer buffer;
+    buffer.setM(m);
     return buffer;
 }
 
 GCodeBuffer relativeAbsoluteSwitch()
 {
-    // Restores absolute coordinates after raster moves; relative X0 Y0 print nothing.
+    // Restores absolute coordinates after raster moves.
     GCodeBuffer buffer;
-    buffer.g = 90;
-    buffer.x = 0;
-    buffer.y = 0;
-    buffer.absolute = false;
+    buffer.setG(90);
+    buffer.setAbsolute(false);
     return buffer;
 }
 
 void appendHeader(QList<GCodeBuffer> &job)
 {
-    for (double g : {-2.0, 17.0, 40.0, 21.0, 54.0})
-        job.append(record(g, -1));
-    job.append(record(-1, 106));
+    for (double g : {GCodeBuffer::RapidWordG00, 17.0, 40.0, 21.0, 54.0})
+        job.append(gRecord(g));
+    job.append(mRecord(106));
 }
 
 void appendFooter(QList<GCodeBuffer> &job)
 {
-    job.append(record(-1, 107));
+    job.append(mRecord(107));
     job.append(relativeAbsoluteSwitch());
-    job.append(record(-1, 9));
-    GCodeBuffer powerOff = record(1, -1);
-    powerOff.s = 0;
+    job.append(mRecord(9));
+    GCodeBuffer powerOff = gRecord(1);
+    powerOff.setS(0);
     job.append(powerOff);
-    job.append(record(-1, 5));
-    job.append(record(90, -1));
-    GCodeBuffer home = record(0, -1);
-    home.x = 0;
-    home.y = 0;
+    job.append(mRecord(5));
+    job.append(gRecord(90));
+    GCodeBuffer home = gRecord(0);
+    home.setX(0);
+    home.setY(0);
     job.append(home);
-    job.append(record(-1, 2));
+    job.append(mRecord(2));
 }
 
 double numberOr(const QDomElement &element, const char *name, double fallback)
@@ -480,25 +484,22 @@ QDomElement elementWithId(const QDomElement &root, const QString &id)
 }
 
 // Follows the head through the job as the controller moves it (G90/G91 are
-// modal; a word is present unless it holds the record's "absent" value).
+// modal).
 void followTheHead(const QList<GCodeBuffer> &job, DesignReport &report)
 {
     double x = 0, y = 0;
     bool relative = false;
     for (const GCodeBuffer &record : job) {
-        if (record.g == 91)
+        if (record.hasG() && record.g() == 91)
             relative = true;
-        else if (record.g == 90)
+        else if (record.hasG() && record.g() == 90)
             relative = false;
-        const double absent = record.absolute ? -1.0 : 0.0;
-        const bool hasX = record.x != absent;
-        const bool hasY = record.y != absent;
-        if (!hasX && !hasY)
+        if (!record.hasX() && !record.hasY())
             continue;
-        if (hasX)
-            x = relative ? x + record.x : record.x;
-        if (hasY)
-            y = relative ? y + record.y : record.y;
+        if (record.hasX())
+            x = relative ? x + record.x() : record.x();
+        if (record.hasY())
+            y = relative ? y + record.y() : record.y();
         report.travelsTo(x, y);
     }
 }
@@ -901,8 +902,8 @@ void JobAssembler::emitItems(const SortItemList &list)
         qDebug() << "SortItemList::toGcode() err!!!";
         return;
     }
-    records.append(record(-1, 4));
-    records.append(record(-1, 8));
+    records.append(mRecord(4));
+    records.append(mRecord(8));
 
     // Items without a machine choice are emitted exactly as they always were;
     // the laser mode word is written only where it changes.
@@ -911,19 +912,19 @@ void JobAssembler::emitItems(const SortItemList &list)
     auto enter = [&](const MachineChoice &choice, bool airInRows) {
         const double wanted = choice.laserMode == QLatin1String(LaserModeConstant) ? 3 : 4;
         if (wanted != laserMode) {
-            records.append(record(-1, wanted));
+            records.append(mRecord(wanted));
             laserMode = wanted;
         }
         if (airInRows)
             return;
         if (choice.airAssist == QLatin1String(AirAssistOn))
-            records.append(record(-1, 8));
+            records.append(mRecord(8));
         else if (choice.airAssist == QLatin1String(AirAssistOff))
-            records.append(record(-1, 9));
+            records.append(mRecord(9));
     };
     auto leave = [&](const MachineChoice &choice) {
         if (choice.airAssist == QLatin1String(AirAssistOn))
-            records.append(record(-1, 9));
+            records.append(mRecord(9));
     };
 
     bool rasterMode = first->isRaster();
@@ -964,8 +965,8 @@ void JobAssembler::emitItems(const SortItemList &list)
             if (item->machine.airAssist == QLatin1String(AirAssistOn)) {
                 // This group keeps the air on through its passes.
                 for (GCodeBuffer buffer : item->gcode) {
-                    if (buffer.m == 9 && buffer.g == -1)
-                        buffer.m = 8;
+                    if (buffer.hasM() && buffer.m() == 9 && !buffer.hasG())
+                        buffer.setM(8);
                     records.append(buffer);
                 }
             } else {
@@ -1064,8 +1065,8 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
         }
     }
 
-    job.append(record(-1, 4));
-    job.append(record(-1, 8));
+    job.append(mRecord(4));
+    job.append(mRecord(8));
 
     QDomElement root = document.elementsByTagName(QStringLiteral("svg")).at(0).toElement();
     if (!root.isNull())

@@ -26,18 +26,17 @@ constexpr int gRapid = 0;
 constexpr int gLinear = 1;
 constexpr int gAbsoluteMode = 90;
 constexpr int gRelativeMode = 91;
-constexpr int gEndMarker = -3;
 
-// -1 marks an absent word in the job record.
-bool isAbsent(double word)
+// The power before any S word: unknown.
+bool isUnknownPower(double s)
 {
-    return word == -1;
+    return s == -1;
 }
 
 bool hasUsableNumbers(const GCodeBuffer &record)
 {
-    return std::isfinite(record.g) && std::isfinite(record.x) && std::isfinite(record.y)
-           && std::isfinite(record.s);
+    return std::isfinite(record.g()) && std::isfinite(record.x()) && std::isfinite(record.y())
+           && std::isfinite(record.s());
 }
 
 // One colour's moves. Painted by the view's picture, not by the item.
@@ -79,7 +78,7 @@ GcodeView::~GcodeView() = default;
 
 int GcodeView::bucketForPower(double s, double fullScalePower, int defaultBucket)
 {
-    if (isAbsent(s))
+    if (isUnknownPower(s))
         return defaultBucket;
     // Negative power cannot fire the laser: shown like a zero-power move.
     if (s <= 0)
@@ -132,51 +131,50 @@ void GcodeView::gcodeBuffer2Path(const QList<GCodeBuffer *> &buffers)
         if (!record)
             continue;
         ++timedIndex;
-        if (!isAbsent(record->m)) {
-            if (record->m == 5)
+        if (record->hasM()) {
+            if (record->m() == 5)
                 laserOn = false;
-            else if (record->m == 3 || record->m == 4)
+            else if (record->m() == 3 || record->m() == 4)
                 laserOn = true;
-            if (std::isfinite(record->s) && !isAbsent(record->s))
-                power = record->s;
+            if (record->hasS() && std::isfinite(record->s()))
+                power = record->s();
             continue;
         }
-        if (isAbsent(record->g))
+        if (!record->hasG())
             continue;
         if (!hasUsableNumbers(*record)) {
             qWarning() << "G-code preview: record with unusable numbers skipped";
             continue;
         }
 
-        if (record->g == gRelativeMode) {
+        if (record->g() == gRelativeMode) {
             relative = true;
             continue;
-        } else if (record->g == gAbsoluteMode) {
+        } else if (record->g() == gAbsoluteMode) {
             relative = false;
             continue;
-        } else if (record->g == gEndMarker) {
+        } else if (record->isEndMarker()) {
             break;
-        } else if (record->g != gRapid && record->g != gLinear) {
+        } else if (record->g() != gRapid && record->g() != gLinear) {
             continue;
         }
-        if (!isAbsent(record->s))
-            power = record->s;
+        if (record->hasS())
+            power = record->s();
 
         if (relative) {
-            // Relative records leave out axes that do not move, written as 0.
-            if (record->x != 0)
-                current.setX(record->x / MillimetresPerDesignUnit + previous.x());
-            if (record->y != 0)
-                current.setY(record->y / MillimetresPerDesignUnit + previous.y());
+            if (record->hasX())
+                current.setX(record->x() / MillimetresPerDesignUnit + previous.x());
+            if (record->hasY())
+                current.setY(record->y() / MillimetresPerDesignUnit + previous.y());
         } else {
-            if (!isAbsent(record->x))
-                current.setX(record->x / MillimetresPerDesignUnit);
-            if (!isAbsent(record->y))
-                current.setY(record->y / MillimetresPerDesignUnit);
+            if (record->hasX())
+                current.setX(record->x() / MillimetresPerDesignUnit);
+            if (record->hasY())
+                current.setY(record->y() / MillimetresPerDesignUnit);
         }
 
         // Rapids never fire the laser in laser mode, whatever power they carry.
-        const int index = record->g == gRapid || !laserOn ? int(redBucket)
+        const int index = record->g() == gRapid || !laserOn ? int(redBucket)
                                                            : bucketForPower(power, mFullScalePower, 0);
         QPainterPath &bucket = buckets[index];
         bucket.moveTo(previous);

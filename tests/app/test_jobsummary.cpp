@@ -3,23 +3,45 @@
 #include "common/testenvironment.h"
 #include "device/panelmessage.h"
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 GCodeBuffer move(int g, double x, double y, double f = -1, double s = -1)
 {
     GCodeBuffer r;
-    r.g = g;
-    r.x = x;
-    r.y = y;
-    r.f = f;
-    r.s = s;
+    r.setG(g);
+    r.setX(x);
+    r.setY(y);
+    if (f != -1)
+        r.setF(f);
+    if (s != -1)
+        r.setS(s);
+    return r;
+}
+
+// A relative move: only the differences given are present.
+GCodeBuffer step(int g, std::optional<double> dx, std::optional<double> dy, double f = -1, double s = -1)
+{
+    GCodeBuffer r;
+    r.setG(g);
+    r.setAbsolute(false);
+    if (dx)
+        r.setX(*dx);
+    if (dy)
+        r.setY(*dy);
+    if (f != -1)
+        r.setF(f);
+    if (s != -1)
+        r.setS(s);
     return r;
 }
 
 GCodeBuffer mode(int g)
 {
     GCodeBuffer r;
-    r.g = g;
+    r.setG(g);
     return r;
 }
 
@@ -27,7 +49,7 @@ GCodeBuffer mode(int g)
 GCodeBuffer laserOn()
 {
     GCodeBuffer r;
-    r.m = 4;
+    r.setM(4);
     return r;
 }
 
@@ -110,11 +132,59 @@ private slots:
         QVERIFY(!jobFitsWorkArea(s, 150, 150));
     }
 
+    // A coordinate or difference of exactly -1 mm is a move like any other:
+    // it is written, followed and counted.
+    void minusOneMillimetre_data()
+    {
+        QTest::addColumn<QList<GCodeBuffer>>("moves");
+        QTest::addColumn<QStringList>("text");
+        QTest::addColumn<double>("burnMm");
+        QTest::addColumn<double>("travelMm");
+        QTest::addColumn<QRectF>("extent");
+
+        QTest::newRow("absolute cut to X-1")
+            << QList<GCodeBuffer>{move(0, 1, 0), move(1, -1, 0, 600, 500)}
+            << QStringList{"G0X1.0000Y0.0000", "G1X-1.0000Y0.0000S500.0000F600.0000"} << 2.0 << 1.0
+            << QRectF(QPointF(-1, 0), QPointF(1, 0));
+        QTest::newRow("absolute rapid to -1,-1, cut to Y-1 from 2")
+            << QList<GCodeBuffer>{move(0, -1, -1), move(0, 2, 2), move(1, 2, -1, 600, 500)}
+            << QStringList{"G0X-1.0000Y-1.0000", "G0X2.0000Y2.0000", "G1X2.0000Y-1.0000S500.0000F600.0000"}
+            << 3.0 << std::hypot(1.0, 1.0) + std::hypot(3.0, 3.0) << QRectF(QPointF(-1, -1), QPointF(2, 2));
+        QTest::newRow("relative -1 on each axis")
+            << QList<GCodeBuffer>{mode(91), step(1, -1, std::nullopt, 600, 500), step(1, std::nullopt, -1),
+                                  step(0, -1, -1)}
+            << QStringList{"G91", "G1X-1.0000S500.0000F600.0000", "G1Y-1.0000", "G0X-1.0000Y-1.0000"} << 2.0
+            << std::hypot(1.0, 1.0) << QRectF(QPointF(-2, -2), QPointF(0, 0));
+        QTest::newRow("relative -1 diagonal burn")
+            << QList<GCodeBuffer>{mode(91), step(1, -1, -1, 600, 500), step(1, 1, std::nullopt)}
+            << QStringList{"G91", "G1X-1.0000Y-1.0000S500.0000F600.0000", "G1X1.0000"}
+            << std::hypot(1.0, 1.0) + 1.0 << 0.0 << QRectF(QPointF(-1, -1), QPointF(0, 0));
+    }
+
+    void minusOneMillimetre()
+    {
+        QFETCH(QList<GCodeBuffer>, moves);
+        QFETCH(QStringList, text);
+        QFETCH(double, burnMm);
+        QFETCH(double, travelMm);
+        QFETCH(QRectF, extent);
+
+        QStringList written;
+        for (const GCodeBuffer &record : moves)
+            written.append(gcodeBuffer2Str(record).chopped(1));
+        QCOMPARE(written, text);
+
+        const JobSummary s = summarizeJob(QList<GCodeBuffer>{laserOn(), mode(90)} + moves);
+        QVERIFY2(qAbs(s.cutLengthMm - burnMm) < 1e-9, qPrintable(QString::number(s.cutLengthMm)));
+        QVERIFY2(qAbs(s.travelLengthMm - travelMm) < 1e-9, qPrintable(QString::number(s.travelLengthMm)));
+        QCOMPARE(s.extentMm, extent);
+    }
+
     void headerAndFooterAloneBurnNothing()
     {
         GCodeBuffer powerOnly;
-        powerOnly.g = 1;
-        powerOnly.s = 0;
+        powerOnly.setG(1);
+        powerOnly.setS(0);
         const QList<GCodeBuffer> job{mode(90), powerOnly, move(0, 0, 0)};
         const JobSummary s = summarizeJob(job);
         QVERIFY(!s.burns);

@@ -67,25 +67,25 @@ QList<GCodeBuffer> makeJob(int records)
     QList<GCodeBuffer> job;
     job.reserve(records);
     GCodeBuffer header;
-    header.g = -2;
+    header.setG(-2);
     job.append(header);
     for (int i = 1; i < records - 1; ++i) {
         GCodeBuffer r;
-        r.g = 1;
+        r.setG(1);
         if (i % 3 == 0) {
-            r.absolute = false;
-            r.x = (i % 7) * 0.08;
-            r.y = 0;
-            r.s = (i % 11) * 25;
+            r.setAbsolute(false);
+            if (i % 7 != 0)
+                r.setX((i % 7) * 0.08);
+            r.setS((i % 11) * 25);
         } else {
-            r.x = (i % 1000) * 0.1;
-            r.y = (i / 1000) * 0.1;
-            r.f = 3000;
+            r.setX((i % 1000) * 0.1);
+            r.setY((i / 1000) * 0.1);
+            r.setF(3000);
         }
         job.append(r);
     }
     GCodeBuffer end;
-    end.m = 2;
+    end.setM(2);
     job.append(end);
     return job;
 }
@@ -946,7 +946,7 @@ void TestLowerGrbl::rejectedLineStopsTheJob()
     const int before = c.controller->countedLines().size();
     QList<GCodeBuffer> job = makeJob(2000);
     GCodeBuffer fan;
-    fan.m = 106;
+    fan.setM(106);
     job.insert(1, fan);
     // The header's fan line is rejected as on stock boards: expected, not counted.
     c.controller->failLine(before + 2, 20);
@@ -1120,8 +1120,8 @@ void TestLowerGrbl::progressCountsAcknowledgedLines()
     QList<GCodeBuffer> job;
     for (int i = 0; i < 20; ++i) {
         GCodeBuffer r;
-        r.g = 1;
-        r.x = i;
+        r.setG(1);
+        r.setX(i);
         job.append(r);
     }
     emit c.link->lowerSetGcode(job);
@@ -1363,9 +1363,9 @@ void TestLowerGrbl::standardGrblBoard()
     c.controller->clearRecords();
     QList<GCodeBuffer> job = makeJob(3000);
     GCodeBuffer fan;
-    fan.m = 106;
+    fan.setM(106);
     job.insert(1, fan);
-    fan.m = 107;
+    fan.setM(107);
     job.insert(job.size() - 1, fan);
     emit c.link->lowerSetGcode(job);
     WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
@@ -1403,14 +1403,14 @@ void TestLowerGrbl::standardGrblPowerFollowsTheBoard()
     c.controller->clearRecords();
     QList<GCodeBuffer> job;
     GCodeBuffer full;
-    full.g = 1;
-    full.x = 5;
-    full.s = 1000;
+    full.setG(1);
+    full.setX(5);
+    full.setS(1000);
     job.append(full);
-    full.s = 500;
+    full.setS(500);
     job.append(full);
     GCodeBuffer end;
-    end.m = 2;
+    end.setM(2);
     job.append(end);
     emit c.link->lowerSetGcode(job);
     WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
@@ -1583,12 +1583,12 @@ void TestLowerGrbl::stockBoardPowerIsReadFromTheBoard()
     WAIT_COMPARE(c.link->count(PanelConnected), 1, Wait);
     QList<GCodeBuffer> job;
     GCodeBuffer burn;
-    burn.g = 1;
-    burn.x = 5;
-    burn.s = 600;
+    burn.setG(1);
+    burn.setX(5);
+    burn.setS(600);
     job.append(burn);
     GCodeBuffer end;
-    end.m = 2;
+    end.setM(2);
     job.append(end);
     // Handed over while the dump still waits in the controller.
     QMetaObject::invokeMethod(c.link->link, "grblGcodePrint", Qt::BlockingQueuedConnection,

@@ -728,11 +728,11 @@ private slots:
         // Cut as an outline, never engraved.
         bool raster = false;
         for (const GCodeBuffer &record : qAsConst(doc.view.mGcode))
-            raster = raster || (record.g == 91 || !record.absolute);
+            raster = raster || ((record.hasG() && record.g() == 91) || !record.absolute());
         QVERIFY(burnOf(doc.view.mGcode).moves > 0);
         int relativeMoves = 0;
         for (const GCodeBuffer &record : qAsConst(doc.view.mGcode))
-            relativeMoves += (!record.absolute && record.g == 1) ? 1 : 0;
+            relativeMoves += (!record.absolute() && record.g() == 1) ? 1 : 0;
         QCOMPARE(relativeMoves, 0);
     }
 

@@ -6,66 +6,93 @@ class TestGCodeBuffer : public QObject
     Q_OBJECT
 
 private slots:
+    // Words are given as text: "-" leaves the word out.
     void textForm_data()
     {
-        QTest::addColumn<double>("g");
-        QTest::addColumn<double>("x");
-        QTest::addColumn<double>("y");
-        QTest::addColumn<double>("s");
-        QTest::addColumn<double>("f");
-        QTest::addColumn<double>("m");
+        QTest::addColumn<QString>("g");
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("y");
+        QTest::addColumn<QString>("s");
+        QTest::addColumn<QString>("f");
+        QTest::addColumn<QString>("m");
         QTest::addColumn<bool>("absolute");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("cutting move") << 1.0 << 10.0 << 5.0 << 500.0 << 3000.0 << -1.0 << true
+        QTest::newRow("cutting move") << "1" << "10" << "5" << "500" << "3000" << "-" << true
                                       << "G1X10.0000Y5.0000S500.0000F3000.0000\n";
-        QTest::newRow("G00 word") << -2.0 << -1.0 << -1.0 << -1.0 << -1.0 << -1.0 << true << "G00\n";
-        QTest::newRow("M word alone") << -1.0 << -1.0 << -1.0 << -1.0 << -1.0 << 106.0 << true << "M106\n";
-        QTest::newRow("relative raster move") << 1.0 << 0.08 << 0.0 << 250.0 << -1.0 << -1.0 << false
+        QTest::newRow("G00 word") << "-2" << "-" << "-" << "-" << "-" << "-" << true << "G00\n";
+        QTest::newRow("M word alone") << "-" << "-" << "-" << "-" << "-" << "106" << true << "M106\n";
+        QTest::newRow("relative raster move") << "1" << "0.08" << "-" << "250" << "-" << "-" << false
                                               << "G1X0.0800S250.0000\n";
-        QTest::newRow("relative zero writes no coordinates")
-            << 90.0 << 0.0 << 0.0 << -1.0 << -1.0 << -1.0 << false << "G90\n";
-        QTest::newRow("end marker") << -3.0 << 1.0 << 2.0 << 3.0 << 4.0 << 5.0 << true << "\n";
-        QTest::newRow("fractional G truncates") << 2.7 << -1.0 << -1.0 << -1.0 << -1.0 << -1.0 << true << "G2\n";
-        QTest::newRow("absolute -1 mm is absent") << 0.0 << -1.0 << 3.0 << -1.0 << -1.0 << -1.0 << true
-                                                  << "G0Y3.0000\n";
-        QTest::newRow("absolute zero is written") << 0.0 << 0.0 << 0.0 << -1.0 << -1.0 << -1.0 << true
+        QTest::newRow("relative record without coordinates") << "90" << "-" << "-" << "-" << "-" << "-" << false
+                                                             << "G90\n";
+        QTest::newRow("end marker") << "-3" << "1" << "2" << "3" << "4" << "5" << true << "\n";
+        QTest::newRow("fractional G truncates") << "2.7" << "-" << "-" << "-" << "-" << "-" << true << "G2\n";
+        QTest::newRow("absolute -1 mm is a coordinate") << "0" << "-1" << "3" << "-" << "-" << "-" << true
+                                                        << "G0X-1.0000Y3.0000\n";
+        QTest::newRow("absolute cut to -1,-1") << "1" << "-1" << "-1" << "-1" << "-1" << "-" << true
+                                               << "G1X-1.0000Y-1.0000S-1.0000F-1.0000\n";
+        QTest::newRow("relative -1 mm") << "1" << "-1" << "-1" << "-" << "-" << "-" << false
+                                        << "G1X-1.0000Y-1.0000\n";
+        QTest::newRow("absolute zero is written") << "0" << "0" << "0" << "-" << "-" << "-" << true
                                                   << "G0X0.0000Y0.0000\n";
-        QTest::newRow("negative values") << 1.0 << -12.5 << -0.00004 << 0.0 << -1.0 << -1.0 << false
+        QTest::newRow("negative values") << "1" << "-12.5" << "-0.00004" << "0" << "-" << "-" << false
                                          << "G1X-12.5000Y-0.0000S0.0000\n";
-        QTest::newRow("G and M together") << 0.0 << -1.0 << -1.0 << 0.0 << -1.0 << 3.0 << true
-                                          << "G0M3S0.0000\n";
+        QTest::newRow("G and M together") << "0" << "-" << "-" << "0" << "-" << "3" << true << "G0M3S0.0000\n";
+        QTest::newRow("M -1 is a word") << "-" << "-" << "-" << "-" << "-" << "-1" << true << "M-1\n";
     }
 
     void textForm()
     {
-        QFETCH(double, g);
-        QFETCH(double, x);
-        QFETCH(double, y);
-        QFETCH(double, s);
-        QFETCH(double, f);
-        QFETCH(double, m);
+        QFETCH(QString, g);
+        QFETCH(QString, x);
+        QFETCH(QString, y);
+        QFETCH(QString, s);
+        QFETCH(QString, f);
+        QFETCH(QString, m);
         QFETCH(bool, absolute);
         QFETCH(QString, text);
 
         GCodeBuffer record;
-        record.g = g;
-        record.x = x;
-        record.y = y;
-        record.s = s;
-        record.f = f;
-        record.m = m;
-        record.absolute = absolute;
+        auto put = [](const QString &word, auto setter) {
+            if (word != QLatin1String("-"))
+                setter(word.toDouble());
+        };
+        put(g, [&](double v) { record.setG(v); });
+        put(x, [&](double v) { record.setX(v); });
+        put(y, [&](double v) { record.setY(v); });
+        put(s, [&](double v) { record.setS(v); });
+        put(f, [&](double v) { record.setF(v); });
+        put(m, [&](double v) { record.setM(v); });
+        record.setAbsolute(absolute);
         QCOMPARE(gcodeBuffer2Str(record), text);
+        QCOMPARE(record.hasX(), x != QLatin1String("-"));
+    }
+
+    void clearedWordIsGone()
+    {
+        GCodeBuffer record;
+        QVERIFY(record.isEmpty());
+        record.setG(1);
+        record.setX(-1);
+        QCOMPARE(gcodeBuffer2Str(record), QStringLiteral("G1X-1.0000\n"));
+        record.clearX();
+        QVERIFY(!record.hasX());
+        QCOMPARE(gcodeBuffer2Str(record), QStringLiteral("G1\n"));
+        GCodeBuffer other;
+        other.setG(1);
+        QVERIFY(record == other);
+        other.setS(0);
+        QVERIFY(record != other);
     }
 
     void incrementPathMakesOneAbsoluteRecord()
     {
-        const QList<GCodeBuffer> list = gcodeBufferIncrementPath(0, 8, 8, -1, -1);
+        const QList<GCodeBuffer> list = gcodeBufferIncrementPath(0, 8, -1, std::nullopt, std::nullopt);
         QCOMPARE(list.size(), 1);
-        QCOMPARE(list.first().m, -1.0);
-        QVERIFY(list.first().absolute);
-        QCOMPARE(gcodeBuffer2Str(list.first()), QStringLiteral("G0X8.0000Y8.0000\n"));
+        QVERIFY(!list.first().hasM());
+        QVERIFY(list.first().absolute());
+        QCOMPARE(gcodeBuffer2Str(list.first()), QStringLiteral("G0X8.0000Y-1.0000\n"));
     }
 
     void listTravelsThroughQueuedSignals()

@@ -45,25 +45,20 @@ QList<GCodeBuffer> recordsOf(const QByteArray &text)
             const double v = m.captured(2).toDouble();
             switch (m.captured(1).at(0).toLatin1()) {
             case 'G':
-                record.g = m.captured(2) == QLatin1String("00") ? -2 : v;
+                record.setG(m.captured(2) == QLatin1String("00") ? GCodeBuffer::RapidWordG00 : v);
                 modeWord = v == 90 || v == 91;
                 break;
-            case 'M': record.m = v; break;
-            case 'X': record.x = v; break;
-            case 'Y': record.y = v; break;
-            case 'S': record.s = v; break;
-            case 'F': record.f = v; break;
+            case 'M': record.setM(v); break;
+            case 'X': record.setX(v); break;
+            case 'Y': record.setY(v); break;
+            case 'S': record.setS(v); break;
+            case 'F': record.setF(v); break;
             }
         }
-        if (relative && !modeWord) {
-            record.absolute = false;
-            if (record.x == -1 && !l.contains(QLatin1Char('X')))
-                record.x = 0;
-            if (record.y == -1 && !l.contains(QLatin1Char('Y')))
-                record.y = 0;
-        }
+        if (relative && !modeWord)
+            record.setAbsolute(false);
         if (modeWord)
-            relative = record.g == 91;
+            relative = record.g() == 91;
         records.append(record);
     }
     return records;

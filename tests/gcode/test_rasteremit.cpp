@@ -81,10 +81,15 @@ private slots:
         QCOMPARE(lines(gcodeBufferIncrementImage(first, 1, 0, 10, feed, lastX, lastY, 1, QTransform().rotate(90))),
                  QStringList{"G1Y2.0000S10.0000"});
 
+        // A positioning move to -1 mm keeps its coordinate.
+        first = true;
+        QCOMPARE(lines(gcodeBufferIncrementImage(first, -1, 2, 0, feed, lastX, lastY, 0, identity)),
+                 (QStringList{"G90", "G0X-1.0000Y2.0000", kG91}));
+
         const QList<GCodeBuffer> whole = image2GcodeBufferIncrement(greyFixture("255 0"), 0.1f, 0, "gray", 2400,
                                                                     1000, 0, 0, 1);
         QCOMPARE(lines(whole).first(), QStringLiteral("M9"));
-        QCOMPARE(whole.first().absolute, false);
+        QCOMPARE(whole.first().absolute(), false);
     }
 
     void emission_data()
@@ -194,21 +199,21 @@ private slots:
         QImage picture = greyFixture("255 255 255 255 255 255;255 0 0 0 0 255;255 0 0 0 0 255;255 255 255 255 255 255");
         const QList<GCodeBuffer> records = image2GcodeBufferIncrement(picture, 1.0f, 0.5, "bw", 100, 1000, 0, angle, 1);
         QVERIFY(records.size() > 5);
-        QCOMPARE(records[1].g, 90.0);
-        QCOMPARE(records[2].g, 0.0);
-        QCOMPARE(records[3].g, 91.0);
-        double x = records[2].x;
-        double y = records[2].y;
+        QCOMPARE(records[1].g(), 90.0);
+        QCOMPARE(records[2].g(), 0.0);
+        QCOMPARE(records[3].g(), 91.0);
+        double x = records[2].x();
+        double y = records[2].y();
         double burned = 0;
         double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
         for (int i = 4; i < records.size(); ++i) {
             const GCodeBuffer &move = records[i];
-            QCOMPARE(move.g, 1.0);
-            QVERIFY(!move.absolute);
-            const double nextX = x + move.x;
-            const double nextY = y + move.y;
-            if (move.s > 0) {
-                burned += std::hypot(move.x, move.y);
+            QCOMPARE(move.g(), 1.0);
+            QVERIFY(!move.absolute());
+            const double nextX = x + move.x();
+            const double nextY = y + move.y();
+            if (move.s() > 0) {
+                burned += std::hypot(move.x(), move.y());
                 minX = qMin(minX, qMin(x, nextX));
                 maxX = qMax(maxX, qMax(x, nextX));
                 minY = qMin(minY, qMin(y, nextY));

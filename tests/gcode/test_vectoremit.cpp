@@ -96,7 +96,7 @@ private slots:
                                           << 1.0f
                                           << QStringList{"G0X0.0000Y0.0000",
                                                          "G1S500.0000F2400.0000", "G1X5.0000"};
-        // A real coordinate of -1 mm still prints: -1 is the absent marker.
+        // A real coordinate of -1 mm is written like any other.
         QTest::newRow("coordinate of -1 mm")
             << "M-1 5 L-1 10 L3 10 L3 -1" << "50" << "100" << "0" << "0" << 1.0f
             << QStringList{"G0X-1.0000Y5.0000", "G1Y10.0000S500.0000F2400.0000",
@@ -142,9 +142,24 @@ private slots:
                                       numbers(xBacklash), numbers(yBacklash));
         QCOMPARE(lines(records), expected);
         for (const GCodeBuffer &record : records) {
-            QVERIFY(record.absolute);
-            QCOMPARE(record.m, -1.0);
+            QVERIFY(record.absolute());
+            QVERIFY(!record.hasM());
         }
+    }
+
+    // The records keep -1 mm itself, not a neighbour of it that prints the same.
+    void minusOneIsKeptExactly()
+    {
+        const QList<GCodeBuffer> records = path2GcodeBufferIncrement(
+            outlines(QStringLiteral("M-1 -1 L-1 5")), 1.0f, 2400, 1000, {50}, {100}, {0}, {0});
+        // Y reverses at (-1, -1): the take-up move goes there too.
+        QCOMPARE(lines(records),
+                 (QStringList{"G0X-1.0000Y-1.0000", "G0X-1.0000Y-1.0000", "G1Y5.0000S500.0000F2400.0000"}));
+        for (int i : {0, 1}) {
+            QCOMPARE(records.at(i).x(), -1.0);
+            QCOMPARE(records.at(i).y(), -1.0);
+        }
+        QVERIFY(!records.at(2).hasX());
     }
 
     void unusableParametersMakeNoJob_data()

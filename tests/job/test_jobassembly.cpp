@@ -75,7 +75,7 @@ QString imageElement(const QString &href, const QString &mode, double width = 15
 bool hasRaster(const QList<GCodeBuffer> &job)
 {
     for (const GCodeBuffer &record : job) {
-        if (record.g == 91)
+        if (record.hasG() && record.g() == 91)
             return true;
     }
     return false;
@@ -86,7 +86,7 @@ int burningMoves(const QList<GCodeBuffer> &job)
 {
     int count = 0;
     for (const GCodeBuffer &record : job) {
-        if (record.g == 1 && record.s > 0)
+        if (record.g() == 1 && record.s() > 0)
             ++count;
     }
     return count;
@@ -221,16 +221,16 @@ private slots:
         int lastRelative = -1;
         int firstAbsoluteCut = -1;
         for (int i = 0; i < job.size(); ++i) {
-            if (!job[i].absolute && job[i].g == 1)
+            if (!job[i].absolute() && job[i].g() == 1)
                 lastRelative = i;
-            if (job[i].absolute && job[i].g == 1 && firstAbsoluteCut < 0 && i > lastRelative && lastRelative >= 0)
+            if (job[i].absolute() && job[i].g() == 1 && firstAbsoluteCut < 0 && i > lastRelative && lastRelative >= 0)
                 firstAbsoluteCut = i;
         }
         QVERIFY(lastRelative > 0);
         QVERIFY(firstAbsoluteCut > lastRelative);
         int switches = 0;
         for (int i = lastRelative + 1; i < firstAbsoluteCut; ++i) {
-            if (job[i].g == 90 && !job[i].absolute)
+            if (job[i].hasG() && job[i].g() == 90 && !job[i].absolute())
                 ++switches;
         }
         QCOMPARE(switches, 1);
@@ -254,7 +254,7 @@ private slots:
                                               .arg(parameters(0.5, 100, times))));
             int cuts = 0;
             for (const GCodeBuffer &record : run.records)
-                cuts += record.g == 1 && record.absolute && record.s != 0 ? 1 : 0;
+                cuts += record.g() == 1 && record.absolute() && !(record.hasS() && record.s() == 0) ? 1 : 0;
             QCOMPARE(cuts, cutsOnce * times);
         }
     }
@@ -281,7 +281,7 @@ private slots:
         QVERIFY(run.make(design(shape)).isEmpty());
         int got = 0;
         for (const GCodeBuffer &record : run.records)
-            got += record.g == 1 && record.absolute && record.s != 0 ? 1 : 0;
+            got += record.g() == 1 && record.absolute() && !(record.hasS() && record.s() == 0) ? 1 : 0;
         QCOMPARE(got, cuts);
         const QString key = QStringLiteral("more than %1 passes on an outline (cut %1 times)").arg(MaxOutlinePasses);
         QCOMPARE(run.report.notHonoured.value(key), reported ? 1 : 0);
@@ -309,7 +309,7 @@ private slots:
         // One positioning move (G90, G0, G91) per group.
         int positionings = 0;
         for (const GCodeBuffer &record : run.records)
-            positionings += record.g == 91 ? 1 : 0;
+            positionings += record.hasG() && record.g() == 91 ? 1 : 0;
         QCOMPARE(positionings, groups);
     }
 
@@ -340,7 +340,7 @@ private slots:
                               + imageElement(uri, last).replace("x=\"125\"", "x=\"900\"")));
         bool intermediate = false;
         for (const GCodeBuffer &record : run.records) {
-            if (record.g == 1 && !record.absolute && record.s > 0 && record.s < run.settings.paintPower)
+            if (record.g() == 1 && !record.absolute() && record.s() > 0 && record.s() < run.settings.paintPower)
                 intermediate = true;
         }
         QCOMPARE(intermediate, greyLevels);
@@ -406,7 +406,7 @@ private slots:
         QCOMPARE(run.make(design(body)), QString());
         bool absoluteCut = false;
         for (const GCodeBuffer &record : run.records)
-            absoluteCut = absoluteCut || (record.g == 1 && record.absolute && record.s > 0);
+            absoluteCut = absoluteCut || (record.g() == 1 && record.absolute() && record.s() > 0);
         QCOMPARE(absoluteCut, cut);
         QCOMPARE(hasRaster(run.records), engraved);
     }
@@ -432,12 +432,13 @@ private slots:
         double rowStep = 0;
         int rows = 0;
         for (const GCodeBuffer &record : run.records) {
-            if (record.g == 1 && !record.absolute && record.s > 0) {
-                burnt += qAbs(record.x);
+            if (record.g() == 1 && !record.absolute() && record.s() > 0) {
+                burnt += qAbs(record.x());
                 ++rows;
             }
-            if (record.g == 1 && !record.absolute && record.s == 0 && record.y != 0 && record.y != -1)
-                rowStep = qAbs(record.y);
+            if (record.g() == 1 && !record.absolute() && record.hasS() && record.s() == 0 && record.hasY()
+                && record.y() != 0)
+                rowStep = qAbs(record.y());
         }
         QVERIFY(rows > 1);
         QVERIFY2(qAbs(burnt / rows - 20.0) <= spacing + 1e-6, qPrintable(QString::number(burnt / rows)));
@@ -779,7 +780,7 @@ private slots:
             QVERIFY(lines(run.records).mid(run.records.size() - 8) == Footer);
             if (burns && size == QSizeF(150, 150)) {
                 const bool burned = std::any_of(run.records.cbegin(), run.records.cend(), [](const GCodeBuffer &r) {
-                    return r.g == 1 && r.s > 0;
+                    return r.g() == 1 && r.s() > 0;
                 });
                 QVERIFY2(burned, "the picture was not engraved");
             }
@@ -923,8 +924,8 @@ private slots:
         QVERIFY(made.outcome != DesignJob::Outcome::Unreadable);
         QCOMPARE(made.job.records.isEmpty(), made.outcome != DesignJob::Outcome::Made);
         for (const GCodeBuffer &record : qAsConst(made.job.records)) {
-            QVERIFY(std::isfinite(record.x) && std::isfinite(record.y));
-            QVERIFY(std::isfinite(record.s) && std::isfinite(record.f));
+            QVERIFY(std::isfinite(record.x()) && std::isfinite(record.y()));
+            QVERIFY(std::isfinite(record.s()) && std::isfinite(record.f()));
         }
     }
 

@@ -19,16 +19,24 @@
 
 namespace {
 
+// Shorthand for the fixtures: -1 leaves a word out, except that a relative
+// record leaves out a zero difference and keeps a difference of -1.
 GCodeBuffer record(double g, double x = -1, double y = -1, double s = -1, double m = -1,
                    bool absolute = true)
 {
+    const double absentXY = absolute ? -1 : 0;
     GCodeBuffer r;
-    r.g = g;
-    r.x = x;
-    r.y = y;
-    r.s = s;
-    r.m = m;
-    r.absolute = absolute;
+    if (g != -1)
+        r.setG(g);
+    if (x != absentXY)
+        r.setX(x);
+    if (y != absentXY)
+        r.setY(y);
+    if (s != -1)
+        r.setS(s);
+    if (m != -1)
+        r.setM(m);
+    r.setAbsolute(absolute);
     return r;
 }
 
@@ -503,7 +511,7 @@ private slots:
         QList<GCodeBuffer> job{record(-1, -1, -1, -1, 4), record(0, 10, 10), record(1, 60, 10, 1000),
                                record(-1, -1, -1, -1, 5), record(-1, -1, -1, -1, 4),
                                record(0, 10, 30), record(1, 60, 30, 1000)};
-        job[2].f = 3000;
+        job[2].setF(3000);
         GcodeView view(nullptr, 1000);
         view.resize(500, 400);
         view.show();
@@ -542,7 +550,7 @@ private slots:
     {
         QList<GCodeBuffer> job{record(-1, -1, -1, -1, 4), record(0, 10, 10), record(1, 110, 10, 1000),
                                record(1, 110, 60)};
-        job[2].f = 600; // 10 s of cutting at least
+        job[2].setF(600); // 10 s of cutting at least
         QWidget window;
         auto *view = new GcodeView(&window, 1000);
         auto *playback = new PreviewPlayback(view, &window);
