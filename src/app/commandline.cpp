@@ -380,7 +380,7 @@ QByteArray jobText(const QList<GCodeBuffer> &job)
 }
 
 QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, const QString &summary,
-                          const QSizeF &workAreaMm, int standardGrbl)
+                          const QSizeF &workAreaMm)
 {
     auto *dialog = new QDialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -390,7 +390,7 @@ QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, c
     auto *layout = new QVBoxLayout;
     layout->addWidget(preview);
     // Estimated with the stored machine values, as the summary line is.
-    preview->setMachineLimits(storedMachineLimits(standardGrbl));
+    preview->setMachineLimits(storedMachineLimits());
     auto *playback = new PreviewPlayback(preview, dialog);
     layout->addWidget(playback);
     if (!summary.isEmpty()) {
@@ -451,15 +451,14 @@ int runCommandLine(const CommandLineRequest &request)
         printError(error);
         return exitCode;
     }
-    // What the job does, as the controller will run it, on one line: the job
-    // is made for the maker's boards, so its F words are read as they read them.
-    const int board = request.standardGrbl ? 1 : 0;
-    printError(jobSummaryLine(summarizeJob(job, storedMachineLimits(board))), false);
+    // What the job does, as the controller will run it, on one line: the
+    // stored board reads the F words and its rates in its own units.
+    printError(jobSummaryLine(summarizeJob(job, storedMachineLimits())), false);
     if (request.mode == CommandLineRequest::Mode::Gcode)
         return writeJob(job, request.output);
 
     QWidget *window = createJobPreview(job, QFileInfo(request.design).fileName(), QString(),
-                                       QSizeF(request.areaWidthMm, request.areaHeightMm), board);
+                                       QSizeF(request.areaWidthMm, request.areaHeightMm));
     window->show();
     showDesignReport(window, report);
     return QApplication::exec();

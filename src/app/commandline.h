@@ -90,7 +90,6 @@ QByteArray jobText(const QList<GCodeBuffer> &job);
 
 // The preview window of a job (not shown; deletes itself when closed), with
 // an optional summary line under the drawing, opened on the work area
-// (millimetres from the origin; none when empty). `standardGrbl` as for
-// storedMachineLimits: the board kind whose F words the job carries.
+// (millimetres from the origin; none when empty).
 QWidget *createJobPreview(const QList<GCodeBuffer> &job, const QString &title, const QString &summary = QString(),
-                          const QSizeF &workAreaMm = QSizeF(), int standardGrbl = -1);
+                          const QSizeF &workAreaMm = QSizeF());
