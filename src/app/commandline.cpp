@@ -451,7 +451,8 @@ int runCommandLine(const CommandLineRequest &request)
         printError(error);
         return exitCode;
     }
-    // What the job does, as the controller will run it, on one line.
+    // What the job does, as the controller will run it, on one line: the
+    // stored board reads the F words and its rates in its own units.
     printError(jobSummaryLine(summarizeJob(job, storedMachineLimits())), false);
     if (request.mode == CommandLineRequest::Mode::Gcode)
         return writeJob(job, request.output);

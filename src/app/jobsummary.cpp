@@ -1,5 +1,6 @@
 #include "app/jobsummary.h"
 
+#include "common/machineconvention.h"
 #include "common/settingsindex.h"
 #include "gcode/jobtime.h"
 
@@ -43,7 +44,7 @@ bool jobFitsWorkArea(const JobSummary &summary, double widthMm, double heightMm)
         && e.bottom() <= heightMm + slack;
 }
 
-MachineLimits storedMachineLimits()
+MachineLimits storedMachineLimits(int standardGrbl)
 {
     QSettings settings(QString::fromLatin1(SettingsIndex::Organisation),
                        QString::fromLatin1(SettingsIndex::Application));
@@ -55,13 +56,18 @@ MachineLimits storedMachineLimits()
             ? v
             : SettingsIndex::defaultValue(group, QString::fromLatin1(key)).toDouble();
     };
+    const bool standard = standardGrbl < 0 ? SettingsIndex::value(settings, group, QStringLiteral("standardGrbl")).toBool()
+                                           : standardGrbl == 1;
+    const MachineConvention convention = MachineConvention::of(standard);
     MachineLimits limits;
-    limits.maxRateMmPerMin[0] = read("grbl_max_rateX", true);
-    limits.maxRateMmPerMin[1] = read("grbl_max_rateY", true);
-    limits.accelerationMmPerS2[0] = read("grbl_accelerationX", true);
-    limits.accelerationMmPerS2[1] = read("grbl_accelerationY", true);
     limits.stepsPerMm[0] = read("grbl_steps_per_mmX", true);
     limits.stepsPerMm[1] = read("grbl_steps_per_mmY", true);
+    // The stored rates are the board's own numbers, in its own units.
+    limits.maxRateMmPerMin[0] = convention.rateToSpeed(read("grbl_max_rateX", true), limits.stepsPerMm[0]) * 60;
+    limits.maxRateMmPerMin[1] = convention.rateToSpeed(read("grbl_max_rateY", true), limits.stepsPerMm[1]) * 60;
+    limits.feedUnitMmPerMin = 60 / convention.jobFeedFactor();
+    limits.accelerationMmPerS2[0] = read("grbl_accelerationX", true);
+    limits.accelerationMmPerS2[1] = read("grbl_accelerationY", true);
     limits.junctionDeviationMm = read("grbl_junction_deviation", false);
     limits.arcToleranceMm = read("grbl_arc_tolerance", true);
     limits.laserMode = read("grbl_flags_BITFLAG_LASER_MODE", false) != 0;

@@ -24,8 +24,10 @@ JobSummary summarizeJob(const QList<GCodeBuffer> &job, const MachineLimits &mach
 bool jobFitsWorkArea(const JobSummary &summary, double widthMm, double heightMm);
 
 // The stored motion settings of the machine ("lowerGrbl" group), which the
-// controller's own report overwrites on every connection.
-MachineLimits storedMachineLimits();
+// controller's own report overwrites on every connection, in mm/min whatever
+// the board, with the unit in which that board reads a job's F words.
+// `standardGrbl` (0 or 1) names the board kind; -1 takes the stored choice.
+MachineLimits storedMachineLimits(int standardGrbl = -1);
 
 // The one-line summary the command line prints after a job.
 QString jobSummaryLine(const JobSummary &summary);

@@ -73,6 +73,9 @@ JobTimeEstimate estimateJobTime(const QList<GCodeBuffer> &job, const MachineLimi
     JobTimeEstimate estimate;
     estimate.recordEndSeconds.resize(job.size());
     MotionPlanner planner(limits);
+    // The head runs at the speed the board reads from the F word.
+    const double feedUnit =
+        limits.feedUnitMmPerMin > 0 && std::isfinite(limits.feedUnitMmPerMin) ? limits.feedUnitMmPerMin : 1.0;
     Modal state;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     auto include = [&](const QPointF &p) {
@@ -175,9 +178,12 @@ JobTimeEstimate estimateJobTime(const QList<GCodeBuffer> &job, const MachineLimi
         }
         const double length = std::hypot(target.x() - state.position.x(), target.y() - state.position.y());
         const bool fires = motion != 0 && (state.spindle == 3 || state.spindle == 4) && state.power > 0;
-        const bool moved = planner.addLine(target, state.feed, motion == 0, index);
-        if (!moved && limits.laserMode && state.spindle == 3 && fires)
-            planner.synchronize(); // a constant-power laser settles on a point
+        const bool moved = planner.addLine(target, state.feed * feedUnit, motion == 0, index);
+        // A move that ends where it starts (a rapid included) waits for the
+        // buffer in constant-power laser mode: the controller sets the laser
+        // for that point.
+        if (!moved && limits.laserMode && state.spindle == 3)
+            planner.synchronize();
         if (fires) {
             estimate.burnMm += length;
             estimate.burns = estimate.burns || length > 0;

@@ -13,6 +13,9 @@ struct MachineLimits
     double arcToleranceMm = 0.002;                // $12
     double stepsPerMm[2] = {80, 80};              // $100, $101
     bool laserMode = true;                        // $32
+    // What one unit of a job's F word is in mm/min: 1 on a stock board; the
+    // maker's boards read F as 80 per mm/s (see MachineConvention).
+    double feedUnitMmPerMin = 1.0;
     // Blocks the planner holds; one slot of the ring always stays free.
     int blockBufferSize = 16;
 };

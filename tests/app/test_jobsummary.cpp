@@ -3,6 +3,8 @@
 #include "common/testenvironment.h"
 #include "device/panelmessage.h"
 
+#include <QSettings>
+
 #include <cmath>
 #include <optional>
 
@@ -189,6 +191,40 @@ private slots:
         const JobSummary s = summarizeJob(job);
         QVERIFY(!s.burns);
         QCOMPARE(s.cutLengthMm, 0.0);
+    }
+
+    // The same stored numbers mean other speeds on the two kinds of board:
+    // F12000 and a rate of 12000 are 200 mm/s on a stock board (mm/min) and
+    // 150 mm/s on the maker's (80 per mm/s; steps per second at 80 steps/mm).
+    void storedValuesAreReadAsTheBoardReadsThem_data()
+    {
+        QTest::addColumn<int>("board");
+        QTest::addColumn<double>("speedMmPerS");
+        QTest::newRow("stock board") << 1 << 200.0;
+        QTest::newRow("maker's board") << 0 << 150.0;
+        QTest::newRow("stored choice: maker's") << -1 << 150.0;
+    }
+
+    void storedValuesAreReadAsTheBoardReadsThem()
+    {
+        QFETCH(int, board);
+        QFETCH(double, speedMmPerS);
+        QSettings settings(QStringLiteral("lumacraft"), QStringLiteral("controlApp"));
+        settings.remove(QStringLiteral("lowerGrbl"));
+        settings.setValue(QStringLiteral("lowerGrbl/standardGrbl"), false);
+        for (const char *axis : {"X", "Y"}) {
+            settings.setValue(QStringLiteral("lowerGrbl/grbl_max_rate%1").arg(QLatin1String(axis)), 12000.0);
+            settings.setValue(QStringLiteral("lowerGrbl/grbl_acceleration%1").arg(QLatin1String(axis)), 2000.0);
+            settings.setValue(QStringLiteral("lowerGrbl/grbl_steps_per_mm%1").arg(QLatin1String(axis)), 80.0);
+        }
+        settings.sync();
+        // One cut at F12000 and one rapid back, 600 mm each.
+        const QList<GCodeBuffer> job{laserOn(), mode(90), move(1, 600, 0, 12000, 500), move(0, 0, 0)};
+        const double ramps = speedMmPerS / 2000; // one ramp up and one down per move
+        const double expected = 2 * (600 / speedMmPerS + ramps);
+        const double estimated = summarizeJob(job, storedMachineLimits(board)).estimatedSeconds;
+        QVERIFY2(qAbs(estimated - expected) < 1e-6, qPrintable(QString::number(estimated)));
+        settings.remove(QStringLiteral("lowerGrbl"));
     }
 
     void linkStateFollowsTheMessages()

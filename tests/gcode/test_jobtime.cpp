@@ -1,7 +1,10 @@
 // The job time estimate against GRBL 1.1 itself: the recorded times are those
-// of the firmware's simulator (grbl-sim built from the firmware's sources)
+// of the firmware's simulator (grbl-sim built from the GRBL 1.1h sources)
 // running each job with the laser profile below, from the first step to the
-// last. The simulator does not run here.
+// last, read from the simulator's own clock. The simulator was run in lock
+// step with the firmware's main loop (the clock advances only while the
+// firmware waits), so its figures do not depend on the host's load, and with
+// a receive check that never drops a byte. It does not run here.
 
 #include "common/testenvironment.h"
 #include "gcode/jobtime.h"
@@ -81,21 +84,69 @@ private slots:
     {
         QTest::addColumn<QByteArray>("job");
         QTest::addColumn<double>("simulatedSeconds");
-        // grbl-sim (GRBL 1.1h), laserProfile(), seconds from first to last step.
+        QTest::addColumn<bool>("makerBoard");
         QByteArray reversals("G21\nG91\nG1X20F12000\n");
         for (int i = 0; i < 5; ++i)
             reversals += "G1X-20\nG1X20\n";
-        QTest::newRow("out and back") << QByteArray("G21\nG90\nG1X100F6000\nG0X0\n") << 1.650;
-        QTest::newRow("reversing rows") << reversals << 2.201;
-        QTest::newRow("image-bw") << fileText("jobs/image-bw.gc") << 3.210;
+        // Half-millimetre cuts, each followed by a rapid to where the head
+        // already is: in constant-power mode every one of those waits for the
+        // buffer, so the head stops after each cut; in dynamic mode it flows.
+        auto pointRapids = [](int spindle) {
+            QByteArray job = "G21\nG90\nM" + QByteArray::number(spindle) + "\nG1X0.5F12000S500\n";
+            for (int i = 2; i < 22; ++i)
+                job += "G0X" + QByteArray::number((i - 1) * 0.5) + "\nG1X" + QByteArray::number(i * 0.5) + "\n";
+            return job;
+        };
+        QTest::newRow("out and back") << QByteArray("G21\nG90\nG1X100F6000\nG0X0\n") << 1.650 << false;
+        QTest::newRow("reversing rows") << reversals << 2.201 << false;
+        QTest::newRow("rapids in place, M3") << pointRapids(3) << 0.668 << false;
+        QTest::newRow("rapids in place, M4") << pointRapids(4) << 0.143 << false;
+
+        // Every job of the golden job files.
+        const QList<QPair<const char *, double>> golden{
+            {"both", 5.464},           {"empty", 0},
+            {"fillcut", 5.801},        {"groups", 10.885},
+            {"image-atkinson", 4.091}, {"image-bayer", 4.196},
+            {"image-bw", 3.348},       {"image-floyd", 4.248},
+            {"image-gray-toned", 4.415}, {"image-gray", 4.278},
+            {"image-halftone", 3.775}, {"image-jarvis", 4.257},
+            {"image-sierra", 4.217},   {"image-stucki", 4.219},
+            {"machine", 7.965},        {"raster", 7.706},
+            {"scantimes3", 3.430},     {"text", 2.177},
+            {"vector", 4.691},
+        };
+        for (const auto &job : golden) {
+            QTest::newRow(job.first) << fileText(QStringLiteral("jobs/%1.gc").arg(QLatin1String(job.first)))
+                                     << job.second << false;
+        }
+
+        // Whole designs as the command line makes them: a picture, outlines,
+        // and a filled shape with its stroke.
+        QTest::newRow("raster design") << fileText("timing/tux-raster.gc") << 198.124 << false;
+        QTest::newRow("vector design") << fileText("timing/shapes-vector.gc") << 8.548 << false;
+        QTest::newRow("mixed design") << fileText("timing/filled-stroke-mixed.gc") << 244.627 << false;
+
+        // The maker's boards read F as 80 per mm/s and their rates as steps
+        // per second: F12000 and a stored rate of 12000 are 150 mm/s there.
+        // Simulated with every F times 0.75 and $110=$111=9000: what they run.
+        QTest::newRow("vector, maker's board") << fileText("jobs/vector.gc") << 5.331 << true;
+        QTest::newRow("raster, maker's board") << fileText("jobs/raster.gc") << 7.947 << true;
+        QTest::newRow("image-bw, maker's board") << fileText("jobs/image-bw.gc") << 3.359 << true;
+        QTest::newRow("machine, maker's board") << fileText("jobs/machine.gc") << 8.541 << true;
     }
 
     void matchesTheFirmware()
     {
         QFETCH(QByteArray, job);
         QFETCH(double, simulatedSeconds);
+        QFETCH(bool, makerBoard);
         QVERIFY(!job.isEmpty());
-        const JobTimeEstimate estimate = estimateJobTime(recordsOf(job), laserProfile());
+        MachineLimits limits = laserProfile();
+        if (makerBoard) {
+            limits.maxRateMmPerMin[0] = limits.maxRateMmPerMin[1] = 12000.0 / 80 * 60;
+            limits.feedUnitMmPerMin = 60.0 / 80;
+        }
+        const JobTimeEstimate estimate = estimateJobTime(recordsOf(job), limits);
         QVERIFY2(std::fabs(estimate.seconds - simulatedSeconds) <= 0.05 * simulatedSeconds,
                  qPrintable(QStringLiteral("%1 s against %2 s").arg(estimate.seconds).arg(simulatedSeconds)));
     }
