@@ -86,7 +86,7 @@ QByteArray stepEx(int n)
     return "$@STEX=" + QByteArray::number(n) + '\n';
 }
 
-QList<QByteArray> frameProgram(const QRectF &bound, double moveSpeed, double feedFactor)
+QList<QByteArray> frameProgram(const QRectF &bound, double moveSpeed, double feedFactor, const QPointF *returnTo)
 {
     const double mmPerUnit = 0.08;
     const QByteArray feed = number(moveSpeed * feedFactor);
@@ -94,7 +94,7 @@ QList<QByteArray> frameProgram(const QRectF &bound, double moveSpeed, double fee
     const QByteArray y0 = number(bound.top() * mmPerUnit);
     const QByteArray x1 = number((bound.left() + bound.width()) * mmPerUnit);
     const QByteArray y1 = number((bound.top() + bound.height()) * mmPerUnit);
-    return {
+    QList<QByteArray> program{
         QByteArrayLiteral("G00 G17 G40 G21 G54\n"),
         QByteArrayLiteral("G90\n"),
         "G0X" + x0 + 'Y' + y0 + '\n',
@@ -105,6 +105,9 @@ QList<QByteArray> frameProgram(const QRectF &bound, double moveSpeed, double fee
         QByteArrayLiteral("G0\n"),
         QByteArrayLiteral("G90\n"),
     };
+    if (returnTo)
+        program.append("G0X" + number(returnTo->x()) + 'Y' + number(returnTo->y()) + '\n');
+    return program;
 }
 
 QByteArray overrideBytes(bool feed, double percent)

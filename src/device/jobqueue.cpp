@@ -11,12 +11,28 @@ bool isFanRecord(const GCodeBuffer &record)
         && record.x == (record.absolute ? -1 : 0) && record.y == (record.absolute ? -1 : 0);
 }
 
+bool isCoolantRecord(const GCodeBuffer &record)
+{
+    // M7/M8/M9 alone: the header's air, and each item's air assist on and off.
+    return (record.m == 7 || record.m == 8 || record.m == 9) && record.g == -1 && record.s == -1
+        && record.f == -1 && record.x == (record.absolute ? -1 : 0) && record.y == (record.absolute ? -1 : 0);
+}
+
 } // namespace
 
-void JobQueue::setRecords(QList<GCodeBuffer> records, bool standardGrbl, double maxPower)
+void JobQueue::setRecords(QList<GCodeBuffer> records, bool standardGrbl, double maxPower, bool airAssist)
 {
     clear();
     m_fromRecords = true;
+    if (!airAssist) {
+        QList<GCodeBuffer> kept;
+        kept.reserve(records.size());
+        for (const GCodeBuffer &record : qAsConst(records)) {
+            if (!isCoolantRecord(record))
+                kept.append(record);
+        }
+        records = std::move(kept);
+    }
     if (standardGrbl) {
         const double scale = maxPower > 0 ? maxPower / 1000.0 : 1.0;
         QList<GCodeBuffer> kept;
@@ -34,7 +50,7 @@ void JobQueue::setRecords(QList<GCodeBuffer> records, bool standardGrbl, double 
     m_total = m_records.size();
 }
 
-void JobQueue::setLines(QList<QByteArray> lines, QList<int> sourceLines, bool standardGrbl)
+void JobQueue::setLines(QList<QByteArray> lines, QList<int> sourceLines, bool standardGrbl, bool airAssist)
 {
     clear();
     m_fromRecords = false;
@@ -43,11 +59,12 @@ void JobQueue::setLines(QList<QByteArray> lines, QList<int> sourceLines, bool st
         for (int i = 0; i < lines.size(); ++i)
             sourceLines.append(i + 1);
     }
-    if (standardGrbl) {
+    if (standardGrbl || !airAssist) {
         QList<QByteArray> kept;
         QList<int> keptNumbers;
         for (int i = 0; i < lines.size(); ++i) {
-            if (GcodeFile::isFanLine(lines.at(i)))
+            if ((standardGrbl && GcodeFile::isFanLine(lines.at(i)))
+                || (!airAssist && GcodeFile::isCoolantLine(lines.at(i))))
                 continue;
             kept.append(lines.at(i));
             keptNumbers.append(sourceLines.at(i));

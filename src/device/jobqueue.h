@@ -12,11 +12,15 @@ class JobQueue
 public:
     // A job the program generated. On a standard GRBL board (`standardGrbl`)
     // the fan lines are left out and S values are rescaled from the program's
-    // 0..1000 to the controller's 0..`maxPower` range.
-    void setRecords(QList<GCodeBuffer> records, bool standardGrbl = false, double maxPower = 1000);
+    // 0..1000 to the controller's 0..`maxPower` range. Without `airAssist`
+    // (no air pump on the board's coolant output) the coolant lines are left out.
+    void setRecords(QList<GCodeBuffer> records, bool standardGrbl = false, double maxPower = 1000,
+                    bool airAssist = true);
     // Lines of a G-code file, each ending with "\n", with the file line each
-    // came from. On a standard board the fan lines are left out.
-    void setLines(QList<QByteArray> lines, QList<int> sourceLines, bool standardGrbl = false);
+    // came from. On a standard board the fan lines are left out, and the
+    // coolant lines without `airAssist`.
+    void setLines(QList<QByteArray> lines, QList<int> sourceLines, bool standardGrbl = false,
+                  bool airAssist = true);
 
     bool isEmpty() const { return m_records.isEmpty() && m_lines.isEmpty(); }
     int remaining() const { return m_fromRecords ? m_records.size() : m_lines.size(); }

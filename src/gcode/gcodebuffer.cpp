@@ -58,6 +58,24 @@ QList<GCodeBuffer> gcodeBufferIncrementPath(double g, double x, double y, double
     return {record};
 }
 
+void shiftJobRecords(QList<GCodeBuffer> &records, double dx, double dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    auto shifted = [](double value, double by) {
+        const double moved = value + by;
+        return moved == -1.0 ? -1.0 + 1e-9 : moved;
+    };
+    for (GCodeBuffer &record : records) {
+        if (!record.absolute)
+            continue;
+        if (record.x != -1)
+            record.x = shifted(record.x, dx);
+        if (record.y != -1)
+            record.y = shifted(record.y, dy);
+    }
+}
+
 void registerGCodeBufferMetaTypes()
 {
     qRegisterMetaType<GCodeBuffer>("GCodeBuffer");

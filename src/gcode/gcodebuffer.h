@@ -33,6 +33,12 @@ QString gcodeBuffer2Str(const GCodeBuffer &buffer);
 // A one-record list with the given words, no M word, absolute.
 QList<GCodeBuffer> gcodeBufferIncrementPath(double g, double x, double y, double s, double f);
 
+// Moves every absolute position of the records by (dx, dy) millimetres;
+// relative moves are left as they are. A coordinate that would land on
+// exactly -1, the mark of an absent word, is kept a hair off it, so the move
+// still writes it (the four-decimal text is the same).
+void shiftJobRecords(QList<GCodeBuffer> &records, double dx, double dy);
+
 // Registers "QList<GCodeBuffer>" so job lists can travel through queued signals.
 // Safe to call more than once.
 void registerGCodeBufferMetaTypes();
