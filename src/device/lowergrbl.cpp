@@ -315,6 +315,13 @@ void LowerGrbl::panelMessageAnalysis(const QString &text)
         if (hasValue)
             airAssist = valueField.toInt() != 0;
         break;
+    case LowerTakeHeadPosition:
+        if (accepted && !printing && !transferBusy && !jobHeldForUser()) {
+            atHeadWaiting = AtHead::Position;
+            grblInstructGetPos();
+            headTimer->start(headTimeoutMs);
+        }
+        break;
     case LowerLaserModeAnswer:
         if (hasValue && jobWaitsForConsent) {
             QList<GCodeBuffer> held = std::move(jobAwaitingConsent);

@@ -222,7 +222,7 @@ private:
     bool airAssist = true;
     // A job or frame that starts where the head stands, until the
     // controller's next status report tells where that is.
-    enum class AtHead { None, Job, Frame };
+    enum class AtHead { None, Job, Frame, Position };
     AtHead atHeadWaiting = AtHead::None;
     QList<GCodeBuffer> atHeadJob;
     QRectF atHeadFrame;

@@ -113,7 +113,10 @@ void LowerGrbl::headPositionArrived(const QString &state, bool havePosition, con
         return;
     }
     qCInfo(lcDevice) << "starting at the head:" << work;
-    if (what == AtHead::Job) {
+    if (what == AtHead::Position) {
+        sendStringToPanel(PanelHeadPosition, QStringLiteral("%1,%2").arg(panelNumberText(work.x()),
+                                                                           panelNumberText(work.y())));
+    } else if (what == AtHead::Job) {
         shiftJobRecords(job, work.x(), work.y());
         grblGcodePrint(std::move(job));
     } else {

@@ -58,6 +58,9 @@ enum SetLower {
     // The user's answer to PanelLaserModeOff: 1 start the held job anyway,
     // 0 drop it.
     LowerLaserModeAnswer = 34,
+    // Asks where the head stands now, for the user origin: answered with
+    // PanelHeadPosition once the controller reports it standing still.
+    LowerTakeHeadPosition = 35,
 };
 
 // Device link -> device panel.
@@ -116,6 +119,9 @@ enum SetPanel {
     // mode off ($32=0), where GRBL stops at every corner. The link holds the
     // job until LowerLaserModeAnswer.
     PanelLaserModeOff = 40,
+    // The head's position in work coordinates, "x,y" in millimetres, in
+    // answer to LowerTakeHeadPosition.
+    PanelHeadPosition = 41,
 };
 
 // Device panel -> item property panel.

@@ -190,6 +190,7 @@ private slots:
     void originChoicesOnTheWire();
     void headMustStandStill();
     void frameAtTheHeadReturnsThere();
+    void userOriginIsTakenFromTheHead();
     void airAssistOnlyWhereFitted_data();
     void airAssistOnlyWhereFitted();
     void dynamicPowerWithLaserModeOffAsksFirst_data();
@@ -326,6 +327,25 @@ void TestJobStart::frameAtTheHeadReturnsThere()
     QCOMPARE(lines.at(corner + 1).left(6), QByteArray("G1X60F"));
     QCOMPARE(lines.at(corner + 2), QByteArray("G1Y45"));
     QCOMPARE(lines.last(), QByteArray("G0X50Y40"));
+}
+
+void TestJobStart::userOriginIsTakenFromTheHead()
+{
+    Connection c;
+    QVERIFY(c.open(makerProfile(), false, [](ControllerSubstitute &controller) {
+        controller.setStatus(40.5, 30, "Jog");
+        controller.setWorkOffset(10, 10);
+    }));
+    WAIT_VERIFY(c.ready(), Wait);
+    // Still moving: no position to take.
+    c.link->send(LowerTakeHeadPosition);
+    WAIT_COMPARE(c.link->last(PanelLinkError), QString::fromLatin1(DeviceLinkError::HeadMoving), Wait);
+    QCOMPARE(c.link->count(PanelHeadPosition), 0);
+    // Standing: its place in work coordinates, which the job's moves use.
+    c.controller->setStatus(40.5, 30);
+    c.link->send(LowerTakeHeadPosition);
+    WAIT_COMPARE(c.link->count(PanelHeadPosition), 1, Wait);
+    QCOMPARE(c.link->last(PanelHeadPosition), QStringLiteral("30.5,20"));
 }
 
 void TestJobStart::airAssistOnlyWhereFitted_data()
