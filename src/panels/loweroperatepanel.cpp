@@ -216,7 +216,8 @@ QWidget *LowerOperatePanel::buildOriginRows(QWidget *parent)
 
     setOriginButton = makeButton(ON::SetUserOriginButton, tr("设为原点"), QString(),
                                  tr("把激光头当前的位置设为用户原点"));
-    connect(setOriginButton, &QPushButton::clicked, this, [this]() { sendLower(LowerTakeHeadPosition, QStringLiteral("1")); });
+    connect(setOriginButton, &QPushButton::clicked, this,
+            [this]() { sendLower(LowerTakeHeadPosition, QStringLiteral("1")); });
     userOriginLabel = new QLabel(box);
     userOriginLabel->setObjectName(QLatin1String(ON::UserOriginLabel));
     userOriginLabel->setTextFormat(Qt::PlainText);
