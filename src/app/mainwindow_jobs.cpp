@@ -1,6 +1,7 @@
 // Job commands: save G-code, preview, send and frame. Every one of them makes
 // the job through the same path as the command line.
 #include "app/mainwindow.h"
+#include "common/designunits.h"
 
 #include "app/commandline.h"
 #include "app/designnotice.h"
@@ -27,7 +28,6 @@
 namespace {
 
 // Design units per millimetre.
-constexpr double UnitsPerMm = 12.5;
 
 QString withSuffix(const QString &path, const char *suffix)
 {
@@ -65,7 +65,8 @@ bool MainWindow::gcodeGenerate(QList<GCodeBuffer> &job)
 QRectF MainWindow::designBoxMm() const
 {
     const QRectF box = view->getScene()->designBound();
-    return QRectF(box.x() / UnitsPerMm, box.y() / UnitsPerMm, box.width() / UnitsPerMm, box.height() / UnitsPerMm);
+    return QRectF(box.x() / DesignUnitsPerMillimetre, box.y() / DesignUnitsPerMillimetre,
+                  box.width() / DesignUnitsPerMillimetre, box.height() / DesignUnitsPerMillimetre);
 }
 
 QPointF MainWindow::headForPreview() const
@@ -233,10 +234,10 @@ bool MainWindow::sendLowerFrame()
     // The frame goes where the job will burn: shifted as the whole design is.
     const JobOrigin origin = storedJobOrigin();
     const QPointF shift = originShift(origin, designBoxMm());
-    bounds.translate(shift * UnitsPerMm);
+    bounds.translate(shift * DesignUnitsPerMillimetre);
     const bool atHead = origin.mode == JobOriginMode::HeadPosition;
-    QRectF mm(bounds.x() / UnitsPerMm, bounds.y() / UnitsPerMm, bounds.width() / UnitsPerMm,
-              bounds.height() / UnitsPerMm);
+    QRectF mm(bounds.x() / DesignUnitsPerMillimetre, bounds.y() / DesignUnitsPerMillimetre,
+              bounds.width() / DesignUnitsPerMillimetre, bounds.height() / DesignUnitsPerMillimetre);
     if (atHead)
         mm.translate(headForPreview());
     JobSummary summary;

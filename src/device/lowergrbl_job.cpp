@@ -1,5 +1,6 @@
 // Job transfer: line streaming under character counting, or compressed
 // packages that the controller stores and asks for one by one.
+#include "common/designunits.h"
 #include "device/devicelog.h"
 #include "device/gcodefile.h"
 #include "device/grblcommands.h"
@@ -121,7 +122,7 @@ void LowerGrbl::headPositionArrived(const QString &state, bool havePosition, con
         grblGcodePrint(std::move(job));
     } else {
         QRectF bound = atHeadFrame;
-        bound.translate(work.x() * 12.5, work.y() * 12.5);
+        bound.translate(work.x() * DesignUnitsPerMillimetre, work.y() * DesignUnitsPerMillimetre);
         frameAround(bound, &work);
     }
 }

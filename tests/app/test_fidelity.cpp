@@ -334,7 +334,7 @@ private slots:
         QVERIFY2(!reference.isNull(), qPrintable(error));
         const Mask painted = paintedMask(reference);
 
-        SVGView view(nullptr);
+        SVGView view;
         view.getScene()->defaultParameters = itemPanelDefaults(nullptr);
         view.paintPower = 1000;
         view.paintSpeed = 12000;
@@ -344,7 +344,7 @@ private slots:
                               std::max(150.0, std::ceil(sizeMm.height())) / MmPerUnit);
         QVERIFY(view.load(file));
         {
-            DomTreeView walk(nullptr, QSize(256, 256));
+            DomTreeView walk(QSize(256, 256));
             walk.setView(&view);
             walk.expandAll();
         }
@@ -428,13 +428,13 @@ private slots:
                       .toUtf8());
         out.close();
 
-        SVGView view(nullptr);
+        SVGView view;
         view.getScene()->defaultParameters = itemPanelDefaults(nullptr);
         view.paintPower = 1000;
         view.paintSpeed = 12000;
         QVERIFY(view.load(file));
         {
-            DomTreeView walk(nullptr, QSize(256, 256));
+            DomTreeView walk(QSize(256, 256));
             walk.setView(&view);
             walk.expandAll();
         }
