@@ -973,6 +973,102 @@
         <source>机器已锁定，不接受新任务，位置可能已丢失。请检查机器后复位（$H）以重新确定位置；如果确定位置无误，也可以解锁（$X）。</source>
         <translation>The machine is locked and takes no new job; its position may be lost. Check the machine, then home it ($H) to find its position again, or unlock it ($X) if you are sure the position is right.</translation>
     </message>
+    <message>
+        <source>绝对坐标</source>
+        <translation>Absolute coordinates</translation>
+    </message>
+    <message>
+        <source>当前位置</source>
+        <translation>Current position</translation>
+    </message>
+    <message>
+        <source>用户原点</source>
+        <translation>User origin</translation>
+    </message>
+    <message>
+        <source>任务从哪里开始：设计自身的坐标，任务开始时激光头的位置，或设定的用户原点</source>
+        <translation>Where jobs start: the design&apos;s own coordinates, the head&apos;s position when the job starts, or the user origin</translation>
+    </message>
+    <message>
+        <source>左上角</source>
+        <translation>top left corner</translation>
+    </message>
+    <message>
+        <source>上边中点</source>
+        <translation>middle of the top edge</translation>
+    </message>
+    <message>
+        <source>右上角</source>
+        <translation>top right corner</translation>
+    </message>
+    <message>
+        <source>左边中点</source>
+        <translation>middle of the left edge</translation>
+    </message>
+    <message>
+        <source>中心</source>
+        <translation>centre</translation>
+    </message>
+    <message>
+        <source>右边中点</source>
+        <translation>middle of the right edge</translation>
+    </message>
+    <message>
+        <source>左下角</source>
+        <translation>bottom left corner</translation>
+    </message>
+    <message>
+        <source>下边中点</source>
+        <translation>middle of the bottom edge</translation>
+    </message>
+    <message>
+        <source>右下角</source>
+        <translation>bottom right corner</translation>
+    </message>
+    <message>
+        <source>设计外框的%1对准原点</source>
+        <translation>The %1 of the design&apos;s box lands on the origin</translation>
+    </message>
+    <message>
+        <source>设为原点</source>
+        <translation>Set origin</translation>
+    </message>
+    <message>
+        <source>把激光头当前的位置设为用户原点</source>
+        <translation>Take the head&apos;s current position as the user origin</translation>
+    </message>
+    <message>
+        <source>起始位置:</source>
+        <translation>Start from:</translation>
+    </message>
+    <message>
+        <source>原点 X %1 Y %2 mm</source>
+        <translation>Origin X %1 Y %2 mm</translation>
+    </message>
+    <message>
+        <source>有空气辅助（M8/M9）</source>
+        <translation>Air assist fitted (M8/M9)</translation>
+    </message>
+    <message>
+        <source>控制板的冷却输出接有气泵：任务保留M8/M9；不勾选时不发送这些行</source>
+        <translation>An air pump is wired to the board&apos;s coolant output: jobs keep M8/M9; unchecked, those lines are not sent</translation>
+    </message>
+    <message>
+        <source>用户原点已设为 X %1 Y %2 mm</source>
+        <translation>User origin set to X %1 Y %2 mm</translation>
+    </message>
+    <message>
+        <source>任务未开始：激光模式（$32）未打开</source>
+        <translation>Job not started: laser mode ($32) is off</translation>
+    </message>
+    <message>
+        <source>任务未开始：控制器没有报告激光头的位置</source>
+        <translation>Job not started: the controller did not report the head&apos;s position</translation>
+    </message>
+    <message>
+        <source>激光头仍在移动，请等它停下后再试</source>
+        <translation>The head is still moving; try again once it stands still</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1607,6 +1703,22 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
     <message>
         <source>设计中没有可以加入图形的组</source>
         <translation>The design has no group to add shapes to</translation>
+    </message>
+    <message>
+        <source>激光模式未打开</source>
+        <translation>Laser mode is off</translation>
+    </message>
+    <message>
+        <source>任务使用动态功率（M4），但控制板的激光模式未打开（$32=0）。这样激光头会在每个拐角停下，拐角处会烧得更深。
+
+可以在控制台发送 $32=1 打开激光模式后再开始。仍然开始任务吗？</source>
+        <translation>The job uses dynamic power (M4), but the board&apos;s laser mode is off ($32=0). The head will then stop at every corner, and corners burn deeper.
+
+You can send $32=1 from the console to switch laser mode on, then start again. Start the job anyway?</translation>
+    </message>
+    <message>
+        <source>仍然开始</source>
+        <translation>Start anyway</translation>
     </message>
 </context>
 <context>

@@ -973,6 +973,102 @@
         <source>机器已锁定，不接受新任务，位置可能已丢失。请检查机器后复位（$H）以重新确定位置；如果确定位置无误，也可以解锁（$X）。</source>
         <translation>機械はロックされ、新しいジョブを受け付けません。位置が失われている可能性があります。機械を確認してから原点復帰（$H）で位置を取り直すか、位置が正しいと確信できる場合はロック解除（$X）してください。</translation>
     </message>
+    <message>
+        <source>绝对坐标</source>
+        <translation>絶対座標</translation>
+    </message>
+    <message>
+        <source>当前位置</source>
+        <translation>現在位置</translation>
+    </message>
+    <message>
+        <source>用户原点</source>
+        <translation>ユーザー原点</translation>
+    </message>
+    <message>
+        <source>任务从哪里开始：设计自身的坐标，任务开始时激光头的位置，或设定的用户原点</source>
+        <translation>ジョブの開始位置：デザイン自身の座標、ジョブ開始時のレーザーヘッドの位置、または設定したユーザー原点</translation>
+    </message>
+    <message>
+        <source>左上角</source>
+        <translation>左上の角</translation>
+    </message>
+    <message>
+        <source>上边中点</source>
+        <translation>上辺の中点</translation>
+    </message>
+    <message>
+        <source>右上角</source>
+        <translation>右上の角</translation>
+    </message>
+    <message>
+        <source>左边中点</source>
+        <translation>左辺の中点</translation>
+    </message>
+    <message>
+        <source>中心</source>
+        <translation>中心</translation>
+    </message>
+    <message>
+        <source>右边中点</source>
+        <translation>右辺の中点</translation>
+    </message>
+    <message>
+        <source>左下角</source>
+        <translation>左下の角</translation>
+    </message>
+    <message>
+        <source>下边中点</source>
+        <translation>下辺の中点</translation>
+    </message>
+    <message>
+        <source>右下角</source>
+        <translation>右下の角</translation>
+    </message>
+    <message>
+        <source>设计外框的%1对准原点</source>
+        <translation>デザイン外枠の%1を原点に合わせる</translation>
+    </message>
+    <message>
+        <source>设为原点</source>
+        <translation>原点に設定</translation>
+    </message>
+    <message>
+        <source>把激光头当前的位置设为用户原点</source>
+        <translation>レーザーヘッドの現在位置をユーザー原点にする</translation>
+    </message>
+    <message>
+        <source>起始位置:</source>
+        <translation>開始位置:</translation>
+    </message>
+    <message>
+        <source>原点 X %1 Y %2 mm</source>
+        <translation>原点 X %1 Y %2 mm</translation>
+    </message>
+    <message>
+        <source>有空气辅助（M8/M9）</source>
+        <translation>エアアシストあり（M8/M9）</translation>
+    </message>
+    <message>
+        <source>控制板的冷却输出接有气泵：任务保留M8/M9；不勾选时不发送这些行</source>
+        <translation>コントローラーのクーラント出力にエアポンプが接続されています：ジョブのM8/M9を送信します。オフのときはこれらの行を送信しません</translation>
+    </message>
+    <message>
+        <source>用户原点已设为 X %1 Y %2 mm</source>
+        <translation>ユーザー原点を X %1 Y %2 mm に設定しました</translation>
+    </message>
+    <message>
+        <source>任务未开始：激光模式（$32）未打开</source>
+        <translation>ジョブは開始されませんでした：レーザーモード（$32）がオフです</translation>
+    </message>
+    <message>
+        <source>任务未开始：控制器没有报告激光头的位置</source>
+        <translation>ジョブは開始されませんでした：コントローラーがレーザーヘッドの位置を報告しませんでした</translation>
+    </message>
+    <message>
+        <source>激光头仍在移动，请等它停下后再试</source>
+        <translation>レーザーヘッドがまだ移動中です。停止してからもう一度お試しください</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1607,6 +1703,22 @@
     <message>
         <source>设计中没有可以加入图形的组</source>
         <translation>デザインに図形を追加できるグループがありません</translation>
+    </message>
+    <message>
+        <source>激光模式未打开</source>
+        <translation>レーザーモードがオフです</translation>
+    </message>
+    <message>
+        <source>任务使用动态功率（M4），但控制板的激光模式未打开（$32=0）。这样激光头会在每个拐角停下，拐角处会烧得更深。
+
+可以在控制台发送 $32=1 打开激光模式后再开始。仍然开始任务吗？</source>
+        <translation>ジョブはダイナミックパワー（M4）を使いますが、コントローラーのレーザーモードがオフです（$32=0）。このままではレーザーヘッドが角ごとに停止し、角が深く焼けます。
+
+コンソールから $32=1 を送ってレーザーモードをオンにしてから開始できます。それでもジョブを開始しますか？</translation>
+    </message>
+    <message>
+        <source>仍然开始</source>
+        <translation>それでも開始</translation>
     </message>
 </context>
 <context>

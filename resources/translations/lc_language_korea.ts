@@ -973,6 +973,102 @@
         <source>机器已锁定，不接受新任务，位置可能已丢失。请检查机器后复位（$H）以重新确定位置；如果确定位置无误，也可以解锁（$X）。</source>
         <translation>기계가 잠겨 새 작업을 받지 않으며 위치가 손실되었을 수 있습니다. 기계를 확인한 후 원점 복귀($H)로 위치를 다시 잡거나, 위치가 확실하면 잠금 해제($X)하십시오.</translation>
     </message>
+    <message>
+        <source>绝对坐标</source>
+        <translation>절대 좌표</translation>
+    </message>
+    <message>
+        <source>当前位置</source>
+        <translation>현재 위치</translation>
+    </message>
+    <message>
+        <source>用户原点</source>
+        <translation>사용자 원점</translation>
+    </message>
+    <message>
+        <source>任务从哪里开始：设计自身的坐标，任务开始时激光头的位置，或设定的用户原点</source>
+        <translation>작업 시작 위치: 디자인 자체 좌표, 작업 시작 시 레이저 헤드 위치 또는 설정한 사용자 원점</translation>
+    </message>
+    <message>
+        <source>左上角</source>
+        <translation>왼쪽 위 모서리</translation>
+    </message>
+    <message>
+        <source>上边中点</source>
+        <translation>위쪽 가장자리 중간</translation>
+    </message>
+    <message>
+        <source>右上角</source>
+        <translation>오른쪽 위 모서리</translation>
+    </message>
+    <message>
+        <source>左边中点</source>
+        <translation>왼쪽 가장자리 중간</translation>
+    </message>
+    <message>
+        <source>中心</source>
+        <translation>중심</translation>
+    </message>
+    <message>
+        <source>右边中点</source>
+        <translation>오른쪽 가장자리 중간</translation>
+    </message>
+    <message>
+        <source>左下角</source>
+        <translation>왼쪽 아래 모서리</translation>
+    </message>
+    <message>
+        <source>下边中点</source>
+        <translation>아래쪽 가장자리 중간</translation>
+    </message>
+    <message>
+        <source>右下角</source>
+        <translation>오른쪽 아래 모서리</translation>
+    </message>
+    <message>
+        <source>设计外框的%1对准原点</source>
+        <translation>디자인 외곽의 %1을(를) 원점에 맞춤</translation>
+    </message>
+    <message>
+        <source>设为原点</source>
+        <translation>원점으로 설정</translation>
+    </message>
+    <message>
+        <source>把激光头当前的位置设为用户原点</source>
+        <translation>레이저 헤드의 현재 위치를 사용자 원점으로 설정</translation>
+    </message>
+    <message>
+        <source>起始位置:</source>
+        <translation>시작 위치:</translation>
+    </message>
+    <message>
+        <source>原点 X %1 Y %2 mm</source>
+        <translation>원점 X %1 Y %2 mm</translation>
+    </message>
+    <message>
+        <source>有空气辅助（M8/M9）</source>
+        <translation>에어 어시스트 있음 (M8/M9)</translation>
+    </message>
+    <message>
+        <source>控制板的冷却输出接有气泵：任务保留M8/M9；不勾选时不发送这些行</source>
+        <translation>컨트롤러의 냉각 출력에 에어 펌프가 연결됨: 작업의 M8/M9를 보냅니다. 체크하지 않으면 이 줄들을 보내지 않습니다</translation>
+    </message>
+    <message>
+        <source>用户原点已设为 X %1 Y %2 mm</source>
+        <translation>사용자 원점을 X %1 Y %2 mm로 설정했습니다</translation>
+    </message>
+    <message>
+        <source>任务未开始：激光模式（$32）未打开</source>
+        <translation>작업이 시작되지 않았습니다: 레이저 모드($32)가 꺼져 있습니다</translation>
+    </message>
+    <message>
+        <source>任务未开始：控制器没有报告激光头的位置</source>
+        <translation>작업이 시작되지 않았습니다: 컨트롤러가 레이저 헤드 위치를 보고하지 않았습니다</translation>
+    </message>
+    <message>
+        <source>激光头仍在移动，请等它停下后再试</source>
+        <translation>레이저 헤드가 아직 움직이고 있습니다. 멈춘 뒤 다시 시도하세요</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1607,6 +1703,22 @@
     <message>
         <source>设计中没有可以加入图形的组</source>
         <translation>디자인에 도형을 추가할 그룹이 없습니다</translation>
+    </message>
+    <message>
+        <source>激光模式未打开</source>
+        <translation>레이저 모드가 꺼져 있음</translation>
+    </message>
+    <message>
+        <source>任务使用动态功率（M4），但控制板的激光模式未打开（$32=0）。这样激光头会在每个拐角停下，拐角处会烧得更深。
+
+可以在控制台发送 $32=1 打开激光模式后再开始。仍然开始任务吗？</source>
+        <translation>작업이 동적 출력(M4)을 사용하지만 컨트롤러의 레이저 모드가 꺼져 있습니다($32=0). 이대로면 레이저 헤드가 모서리마다 멈추고 모서리가 더 깊게 탑니다.
+
+콘솔에서 $32=1을 보내 레이저 모드를 켠 뒤 다시 시작할 수 있습니다. 그래도 작업을 시작할까요?</translation>
+    </message>
+    <message>
+        <source>仍然开始</source>
+        <translation>그래도 시작</translation>
     </message>
 </context>
 <context>

@@ -171,6 +171,8 @@ void MainWindow::createDeviceLink()
     connect(lowerThread, &QThread::finished, lowerGrbl, &QObject::deleteLater);
     connect(this, &MainWindow::lowerSetGcode, lowerGrbl, &LowerGrbl::grblGcodePrint);
     connect(this, &MainWindow::lowerSetFrame, lowerGrbl, &LowerGrbl::grblFrameLoc);
+    connect(this, &MainWindow::lowerSetGcodeAtHead, lowerGrbl, &LowerGrbl::grblGcodePrintAtHead);
+    connect(this, &MainWindow::lowerSetFrameAtHead, lowerGrbl, &LowerGrbl::grblFrameAtHead);
     connect(this, &MainWindow::lowerSetMessage, lowerGrbl, &LowerGrbl::getPanelMessage);
     connect(lowerGrbl, &LowerGrbl::sendPanelMessage, this, &MainWindow::setLowerOperateWidgetValue);
 }
@@ -303,6 +305,11 @@ void MainWindow::setLowerOperateWidgetValue(QStringList message)
 {
     link->follow(message);
     lowerOperatePanel->putSetMessage(message);
+    const QString laserModeOff = panelMessageText(PanelLaserModeOff, QString());
+    for (const QString &text : qAsConst(message)) {
+        if (text.startsWith(laserModeOff))
+            askLaserMode();
+    }
 }
 
 // ---- Selection ----

@@ -161,6 +161,10 @@ public slots:
 signals:
     void lowerSetGcode(QList<GCodeBuffer> job);
     void lowerSetFrame(QRectF bound);
+    // A job or frame placed with its origin at (0, 0), moved by the link to
+    // where the head stands.
+    void lowerSetGcodeAtHead(QList<GCodeBuffer> job);
+    void lowerSetFrameAtHead(QRectF bound);
     void lowerSetMessage(QStringList message);
     void addImage(QString base64, qreal width, qreal height);
     // A modal-free dialog the window opened (update, about, preview).
@@ -199,6 +203,12 @@ private:
     void rememberRecent(const QString &path);
     void rebuildRecentMenu();
     bool confirmWorkArea(const QList<GCodeBuffer> &job);
+    // The design's box in millimetres, which the job origin's anchor refers to.
+    QRectF designBoxMm() const;
+    // Where the head stood at the last status report, for a job that starts
+    // there; (0, 0) when no report came yet.
+    QPointF headForPreview() const;
+    void askLaserMode();
     bool refuseWhileJobRuns();
     bool refuseWhileInAlarm();
     void showUpdateResult(Updater::Outcome outcome, const QString &version, const QString &content,

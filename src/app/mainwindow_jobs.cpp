@@ -13,11 +13,15 @@
 #include "canvas/scene.h"
 #include "common/objectnames.h"
 #include "document/svgview.h"
+#include "common/settingsindex.h"
+#include "device/panelmessage.h"
+#include "job/joborigin.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
 
 #include <cmath>
 
@@ -28,6 +32,13 @@ namespace {
 QString withSuffix(const QString &path, const char *suffix)
 {
     return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + QLatin1String(suffix) : path;
+}
+
+// Where jobs start, as the device panel stored it.
+JobOrigin storedJobOrigin()
+{
+    QSettings settings{QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application)};
+    return readJobOrigin(&settings);
 }
 
 } // namespace
@@ -47,7 +58,31 @@ bool MainWindow::gcodeGenerate(QList<GCodeBuffer> &job)
         userDialogs->warning(this, tr("错误"), tr("请添加内容"));
         return false;
     }
+    placeJob(job, storedJobOrigin(), designBoxMm());
     return true;
+}
+
+QRectF MainWindow::designBoxMm() const
+{
+    const QRectF box = view->getScene()->designBound();
+    return QRectF(box.x() / DesignUnitsPerMillimetre, box.y() / DesignUnitsPerMillimetre,
+                  box.width() / DesignUnitsPerMillimetre, box.height() / DesignUnitsPerMillimetre);
+}
+
+QPointF MainWindow::headForPreview() const
+{
+    return link->hasPosition() ? link->position() : QPointF();
+}
+
+void MainWindow::askLaserMode()
+{
+    const bool proceed = userDialogs->choose(
+        this, tr("激光模式未打开"),
+        tr("任务使用动态功率（M4），但控制板的激光模式未打开（$32=0）。"
+           "这样激光头会在每个拐角停下，拐角处会烧得更深。\n\n"
+           "可以在控制台发送 $32=1 打开激光模式后再开始。仍然开始任务吗？"),
+        tr("仍然开始"), tr("取消"));
+    emit lowerSetMessage(QStringList{panelMessageNumber(LowerLaserModeAnswer, proceed ? 1 : 0)});
 }
 
 bool MainWindow::writeGcode(const QString &path, const QList<GCodeBuffer> &job)
@@ -86,6 +121,9 @@ QDialog *MainWindow::previewClicked()
     QList<GCodeBuffer> job;
     if (!gcodeGenerate(job))
         return nullptr;
+    // A job that starts at the head is shown where the head last stood.
+    if (storedJobOrigin().mode == JobOriginMode::HeadPosition)
+        shiftJobRecords(job, headForPreview().x(), headForPreview().y());
     const JobSummary summary = summarizeJob(job, storedMachineLimits());
     const qint64 seconds = std::llround(summary.estimatedSeconds);
     QString text = tr("预计时间 %1:%2:%3　切割 %4 mm　空移 %5 mm")
@@ -126,7 +164,9 @@ bool MainWindow::refuseWhileJobRuns()
 
 bool MainWindow::confirmWorkArea(const QList<GCodeBuffer> &job)
 {
-    const JobSummary summary = summarizeJob(job);
+    JobSummary summary = summarizeJob(job);
+    if (storedJobOrigin().mode == JobOriginMode::HeadPosition)
+        summary.extentMm.translate(headForPreview());
     if (jobFitsWorkArea(summary, areaWidthMm, areaHeightMm))
         return true;
     const QRectF &e = summary.extentMm;
@@ -163,7 +203,10 @@ bool MainWindow::sendLowerGcode()
     if (!gcodeGenerate(job) || !confirmWorkArea(job))
         return false;
     link->jobHandedOver();
-    emit lowerSetGcode(job);
+    if (storedJobOrigin().mode == JobOriginMode::HeadPosition)
+        emit lowerSetGcodeAtHead(job);
+    else
+        emit lowerSetGcode(job);
     return true;
 }
 
@@ -182,14 +225,21 @@ bool MainWindow::sendLowerFrame()
     }
     if (refuseWhileInAlarm())
         return false;
-    const QRectF bounds = frameBounds();
+    QRectF bounds = frameBounds();
     if ((bounds.width() <= 0 && bounds.height() <= 0) || !std::isfinite(bounds.width())
         || !std::isfinite(bounds.height())) {
         userDialogs->warning(this, tr("错误"), tr("请添加内容"));
         return false;
     }
-    const QRectF mm(bounds.x() / DesignUnitsPerMillimetre, bounds.y() / DesignUnitsPerMillimetre, bounds.width() / DesignUnitsPerMillimetre,
-                    bounds.height() / DesignUnitsPerMillimetre);
+    // The frame goes where the job will burn: shifted as the whole design is.
+    const JobOrigin origin = storedJobOrigin();
+    const QPointF shift = originShift(origin, designBoxMm());
+    bounds.translate(shift * DesignUnitsPerMillimetre);
+    const bool atHead = origin.mode == JobOriginMode::HeadPosition;
+    QRectF mm(bounds.x() / DesignUnitsPerMillimetre, bounds.y() / DesignUnitsPerMillimetre,
+              bounds.width() / DesignUnitsPerMillimetre, bounds.height() / DesignUnitsPerMillimetre);
+    if (atHead)
+        mm.translate(headForPreview());
     JobSummary summary;
     summary.extentMm = mm;
     if (!jobFitsWorkArea(summary, areaWidthMm, areaHeightMm)
@@ -202,6 +252,9 @@ bool MainWindow::sendLowerFrame()
                                      .arg(mm.top(), 0, 'f', 1)
                                      .arg(mm.bottom(), 0, 'f', 1)))
         return false;
-    emit lowerSetFrame(bounds);
+    if (atHead)
+        emit lowerSetFrameAtHead(bounds);
+    else
+        emit lowerSetFrame(bounds);
     return true;
 }

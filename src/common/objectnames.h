@@ -48,6 +48,14 @@ inline constexpr const char DirectionXList[] = "directionXList";
 inline constexpr const char DirectionYList[] = "directionYList";
 inline constexpr const char StandardGrblCheck[] = "standardGrblCheck";
 inline constexpr const char ContinueOnLineErrorCheck[] = "continueOnLineErrorCheck";
+inline constexpr const char AirAssistFittedCheck[] = "airAssistFittedCheck";
+// Where jobs start: the choice, the nine anchor buttons ("jobAnchorButton0"
+// top left to "jobAnchorButton8" bottom right), the button that takes the
+// head's position as the user origin, and the origin shown.
+inline constexpr const char JobOriginList[] = "jobOriginList";
+inline constexpr const char JobAnchorButton[] = "jobAnchorButton";
+inline constexpr const char SetUserOriginButton[] = "setUserOriginButton";
+inline constexpr const char UserOriginLabel[] = "userOriginLabel";
 inline constexpr const char RestoreButton[] = "restoreButton";
 inline constexpr const char FirmwareButton[] = "firmwareButton";
 inline constexpr const char FirmwareProgress[] = "firmwareProgress";

@@ -106,6 +106,17 @@ inline const Entry Entries[] = {
     {"lowerGrbl", "homeOnConnect", QVariant::Int, -1, nullptr},
     // The serial port last connected, tried first at the next connection.
     {"lowerGrbl", "lastPort", QVariant::String, 0, ""},
+    // An air pump on the board's coolant output: jobs keep their M8/M9 lines.
+    {"lowerGrbl", "airAssist", QVariant::Bool, 1, nullptr},
+
+    // Where a job starts: 0 at the design's own coordinates, 1 at the head's
+    // position when the job starts, 2 at the user origin below; the anchor
+    // (0..8, rows top to bottom, left to right) is the point of the design's
+    // box that lands on that origin.
+    {"lowerOperatePanel", "jobOrigin", QVariant::Int, 0, nullptr},
+    {"lowerOperatePanel", "jobOriginAnchor", QVariant::Int, 0, nullptr},
+    {"lowerOperatePanel", "userOriginX", QVariant::Double, 0, nullptr},
+    {"lowerOperatePanel", "userOriginY", QVariant::Double, 0, nullptr},
 };
 
 // Not indexed: the group "materialPresets" holds the item panel's named

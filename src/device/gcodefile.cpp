@@ -104,6 +104,18 @@ bool isFanLine(const QByteArray &line)
     return compact == "M106" || compact == "M107";
 }
 
+bool isCoolantLine(const QByteArray &line)
+{
+    const int m = mWord(line);
+    if (m != 7 && m != 8 && m != 9)
+        return false;
+    QByteArray compact = line.trimmed().toUpper();
+    compact.replace(' ', QByteArray());
+    while (compact.size() > 2 && compact.at(1) == '0')
+        compact.remove(1, 1);
+    return compact.size() == 2;
+}
+
 Content read(const QByteArray &bytes)
 {
     Content content;

@@ -48,4 +48,8 @@ bool endsProgram(const QByteArray &line);
 // boards reject both with error:20).
 bool isFanLine(const QByteArray &line);
 
+// A line that only switches the coolant output, where laser machines have
+// their air assist: "M7", "M8" or "M9" alone (M08 and M09 as well).
+bool isCoolantLine(const QByteArray &line);
+
 } // namespace GcodeFile

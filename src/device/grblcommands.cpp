@@ -87,14 +87,14 @@ QByteArray stepEx(int n)
     return "$@STEX=" + QByteArray::number(n) + '\n';
 }
 
-QList<QByteArray> frameProgram(const QRectF &bound, double moveSpeed, double feedFactor)
+QList<QByteArray> frameProgram(const QRectF &bound, double moveSpeed, double feedFactor, const QPointF *returnTo)
 {
     const QByteArray feed = number(moveSpeed * feedFactor);
     const QByteArray x0 = number(bound.left() * MillimetresPerDesignUnit);
     const QByteArray y0 = number(bound.top() * MillimetresPerDesignUnit);
     const QByteArray x1 = number((bound.left() + bound.width()) * MillimetresPerDesignUnit);
     const QByteArray y1 = number((bound.top() + bound.height()) * MillimetresPerDesignUnit);
-    return {
+    QList<QByteArray> program{
         QByteArrayLiteral("G00 G17 G40 G21 G54\n"),
         QByteArrayLiteral("G90\n"),
         "G0X" + x0 + 'Y' + y0 + '\n',
@@ -105,6 +105,9 @@ QList<QByteArray> frameProgram(const QRectF &bound, double moveSpeed, double fee
         QByteArrayLiteral("G0\n"),
         QByteArrayLiteral("G90\n"),
     };
+    if (returnTo)
+        program.append("G0X" + number(returnTo->x()) + 'Y' + number(returnTo->y()) + '\n');
+    return program;
 }
 
 QByteArray overrideBytes(bool feed, double percent)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 
@@ -36,7 +37,10 @@ QByteArray stepEx(int n);
 // The frame program for `bound` in design units (12.5 per mm): nine lines that
 // travel the rectangle once at `moveSpeed` (F = `moveSpeed` x `feedFactor`).
 // Each line is answered by its own "ok", so each is a counted command of its own.
-QList<QByteArray> frameProgram(const QRectF &bound, double moveSpeed, double feedFactor);
+// With `returnTo` (millimetres) a tenth line takes the head back there, so a
+// job that starts where the head stands starts where it stood before framing.
+QList<QByteArray> frameProgram(const QRectF &bound, double moveSpeed, double feedFactor,
+                               const QPointF *returnTo = nullptr);
 
 // Real-time bytes (not answered, never counted).
 inline QByteArray softReset() { return QByteArray(1, '\x18'); }

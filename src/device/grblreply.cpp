@@ -2,6 +2,8 @@
 
 #include "device/panelmessage.h"
 
+#include <cmath>
+
 namespace GrblReply {
 
 QString decode(const QByteArray &bytes)
@@ -111,6 +113,51 @@ bool statusPosition(const QString &line, QString *x, QString *y)
     *x = numbers.at(0);
     *y = numbers.at(1);
     return true;
+}
+
+namespace {
+
+// The first two numbers of the field `name` ("MPos:", "WPos:", "WCO:").
+bool statusField(const QString &line, const QLatin1String &name, QPointF *value)
+{
+    const int at = line.indexOf(name);
+    if (at < 0)
+        return false;
+    int end = line.indexOf(QLatin1Char('|'), at);
+    if (end < 0)
+        end = line.indexOf(QLatin1Char('>'), at);
+    if (end < 0)
+        end = line.size();
+    const QStringList parts = line.mid(at + name.size(), end - at - name.size()).split(QLatin1Char(','));
+    if (parts.size() < 2)
+        return false;
+    bool okX = false;
+    bool okY = false;
+    const double x = parts.at(0).toDouble(&okX);
+    const double y = parts.at(1).toDouble(&okY);
+    if (!okX || !okY || !std::isfinite(x) || !std::isfinite(y))
+        return false;
+    *value = QPointF(x, y);
+    return true;
+}
+
+} // namespace
+
+bool statusWorkPosition(const QString &line, QPointF *workOffset, QPointF *work)
+{
+    QPointF offset;
+    if (statusField(line, QLatin1String("WCO:"), &offset))
+        *workOffset = offset;
+    QPointF position;
+    if (statusField(line, QLatin1String("WPos:"), &position)) {
+        *work = position;
+        return true;
+    }
+    if (statusField(line, QLatin1String("MPos:"), &position)) {
+        *work = position - *workOffset;
+        return true;
+    }
+    return false;
 }
 
 bool statusOverrides(const QString &line, QString *overrides)

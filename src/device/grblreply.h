@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPointF>
 #include <QString>
 #include <QVersionNumber>
 
@@ -43,6 +44,12 @@ bool settingLine(const QString &line, int *number, double *value);
 
 // The first two numbers of a status report, as written, for "value:x%1,y%2".
 bool statusPosition(const QString &line, QString *x, QString *y);
+
+// The head's position in work coordinates (those a job's G54 moves use) from
+// a status report: "WPos:" as given, or "MPos:" less the work offset. A
+// "WCO:" field updates `*workOffset` first (GRBL sends it only now and then,
+// so the caller keeps it between reports). False without a position field.
+bool statusWorkPosition(const QString &line, QPointF *workOffset, QPointF *work);
 
 // The state word of a status report "<Idle|MPos:...>" ("Idle", "Run", "Hold",
 // "Alarm", "Home", ...; a sub-state such as "Hold:0" gives "Hold"), or an

@@ -11,12 +11,29 @@ bool isFanRecord(const GCodeBuffer &record)
         && !record.hasF() && !record.hasX() && !record.hasY();
 }
 
+bool isCoolantRecord(const GCodeBuffer &record)
+{
+    // M7/M8/M9 alone: the header's air, and each item's air assist on and off.
+    return record.hasM() && (record.m() == 7 || record.m() == 8 || record.m() == 9) && !record.hasG()
+        && !record.hasS() && !record.hasF() && !record.hasX() && !record.hasY();
+}
+
 } // namespace
 
-void JobQueue::setRecords(QList<GCodeBuffer> records, const ControllerDialect &dialect, double maxPower)
+void JobQueue::setRecords(QList<GCodeBuffer> records, const ControllerDialect &dialect, double maxPower,
+                          bool airAssist)
 {
     clear();
     m_fromRecords = true;
+    if (!airAssist) {
+        QList<GCodeBuffer> kept;
+        kept.reserve(records.size());
+        for (const GCodeBuffer &record : qAsConst(records)) {
+            if (!isCoolantRecord(record))
+                kept.append(record);
+        }
+        records = std::move(kept);
+    }
     if (!dialect.takesFanCommands() || dialect.jobPowerScale(maxPower) != 1.0) {
         const double scale = dialect.jobPowerScale(maxPower);
         QList<GCodeBuffer> kept;
@@ -34,7 +51,8 @@ void JobQueue::setRecords(QList<GCodeBuffer> records, const ControllerDialect &d
     m_total = m_records.size();
 }
 
-void JobQueue::setLines(QList<QByteArray> lines, QList<int> sourceLines, const ControllerDialect &dialect)
+void JobQueue::setLines(QList<QByteArray> lines, QList<int> sourceLines, const ControllerDialect &dialect,
+                        bool airAssist)
 {
     clear();
     m_fromRecords = false;
@@ -43,11 +61,12 @@ void JobQueue::setLines(QList<QByteArray> lines, QList<int> sourceLines, const C
         for (int i = 0; i < lines.size(); ++i)
             sourceLines.append(i + 1);
     }
-    if (!dialect.takesFanCommands()) {
+    if (!dialect.takesFanCommands() || !airAssist) {
         QList<QByteArray> kept;
         QList<int> keptNumbers;
         for (int i = 0; i < lines.size(); ++i) {
-            if (GcodeFile::isFanLine(lines.at(i)))
+            if ((!dialect.takesFanCommands() && GcodeFile::isFanLine(lines.at(i)))
+                || (!airAssist && GcodeFile::isCoolantLine(lines.at(i))))
                 continue;
             kept.append(lines.at(i));
             keptNumbers.append(sourceLines.at(i));

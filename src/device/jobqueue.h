@@ -14,12 +14,15 @@ public:
     // A job the program generated. Fan lines the controller does not take
     // are left out, and S values are rescaled from the program's 0..1000 to
     // the controller's own range (its 0..`maxPower` where the dialect says so).
+    // Without `airAssist` (no air pump on the board's coolant output) the
+    // coolant lines are left out.
     void setRecords(QList<GCodeBuffer> records, const ControllerDialect &dialect = ControllerDialect::makerBoard(),
-                    double maxPower = 1000);
+                    double maxPower = 1000, bool airAssist = true);
     // Lines of a G-code file, each ending with "\n", with the file line each
-    // came from. Fan lines the controller does not take are left out.
+    // came from. Fan lines the controller does not take are left out, and the
+    // coolant lines without `airAssist`.
     void setLines(QList<QByteArray> lines, QList<int> sourceLines,
-                  const ControllerDialect &dialect = ControllerDialect::makerBoard());
+                  const ControllerDialect &dialect = ControllerDialect::makerBoard(), bool airAssist = true);
 
     bool isEmpty() const { return m_records.isEmpty() && m_lines.isEmpty(); }
     int remaining() const { return m_fromRecords ? m_records.size() : m_lines.size(); }

@@ -67,6 +67,9 @@ LowerGrbl::LowerGrbl(LinkTransport *transport, LinkClock *linkClock, QObject *pa
     connect(homingTimer, &LinkTimer::timeout, this, &LowerGrbl::homingTimedOut);
     pollTimer = clock->createTimer(this);
     connect(pollTimer, &LinkTimer::timeout, this, &LowerGrbl::statusPollTick);
+    headTimer = clock->createTimer(this);
+    headTimer->setSingleShot(true);
+    connect(headTimer, &LinkTimer::timeout, this, &LowerGrbl::headPositionMissing);
     qRegisterMetaType<QList<QByteArray>>("QList<QByteArray>");
     qRegisterMetaType<QList<int>>("QList<int>");
 
@@ -136,6 +139,7 @@ void LowerGrbl::readSettings()
     };
     dialect = ControllerDialect::of(flag("standardGrbl"));
     continueOnLineError = flag("continueOnLineError");
+    airAssist = flag("airAssist");
     homeOnConnect = std::clamp(settings.value(QStringLiteral("homeOnConnect"), -1).toInt(), -1, 1);
     lastPort = settings.value(QStringLiteral("lastPort")).toString();
     settings.endGroup();
@@ -151,6 +155,7 @@ void LowerGrbl::writeSettings()
     machine.write(settings);
     settings.setValue(QStringLiteral("standardGrbl"), dialect.isStockGrbl());
     settings.setValue(QStringLiteral("continueOnLineError"), continueOnLineError);
+    settings.setValue(QStringLiteral("airAssist"), airAssist);
     settings.setValue(QStringLiteral("homeOnConnect"), homeOnConnect);
     settings.setValue(QStringLiteral("lastPort"), lastPort);
     settings.endGroup();
@@ -310,6 +315,30 @@ void LowerGrbl::panelMessageAnalysis(const QString &text)
         if (hasValue)
             continueOnLineError = valueField.toInt() != 0;
         break;
+    case LowerAirAssist:
+        if (hasValue)
+            airAssist = valueField.toInt() != 0;
+        break;
+    case LowerTakeHeadPosition:
+        if (accepted && !printing && !transferBusy && !jobHeldForUser()) {
+            atHeadWaiting = AtHead::Position;
+            grblInstructGetPos();
+            headTimer->start(headTimeoutMs);
+        }
+        break;
+    case LowerLaserModeAnswer:
+        if (hasValue && jobWaitsForConsent) {
+            QList<GCodeBuffer> held = std::move(jobAwaitingConsent);
+            jobAwaitingConsent.clear();
+            jobWaitsForConsent = false;
+            if (valueField.toInt() == 1) {
+                qCInfo(lcDevice) << "dynamic power with laser mode off: started as the user chose";
+                startRecordsJob(std::move(held));
+            } else {
+                sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::LaserModeDeclined));
+            }
+        }
+        break;
     case LowerHomeOnConnect:
         if (hasValue)
             homeOnConnect = std::clamp(valueField.toInt(), -1, 1);
@@ -390,6 +419,7 @@ void LowerGrbl::startScan(const QStringList &chosenPorts)
         infoAnswerStarted = false;
         jobWaitsForSettings = false;
         jobAwaitingSettings.clear();
+        dropHeldJobs();
         connectedPortName.clear();
         receiveBuffer.clear();
         discardingLongLine = false;
@@ -484,6 +514,7 @@ void LowerGrbl::linkLost()
     // The job and any upgrade die with the link.
     printing = false;
     paused = false;
+    dropHeldJobs();
     send_clear_buf();
     send_timer_stop();
     transferBusy = false;
@@ -697,8 +728,7 @@ void LowerGrbl::settingsDumpAnswered()
         sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::NoPowerRange));
         return;
     }
-    jobList.setRecords(std::move(held), dialect, machine.grbl_rpm_max);
-    startJob();
+    beginRecordsJob(std::move(held));
 }
 
 // Jobs are refused while the machine is in alarm: its position may be lost
@@ -917,6 +947,11 @@ void LowerGrbl::statusReport(const QString &line)
         lastMachineState = state;
         sendStringToPanel(PanelMachineState, state);
     }
+    // The work offset comes only now and then; every report may carry it.
+    QPointF work;
+    const bool haveWork = GrblReply::statusWorkPosition(line, &workOffset, &work);
+    if (atHeadWaiting != AtHead::None)
+        headPositionArrived(state, haveWork, work);
     if (awaitingIdle && printing && state == QLatin1String("Idle") && counter.pendingCount() == 0)
         finishJob();
 }
@@ -951,9 +986,11 @@ void LowerGrbl::answerReceived(bool ok, const QString &line)
         if (homeAnswer && code == GrblCodes::HomingDisabled) {
             // A board without homing switches: nothing is wrong.
             qCDebug(lcDevice) << "homing is disabled on this controller";
-        } else if (code == GrblCodes::UnsupportedCommand && GcodeFile::isFanLine(answered.text)) {
-            // Stock boards have no fan command; the job's fan lines are expected to fail.
-            qCDebug(lcDevice) << "fan line rejected, as on every stock board";
+        } else if (code == GrblCodes::UnsupportedCommand
+                   && (GcodeFile::isFanLine(answered.text) || GcodeFile::isCoolantLine(answered.text))) {
+            // Stock boards have no fan command, and a board built without
+            // coolant has no air assist either: such lines are expected to fail.
+            qCDebug(lcDevice) << "fan or coolant line rejected:" << answered.text.trimmed();
             if (answered.jobLine > 0 && printing && !packageMode)
                 jobLineAnswered();
         } else if (answered.jobLine > 0 && printing && !packageMode) {

@@ -65,6 +65,12 @@ public slots:
     // file line each came from (for messages).
     void grblSendLines(QList<QByteArray> lines, QList<int> sourceLines);
     void grblFrameLoc(QRectF bound);
+    // A job, or a frame in design units, placed with its origin at (0, 0):
+    // the link asks the controller where the head stands and moves it there
+    // (a job keeps its own coordinates: nothing is left set in the controller).
+    // The frame then takes the head back to that point.
+    void grblGcodePrintAtHead(QList<GCodeBuffer> g);
+    void grblFrameAtHead(QRectF bound);
 
     void serialAutoConnect();
     void serialErrorHandle(QSerialPort::SerialPortError error);
@@ -82,6 +88,7 @@ private slots:
     void silenceTimedOut();
     void homingTimedOut();
     void statusPollTick();
+    void headPositionMissing();
 
 private:
     // Panel messages and settings.
@@ -139,6 +146,9 @@ private:
     void grblInstructStepEx(int n);
     void grblInstructUnlock();
     void grblInstructOverride(bool feed, double percent);
+    // The frame program around `bound` (design units); with `returnTo`
+    // (millimetres) the head goes back there at the end.
+    void frameAround(const QRectF &bound, const QPointF *returnTo);
     bool overridesApply() const;
 
     // Job transfer.
@@ -159,6 +169,12 @@ private:
     void endJobWithError(const QString &reason);
     void finishJob();
     void jobLineAnswered();
+    // The job's last checks before its lines go out; it may wait for the user.
+    void beginRecordsJob(QList<GCodeBuffer> records);
+    void startRecordsJob(QList<GCodeBuffer> records);
+    bool jobHeldForUser() const { return jobWaitsForConsent || atHeadWaiting != AtHead::None; }
+    void headPositionArrived(const QString &state, bool havePosition, const QPointF &work);
+    void dropHeldJobs();
     void stopJobAtRejectedLine(const QString &detail);
     void reportJobSummary();
     bool writeUncountedLine(const QByteArray &line);
@@ -206,6 +222,22 @@ private:
     // A job that waits for the board's $30 before it is scaled.
     QList<GCodeBuffer> jobAwaitingSettings;
     bool jobWaitsForSettings = false;
+    // A dynamic-power job for a stock board with laser mode off, until the
+    // user says whether to run it.
+    QList<GCodeBuffer> jobAwaitingConsent;
+    bool jobWaitsForConsent = false;
+    // The board drives an air pump from its coolant output (M8/M9).
+    bool airAssist = true;
+    // A job or frame that starts where the head stands, until the
+    // controller's next status report tells where that is.
+    enum class AtHead { None, Job, Frame, Position };
+    AtHead atHeadWaiting = AtHead::None;
+    QList<GCodeBuffer> atHeadJob;
+    QRectF atHeadFrame;
+    LinkTimer *headTimer = nullptr;
+    int headTimeoutMs = 5000;
+    // The last work coordinate offset the controller reported ("WCO:").
+    QPointF workOffset;
     // Identification: "$I" written for the current candidate, and part of
     // its answer seen.
     bool infoRequested = false;

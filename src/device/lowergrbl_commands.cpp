@@ -141,6 +141,7 @@ void LowerGrbl::grblInstructMove(double speed, double distance, int direction)
 void LowerGrbl::grblInstructStop()
 {
     if (grblInstructWrite(GrblCommand::softReset(), false)) {
+        dropHeldJobs();
         stopPending = false;
         printing = false;
         awaitingIdle = false;
@@ -206,11 +207,20 @@ void LowerGrbl::grblInstructUnlock()
 
 void LowerGrbl::grblFrameLoc(QRectF bound)
 {
+    if (jobHeldForUser()) {
+        qCDebug(lcDevice) << "frame refused: a job waits to start";
+        return;
+    }
+    frameAround(bound, nullptr);
+}
+
+void LowerGrbl::frameAround(const QRectF &bound, const QPointF *returnTo)
+{
     qCDebug(lcDevice) << "frame" << bound;
     grblInstructOpenLaser(idlePower);
-    const QList<QByteArray> program =
-        GrblCommand::frameProgram(bound, moveSpeed, convention().moveFeedFactor(machine.grbl_steps_per_mmX));
-    // All nine lines or none: half a frame would leave the head somewhere odd.
+    const QList<QByteArray> program = GrblCommand::frameProgram(
+        bound, moveSpeed, convention().moveFeedFactor(machine.grbl_steps_per_mmX), returnTo);
+    // All lines or none: half a frame would leave the head somewhere odd.
     int total = 0;
     for (const QByteArray &line : program)
         total += line.size();

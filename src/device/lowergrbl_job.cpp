@@ -1,5 +1,6 @@
 // Job transfer: line streaming under character counting, or compressed
 // packages that the controller stores and asks for one by one.
+#include "common/designunits.h"
 #include "device/devicelog.h"
 #include "device/gcodefile.h"
 #include "device/grblcommands.h"
@@ -9,6 +10,8 @@
 #include "device/linkclock.h"
 #include <QtDebug>
 
+#include <algorithm>
+
 void LowerGrbl::grblGcodePrint(QList<GCodeBuffer> g)
 {
     qCDebug(lcDevice) << "grblGcodeBuf refresh";
@@ -17,14 +20,14 @@ void LowerGrbl::grblGcodePrint(QList<GCodeBuffer> g)
         sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::LinkLost));
         return;
     }
-    if (printing || transferBusy) {
+    if (printing || transferBusy || jobHeldForUser()) {
         qCDebug(lcDevice) << "job refused: another job runs";
         sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobRunning));
         return;
     }
     if (machineLockedForJobs())
         return;
-    if (convention().powerRangeFromBoard() && !powerRangeKnown) {
+    if (convention().powerRangeFromBoard() && (!powerRangeKnown || settingsDumpPending)) {
         // Scaled with the board's own $30 or not at all: a value kept from
         // another board or another run would burn at the wrong power.
         qCDebug(lcDevice) << "job waits for the board's settings";
@@ -38,8 +41,109 @@ void LowerGrbl::grblGcodePrint(QList<GCodeBuffer> g)
         restartSilenceWatch();
         return;
     }
-    jobList.setRecords(std::move(g), dialect, machine.grbl_rpm_max);
+    beginRecordsJob(std::move(g));
+}
+
+void LowerGrbl::beginRecordsJob(QList<GCodeBuffer> records)
+{
+    // GRBL moves with dynamic power (M4) only in laser mode; without it the
+    // laser burns at full power and the head stops at every corner, so the
+    // user decides before anything is sent.
+    const bool dynamicPower = std::any_of(records.cbegin(), records.cend(),
+                                          [](const GCodeBuffer &record) { return record.hasM() && record.m() == 4; });
+    if (dialect.isStockGrbl() && dynamicPower && machine.grbl_flags_BITFLAG_LASER_MODE == 0) {
+        qCInfo(lcDevice) << "job held: dynamic power with laser mode ($32) off";
+        jobAwaitingConsent = std::move(records);
+        jobWaitsForConsent = true;
+        sendNumberToPanel(PanelLaserModeOff, 1);
+        return;
+    }
+    startRecordsJob(std::move(records));
+}
+
+void LowerGrbl::startRecordsJob(QList<GCodeBuffer> records)
+{
+    jobList.setRecords(std::move(records), dialect, machine.grbl_rpm_max, airAssist);
     startJob();
+}
+
+void LowerGrbl::grblGcodePrintAtHead(QList<GCodeBuffer> g)
+{
+    qCDebug(lcDevice) << "job to start at the head";
+    if (!accepted) {
+        sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::LinkLost));
+        return;
+    }
+    if (printing || transferBusy || jobHeldForUser()) {
+        sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobRunning));
+        return;
+    }
+    if (machineLockedForJobs())
+        return;
+    atHeadJob = std::move(g);
+    atHeadWaiting = AtHead::Job;
+    // The next report tells where the head stands now, not where it stood
+    // at the last poll.
+    grblInstructGetPos();
+    headTimer->start(headTimeoutMs);
+}
+
+void LowerGrbl::grblFrameAtHead(QRectF bound)
+{
+    qCDebug(lcDevice) << "frame around the head" << bound;
+    if (!accepted || printing || transferBusy || jobHeldForUser())
+        return;
+    atHeadFrame = bound;
+    atHeadWaiting = AtHead::Frame;
+    grblInstructGetPos();
+    headTimer->start(headTimeoutMs);
+}
+
+void LowerGrbl::headPositionArrived(const QString &state, bool havePosition, const QPointF &work)
+{
+    const AtHead what = atHeadWaiting;
+    if (!havePosition)
+        return;
+    headTimer->stop();
+    atHeadWaiting = AtHead::None;
+    QList<GCodeBuffer> job = std::move(atHeadJob);
+    atHeadJob.clear();
+    if (state != QLatin1String("Idle")) {
+        qCDebug(lcDevice) << "head position refused: the machine is" << state;
+        sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::HeadMoving));
+        return;
+    }
+    qCInfo(lcDevice) << "starting at the head:" << work;
+    if (what == AtHead::Position) {
+        sendStringToPanel(PanelHeadPosition, QStringLiteral("%1,%2").arg(panelNumberText(work.x()),
+                                                                           panelNumberText(work.y())));
+    } else if (what == AtHead::Job) {
+        shiftJobRecords(job, work.x(), work.y());
+        grblGcodePrint(std::move(job));
+    } else {
+        QRectF bound = atHeadFrame;
+        bound.translate(work.x() * DesignUnitsPerMillimetre, work.y() * DesignUnitsPerMillimetre);
+        frameAround(bound, &work);
+    }
+}
+
+void LowerGrbl::headPositionMissing()
+{
+    if (atHeadWaiting == AtHead::None)
+        return;
+    const AtHead what = atHeadWaiting;
+    dropHeldJobs();
+    qCWarning(lcDevice) << "no position from the controller to start at" << int(what);
+    sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::NoHeadPosition));
+}
+
+void LowerGrbl::dropHeldJobs()
+{
+    atHeadWaiting = AtHead::None;
+    atHeadJob.clear();
+    headTimer->stop();
+    jobWaitsForConsent = false;
+    jobAwaitingConsent.clear();
 }
 
 void LowerGrbl::grblSendLines(QList<QByteArray> lines, QList<int> sourceLines)
@@ -49,13 +153,13 @@ void LowerGrbl::grblSendLines(QList<QByteArray> lines, QList<int> sourceLines)
         sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::LinkLost));
         return;
     }
-    if (printing || transferBusy) {
+    if (printing || transferBusy || jobHeldForUser()) {
         sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobRunning));
         return;
     }
     if (machineLockedForJobs())
         return;
-    jobList.setLines(std::move(lines), std::move(sourceLines), dialect);
+    jobList.setLines(std::move(lines), std::move(sourceLines), dialect, airAssist);
     startJob();
 }
 

@@ -52,6 +52,15 @@ enum SetLower {
     // (10 to 200): feed and laser power (spindle).
     LowerFeedOverride = 31,
     LowerPowerOverride = 32,
+    // Device setting: 1 when the board drives an air pump from its coolant
+    // output (jobs keep M8/M9), 0 when it has none (they are left out).
+    LowerAirAssist = 33,
+    // The user's answer to PanelLaserModeOff: 1 start the held job anyway,
+    // 0 drop it.
+    LowerLaserModeAnswer = 34,
+    // Asks where the head stands now, for the user origin: answered with
+    // PanelHeadPosition once the controller reports it standing still.
+    LowerTakeHeadPosition = 35,
 };
 
 // Device link -> device panel.
@@ -106,6 +115,13 @@ enum SetPanel {
     PanelOverridesAvailable = 38,
     // The machine left the alarm (unlocked or homed).
     PanelAlarmCleared = 39,
+    // A job with dynamic power (M4) waits: the stock board reports laser
+    // mode off ($32=0), where GRBL stops at every corner. The link holds the
+    // job until LowerLaserModeAnswer.
+    PanelLaserModeOff = 40,
+    // The head's position in work coordinates, "x,y" in millimetres, in
+    // answer to LowerTakeHeadPosition.
+    PanelHeadPosition = 41,
 };
 
 // Device panel -> item property panel.
@@ -156,6 +172,12 @@ inline constexpr const char JobEndedByRescan[] = "the job was ended by a new con
 inline constexpr const char LineTooLong[] = "a line is too long for the controller's receive buffer: ";
 // The maker's "$@" commands (pointer tool, roller, firmware) on a stock board.
 inline constexpr const char NotOnStandardGrbl[] = "not available on a standard GRBL board: ";
+// The user chose not to run a dynamic-power job with laser mode off.
+inline constexpr const char LaserModeDeclined[] = "the job was not started: laser mode ($32) is off";
+// A job or frame to start at the head found no position to start from.
+inline constexpr const char NoHeadPosition[] = "the job was not started: the controller did not report the head's position";
+// A job or frame to start at the head while the head still moves.
+inline constexpr const char HeadMoving[] = "the job was not started: the head is still moving";
 // A console line refused: followed by the reason.
 inline constexpr const char ConsoleRefused[] = "console command not sent: ";
 } // namespace DeviceLinkError

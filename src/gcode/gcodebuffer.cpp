@@ -70,6 +70,20 @@ QList<GCodeBuffer> gcodeBufferIncrementPath(double g, std::optional<double> x, s
     return {record};
 }
 
+void shiftJobRecords(QList<GCodeBuffer> &records, double dx, double dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    for (GCodeBuffer &record : records) {
+        if (!record.absolute())
+            continue;
+        if (record.hasX())
+            record.setX(record.x() + dx);
+        if (record.hasY())
+            record.setY(record.y() + dy);
+    }
+}
+
 void registerGCodeBufferMetaTypes()
 {
     qRegisterMetaType<GCodeBuffer>("GCodeBuffer");

@@ -96,6 +96,10 @@ QString gcodeBuffer2Str(const GCodeBuffer &buffer);
 QList<GCodeBuffer> gcodeBufferIncrementPath(double g, std::optional<double> x, std::optional<double> y,
                                             std::optional<double> s, std::optional<double> f);
 
+// Moves every absolute position of the records by (dx, dy) millimetres;
+// relative moves are left as they are.
+void shiftJobRecords(QList<GCodeBuffer> &records, double dx, double dy);
+
 // Registers "QList<GCodeBuffer>" so job lists can travel through queued signals.
 // Safe to call more than once.
 void registerGCodeBufferMetaTypes();

@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QVersionNumber>
 #include <QtDebug>
@@ -157,6 +159,91 @@ void LowerOperatePanel::readSettings()
     continueOnLineError
         = PanelSettings::flag(settings, QStringLiteral("lowerGrbl"), QStringLiteral("continueOnLineError"));
     homeOnConnect = qBound(-1, settings.value(QStringLiteral("lowerGrbl/homeOnConnect"), -1).toInt(), 1);
+    airAssistFitted = PanelSettings::flag(settings, QStringLiteral("lowerGrbl"), QStringLiteral("airAssist"));
+    jobOrigin = readJobOrigin(&settings);
+}
+
+void LowerOperatePanel::storeJobOrigin()
+{
+    QSettings settings{QLatin1String(SettingsIndex::Organisation), QLatin1String(SettingsIndex::Application)};
+    writeJobOrigin(settings, jobOrigin);
+}
+
+QWidget *LowerOperatePanel::buildOriginRows(QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    originList = new QComboBox(box);
+    originList->setObjectName(QLatin1String(ON::JobOriginList));
+    originList->addItems({tr("绝对坐标"), tr("当前位置"), tr("用户原点")});
+    originList->setToolTip(tr("任务从哪里开始：设计自身的坐标，任务开始时激光头的位置，或设定的用户原点"));
+    originList->setMinimumHeight(30);
+    guardWheel(originList);
+    originList->setCurrentIndex(int(jobOrigin.mode));
+    connect(originList, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
+        if (index < 0 || index > 2)
+            return;
+        jobOrigin.mode = static_cast<JobOriginMode>(index);
+        storeJobOrigin();
+        updateOriginControls();
+    });
+
+    // The point of the design's box that lands on the origin.
+    auto *anchors = new QGridLayout;
+    anchors->setSpacing(1);
+    auto *group = new QButtonGroup(box);
+    group->setExclusive(true);
+    static const char *const arrows[] = {"\u2196", "\u2191", "\u2197", "\u2190", "\u25cf",
+                                         "\u2192", "\u2199", "\u2193", "\u2198"};
+    static const char *const names[] = {
+        QT_TR_NOOP("左上角"), QT_TR_NOOP("上边中点"), QT_TR_NOOP("右上角"), QT_TR_NOOP("左边中点"), QT_TR_NOOP("中心"),
+        QT_TR_NOOP("右边中点"), QT_TR_NOOP("左下角"), QT_TR_NOOP("下边中点"), QT_TR_NOOP("右下角")};
+    for (int i = 0; i < 9; ++i) {
+        auto *button = new QToolButton(box);
+        button->setObjectName(QLatin1String(ON::JobAnchorButton) + QString::number(i));
+        button->setText(QString::fromUtf8(arrows[i]));
+        button->setToolTip(tr("设计外框的%1对准原点").arg(tr(names[i])));
+        button->setCheckable(true);
+        button->setFixedSize(22, 22);
+        button->setChecked(i == jobOrigin.anchor);
+        group->addButton(button, i);
+        anchors->addWidget(button, i / 3, i % 3);
+        anchorButtons.append(button);
+    }
+    connect(group, QOverload<int>::of(&QButtonGroup::buttonClicked), this, [this](int anchor) {
+        jobOrigin.anchor = anchor;
+        storeJobOrigin();
+    });
+
+    setOriginButton = makeButton(ON::SetUserOriginButton, tr("设为原点"), QString(),
+                                 tr("把激光头当前的位置设为用户原点"));
+    connect(setOriginButton, &QPushButton::clicked, this,
+            [this]() { sendLower(LowerTakeHeadPosition, QStringLiteral("1")); });
+    userOriginLabel = new QLabel(box);
+    userOriginLabel->setObjectName(QLatin1String(ON::UserOriginLabel));
+    userOriginLabel->setTextFormat(Qt::PlainText);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(row(box, {new QLabel(tr("起始位置:"), box), originList}));
+    left->addWidget(row(box, {setOriginButton, userOriginLabel}));
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(left, 1);
+    layout->addLayout(anchors);
+    updateOriginControls();
+    return box;
+}
+
+void LowerOperatePanel::updateOriginControls()
+{
+    if (!originList)
+        return;
+    const bool placed = jobOrigin.mode != JobOriginMode::Absolute;
+    for (QAbstractButton *button : qAsConst(anchorButtons))
+        button->setEnabled(placed);
+    userOriginLabel->setText(tr("原点 X %1 Y %2 mm")
+                                 .arg(jobOrigin.userOrigin.x(), 0, 'f', 2)
+                                 .arg(jobOrigin.userOrigin.y(), 0, 'f', 2));
+    userOriginLabel->setEnabled(jobOrigin.mode == JobOriginMode::UserOrigin);
 }
 
 void LowerOperatePanel::writeSettings()
@@ -300,6 +387,7 @@ QGroupBox *LowerOperatePanel::buildPrintGroup()
 
     auto *layout = new QVBoxLayout(group);
     layout->addWidget(row(group, {startButton, stopButton, pauseButton}));
+    layout->addWidget(buildOriginRows(group));
     layout->addWidget(new LineSeparator(group));
     layout->addLayout(grid);
     return group;
@@ -458,6 +546,16 @@ QGroupBox *LowerOperatePanel::buildSettingsGroup()
         homeOnConnect = on ? 1 : 0;
         sendLowerNum(LowerHomeOnConnect, homeOnConnect);
     });
+    airAssistBox = new QCheckBox(tr("有空气辅助（M8/M9）"), group);
+    airAssistBox->setObjectName(QLatin1String(ON::AirAssistFittedCheck));
+    airAssistBox->setToolTip(tr("控制板的冷却输出接有气泵：任务保留M8/M9；不勾选时不发送这些行"));
+    airAssistBox->setChecked(airAssistFitted);
+    connect(airAssistBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (printing)
+            return;
+        airAssistFitted = on;
+        sendLowerNum(LowerAirAssist, on ? 1 : 0);
+    });
     continueOnErrorBox = new QCheckBox(tr("控制器拒绝某行时继续任务"), group);
     continueOnErrorBox->setObjectName(QLatin1String(ON::ContinueOnLineErrorCheck));
     continueOnErrorBox->setToolTip(tr("不勾选时，控制器拒绝任务中的一行会停止任务"));
@@ -490,6 +588,7 @@ QGroupBox *LowerOperatePanel::buildSettingsGroup()
                                            new QLabel(QStringLiteral("Y:"), advancedPart), directionYList}));
     advanced->addWidget(new LineSeparator(advancedPart));
     advanced->addWidget(standardGrblBox);
+    advanced->addWidget(airAssistBox);
     advanced->addWidget(continueOnErrorBox);
     advanced->addWidget(new LineSeparator(advancedPart));
     advanced->addWidget(restoreButton);
@@ -1128,6 +1227,20 @@ void LowerOperatePanel::messageAnalysis(const QString &text)
             overrideLabel->setText(tr("实时调整：速度 %1%，功率 %2%").arg(parts.at(0), parts.at(2)));
         break;
     }
+    case PanelHeadPosition: {
+        const QStringList parts = valueText.split(QLatin1Char(','));
+        bool okX = false;
+        bool okY = false;
+        const double x = parts.value(0).toDouble(&okX);
+        const double y = parts.value(1).toDouble(&okY);
+        if (parts.size() == 2 && okX && okY && std::isfinite(x) && std::isfinite(y)) {
+            jobOrigin.userOrigin = QPointF(x, y);
+            storeJobOrigin();
+            updateOriginControls();
+            setStatus(tr("用户原点已设为 X %1 Y %2 mm").arg(x, 0, 'f', 2).arg(y, 0, 'f', 2));
+        }
+        break;
+    }
     case PanelLivePosition: {
         const QStringList parts = valueText.split(QLatin1Char(','));
         bool okX = false;
@@ -1180,6 +1293,9 @@ QString LowerOperatePanel::linkErrorText(const QString &reason, bool *endsJob)
         {DeviceLinkError::JobRefusedLocked, false, QT_TR_NOOP("任务未开始：机器处于报警状态，请先复位或解锁"), true},
         {DeviceLinkError::NoPowerRange, false, QT_TR_NOOP("任务未开始：控制板没有报告最大功率（$30）"), true},
         {DeviceLinkError::UnreadableReplies, false, QT_TR_NOOP("控制器只发送无法识别的回复，任务已停止"), true},
+        {DeviceLinkError::LaserModeDeclined, false, QT_TR_NOOP("任务未开始：激光模式（$32）未打开"), true},
+        {DeviceLinkError::NoHeadPosition, false, QT_TR_NOOP("任务未开始：控制器没有报告激光头的位置"), true},
+        {DeviceLinkError::HeadMoving, false, QT_TR_NOOP("激光头仍在移动，请等它停下后再试"), true},
     };
     for (const Known &entry : known) {
         const QLatin1String fixed(entry.reason);
@@ -1274,14 +1390,16 @@ void LowerOperatePanel::updateControls()
         local->setEnabled(notPrinting || overridesAvailable);
     for (QWidget *local : std::initializer_list<QWidget *>{pointerPowerSpin, jogSpeedSpin, jogStepSpin,
                                                             workWidthSpin, workHeightSpin, standardGrblBox,
-                                                            continueOnErrorBox, homeOnConnectBox})
+                                                            continueOnErrorBox, homeOnConnectBox, airAssistBox,
+                                                            originList})
         local->setEnabled(notPrinting);
     if (notPrinting)
         overrideLabel->clear();
     for (QWidget *machine : std::initializer_list<QWidget *>{
              frameButton, homeButton, laserButton, locToolButton, rollerButton, rollerAxisList, upButton, downButton,
              leftButton, rightButton, readPositionButton, setPositionButton, positionXSpin, positionYSpin,
-             maxSpeedXSpin, maxSpeedYSpin, accXSpin, accYSpin, directionXList, directionYList, restoreButton})
+             maxSpeedXSpin, maxSpeedYSpin, accXSpin, accYSpin, directionXList, directionYList, restoreButton,
+             setOriginButton})
         machine->setEnabled(idle);
     firmwareButton->setEnabled(idle && firmwareAvailable());
     console->setCommandEnabled(idle);

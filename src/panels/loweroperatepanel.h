@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/panelmessage.h"
+#include "job/joborigin.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,7 @@
 class ControllerConsole;
 class PanelHost;
 class QAction;
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -138,6 +140,9 @@ private:
     void showAlarmNotice(const QString &alarm);
     void updateConventionText();
     void sendOverride(SetLower code, double value, double base);
+    QWidget *buildOriginRows(QWidget *parent);
+    void storeJobOrigin();
+    void updateOriginControls();
 
     PanelHost *host = nullptr;
 
@@ -155,6 +160,11 @@ private:
     bool standardGrbl = false;
     bool continueOnLineError = false;
     int homeOnConnect = -1;
+    bool airAssistFitted = true;
+
+    // Where jobs start; written to the settings at every change, since the
+    // window reads it when it makes a job.
+    JobOrigin jobOrigin;
 
     // The print power and speed the running job was made with; changes
     // during the job become overrides relative to them.
@@ -209,6 +219,11 @@ private:
     QCheckBox *standardGrblBox = nullptr;
     QCheckBox *continueOnErrorBox = nullptr;
     QCheckBox *homeOnConnectBox = nullptr;
+    QCheckBox *airAssistBox = nullptr;
+    QComboBox *originList = nullptr;
+    QList<QAbstractButton *> anchorButtons;
+    QPushButton *setOriginButton = nullptr;
+    QLabel *userOriginLabel = nullptr;
     QLabel *conventionLabel = nullptr;
     QLabel *overrideLabel = nullptr;
     QMessageBox *alarmNotice = nullptr;

@@ -11,6 +11,7 @@
 #include "document/svgview.h"
 #include "document/node.h"
 #include "document/textoutline.h"
+#include "job/joborigin.h"
 #include "canvas/itemmeasure.h"
 #include "canvas/itemtypes.h"
 #include "resources/scriboresources.h"
@@ -39,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QAbstractSpinBox>
 #include <QHostAddress>
 #include <QLineEdit>
@@ -824,6 +826,140 @@ private slots:
         QCOMPARE(dialogs->confirmations.size(), 2);
         QCOMPARE(jobs.count(), goOn ? 1 : 0);
         QCOMPARE(frames.count(), goOn ? 1 : 0);
+    }
+
+    // The start point chosen on the device panel reaches the job, the frame
+    // and the settings; the design's own coordinates change nothing.
+    void jobOriginMovesJobAndFrame_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<QPointF>("origin"); // where the anchor must land, mm
+        QTest::newRow("absolute") << 0 << 4 << QPointF();
+        QTest::newRow("user origin, top left") << 2 << 0 << QPointF(100, 80);
+        QTest::newRow("user origin, bottom right") << 2 << 8 << QPointF(100, 80);
+        QTest::newRow("head, centre") << 1 << 4 << QPointF(0, 0);
+        QTest::newRow("head, bottom left") << 1 << 6 << QPointF(0, 0);
+    }
+
+    void jobOriginMovesJobAndFrame()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, anchor);
+        QFETCH(QPointF, origin);
+        QSignalSpy jobs(window.get(), &MainWindow::lowerSetGcode);
+        QSignalSpy frames(window.get(), &MainWindow::lowerSetFrame);
+        QSignalSpy headJobs(window.get(), &MainWindow::lowerSetGcodeAtHead);
+        QSignalSpy headFrames(window.get(), &MainWindow::lowerSetFrameAtHead);
+        QSignalSpy messages(window.get(), &MainWindow::lowerSetMessage);
+        pretendConnected();
+        // The head stands in the middle of the work area: a job placed
+        // around it fits (the work area check counts it in).
+        window->setLowerOperateWidgetValue({panelMessageText(PanelLivePosition, QStringLiteral("200,200"))});
+        QVERIFY(window->openFiles({writeFile(QStringLiteral("d.svg"), OneRect)}));
+        window->setSceneBound(400, 400);
+
+        // The job and frame at the design's own coordinates first.
+        QVERIFY(window->sendLowerFrame());
+        QVERIFY(window->sendLowerGcode());
+        window->setLowerOperateWidgetValue({panelMessageNumber(PanelPrintDone, 1)});
+        QCOMPARE(frames.count(), 1);
+        QCOMPARE(jobs.count(), 1);
+        const QRectF ownFrame = frames.takeFirst().first().toRectF();
+        const QList<GCodeBuffer> ownJob = jobs.takeFirst().first().value<QList<GCodeBuffer>>();
+
+        // The choice, made on the panel.
+        auto *list = window->findChild<QComboBox *>(ObjectNames::Panel::JobOriginList);
+        QVERIFY(list);
+        list->setCurrentIndex(mode);
+        auto *anchorButton = window->findChild<QAbstractButton *>(
+            QLatin1String(ObjectNames::Panel::JobAnchorButton) + QString::number(anchor));
+        QVERIFY(anchorButton);
+        QCOMPARE(anchorButton->isEnabled(), mode != 0);
+        if (mode != 0)
+            anchorButton->click();
+        if (mode == 2) {
+            // "Set origin" asks the link, whose answer sets the origin.
+            auto *take = window->findChild<QAbstractButton *>(ObjectNames::Panel::SetUserOriginButton);
+            QVERIFY(take && take->isEnabled());
+            take->click();
+            QCOMPARE(messages.last().first().toStringList(),
+                     QStringList{panelMessageText(LowerTakeHeadPosition, QStringLiteral("1"))});
+            window->setLowerOperateWidgetValue(
+                {panelMessageText(PanelHeadPosition, QStringLiteral("%1,%2").arg(origin.x()).arg(origin.y()))});
+        }
+        {
+            QSettings stored("lumacraft", "controlApp");
+            QCOMPARE(stored.value("lowerOperatePanel/jobOrigin").toInt(), mode);
+            if (mode == 2)
+                QCOMPARE(stored.value("lowerOperatePanel/userOriginX").toDouble(), origin.x());
+        }
+
+        QVERIFY(window->sendLowerFrame());
+        QVERIFY(window->sendLowerGcode());
+        const bool atHead = mode == 1;
+        QCOMPARE(frames.count(), atHead ? 0 : 1);
+        QCOMPARE(headFrames.count(), atHead ? 1 : 0);
+        QCOMPARE(jobs.count(), atHead ? 0 : 1);
+        QCOMPARE(headJobs.count(), atHead ? 1 : 0);
+        const QRectF frame = (atHead ? headFrames : frames).first().first().toRectF();
+        const QList<GCodeBuffer> job = (atHead ? headJobs : jobs).first().first().value<QList<GCodeBuffer>>();
+
+        // The frame keeps its size; its anchor lands on the origin.
+        QCOMPARE(frame.size(), ownFrame.size());
+        const QPointF shift = (frame.topLeft() - ownFrame.topLeft()) / 12.5;
+        if (mode == 0) {
+            QCOMPARE(frame, ownFrame);
+        } else {
+            const QRectF box(frame.x() / 12.5, frame.y() / 12.5, frame.width() / 12.5, frame.height() / 12.5);
+            const QPointF landed = anchorPoint(box, anchor);
+            QVERIFY2(qAbs(landed.x() - origin.x()) < 1e-6 && qAbs(landed.y() - origin.y()) < 1e-6,
+                     qPrintable(QStringLiteral("%1,%2").arg(landed.x()).arg(landed.y())));
+        }
+        // Every move of the job is moved by the frame's shift, but the last,
+        // which returns to the origin.
+        QCOMPARE(job.size(), ownJob.size());
+        int returnMove = -1;
+        for (int i = 0; i < job.size(); ++i) {
+            if (job.at(i).absolute() && job.at(i).hasX())
+                returnMove = i;
+        }
+        QVERIFY(returnMove > 0);
+        QCOMPARE(gcodeBuffer2Str(job.at(returnMove)).trimmed(),
+                 QStringLiteral("G0X%1Y%2").arg(origin.x(), 0, 'f', 4).arg(origin.y(), 0, 'f', 4));
+        for (int i = 0; i < returnMove; ++i) {
+            const GCodeBuffer &own = ownJob.at(i);
+            const GCodeBuffer &moved = job.at(i);
+            if (!own.absolute())
+                continue;
+            QCOMPARE(moved.hasX(), own.hasX());
+            QCOMPARE(moved.hasY(), own.hasY());
+            if (own.hasX())
+                QVERIFY(qAbs(moved.x() - (own.x() + shift.x())) < 1e-9);
+            if (own.hasY())
+                QVERIFY(qAbs(moved.y() - (own.y() + shift.y())) < 1e-9);
+        }
+    }
+
+    void dynamicPowerWithLaserModeOffIsTheUsersChoice_data()
+    {
+        QTest::addColumn<bool>("proceed");
+        QTest::newRow("start anyway") << true;
+        QTest::newRow("cancel") << false;
+    }
+
+    void dynamicPowerWithLaserModeOffIsTheUsersChoice()
+    {
+        QFETCH(bool, proceed);
+        QSignalSpy messages(window.get(), &MainWindow::lowerSetMessage);
+        pretendConnected();
+        dialogs->confirmAnswers = {proceed};
+        window->setLowerOperateWidgetValue({panelMessageNumber(PanelLaserModeOff, 1)});
+        QCOMPARE(dialogs->confirmations.size(), 1);
+        QVERIFY(dialogs->confirmations.first().contains(QStringLiteral("$32")));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().first().toStringList(),
+                 QStringList{panelMessageNumber(LowerLaserModeAnswer, proceed ? 1 : 0)});
     }
 
     void relaysPassMessagesOn()

@@ -282,6 +282,13 @@ void ControllerSubstitute::setStatus(double x, double y, const QByteArray &state
     m_state = state;
 }
 
+void ControllerSubstitute::setWorkOffset(double x, double y)
+{
+    m_hasWorkOffset = true;
+    m_wcoX = x;
+    m_wcoY = y;
+}
+
 void ControllerSubstitute::setSetting(int number, const QByteArray &value)
 {
     m_settings.insert(number, value);
@@ -393,8 +400,12 @@ void ControllerSubstitute::takeRealtime(char byte)
         if (m_homing)
             break; // a homing controller answers nothing
         reply("<" + m_state + "|MPos:" + QByteArray::number(m_x, 'f', 3) + ","
-              + QByteArray::number(m_y, 'f', 3) + ",0.000|FS:0,0|Ov:" + QByteArray::number(m_feedOverride)
-              + ",100," + QByteArray::number(m_spindleOverride) + ">");
+              + QByteArray::number(m_y, 'f', 3) + ",0.000"
+              + (m_hasWorkOffset ? "|WCO:" + QByteArray::number(m_wcoX, 'f', 3) + ","
+                         + QByteArray::number(m_wcoY, 'f', 3) + ",0.000"
+                                 : QByteArray())
+              + "|FS:0,0|Ov:" + QByteArray::number(m_feedOverride) + ",100,"
+              + QByteArray::number(m_spindleOverride) + ">");
         break;
     case SoftReset:
         softReset();

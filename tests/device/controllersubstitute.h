@@ -26,7 +26,8 @@ class PtyPair;
 //    which it is locked; while locked G-code gets error:9;
 //  - "$H": no answer at all (not even to '?') while homing, then "ok", or
 //    ALARM:9 when told the switch is not found; with $22=0 error:5;
-//  - '?': "<state|MPos:x,y,0.000|FS:0,0|Ov:feed,100,spindle>";
+//  - '?': "<state|MPos:x,y,0.000|FS:0,0|Ov:feed,100,spindle>" (with
+//    "|WCO:x,y,0.000" before "|FS" once a work offset is set);
 //  - override bytes (0x90-0x94 feed, 0x99-0x9D spindle) change the
 //    overrides within 10-200 %, as GRBL 1.1 does;
 //  - "$$": one "$N=value" line per setting in ascending order, then "ok";
@@ -139,6 +140,9 @@ public:
     void endProgram();                  // "[MSG:Pgm End]"
     void lock();                        // locks and says so
     void setStatus(double x, double y, const QByteArray &state = "Idle");
+    // A work coordinate offset (G54 set away from machine zero): status
+    // reports then carry "|WCO:x,y,0.000" after the machine position.
+    void setWorkOffset(double x, double y);
     void setSetting(int number, const QByteArray &value);
     QMap<int, QByteArray> settings() const { return m_settings; }
     static QMap<int, QByteArray> defaultSettings();
@@ -225,6 +229,9 @@ private:
     int m_packageFaultPart = 1;
     double m_x = 0;
     double m_y = 0;
+    bool m_hasWorkOffset = false;
+    double m_wcoX = 0;
+    double m_wcoY = 0;
     QByteArray m_state = "Idle";
     QMap<int, QByteArray> m_settings;
 

@@ -44,6 +44,10 @@ private slots:
     void settingLines_data();
     void settingLines();
     void statusPositionTakesFirstTwoNumbers();
+    void workPositionFromStatus_data();
+    void workPositionFromStatus();
+    void coolantLines_data();
+    void coolantLines();
     void hardwareLinesMatchExactly_data();
     void hardwareLinesMatchExactly();
 
@@ -326,6 +330,61 @@ void TestDeviceText::statusPositionTakesFirstTwoNumbers()
     QCOMPARE(x, QString("0"));
     QCOMPARE(y, QString("10.000"));
     QVERIFY(!GrblReply::statusPosition("<Idle|MPos:>", &x, &y));
+}
+
+void TestDeviceText::workPositionFromStatus_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QPointF>("offsetBefore");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QPointF>("work");
+    QTest::addColumn<QPointF>("offsetAfter");
+    const QPointF kept(10, 5);
+    QTest::newRow("work position given") << "<Idle|WPos:1.500,2.500,0.000|FS:0,0>" << kept << true
+                                         << QPointF(1.5, 2.5) << kept;
+    QTest::newRow("machine position less the kept offset") << "<Idle|MPos:20.000,20.000,0.000|FS:0,0>" << kept
+                                                           << true << QPointF(10, 15) << kept;
+    QTest::newRow("offset in the same report")
+        << "<Idle|MPos:20.000,20.000,0.000|FS:0,0|WCO:5.000,-5.000,0.000>" << kept << true << QPointF(15, 25)
+        << QPointF(5, -5);
+    QTest::newRow("sub-state number is not a coordinate")
+        << "<Hold:0|MPos:10.000,20.000,0.000>" << QPointF() << true << QPointF(10, 20) << QPointF();
+    QTest::newRow("no position") << "<Idle|FS:0,0>" << kept << false << QPointF() << kept;
+    QTest::newRow("damaged numbers") << "<Idle|MPos:1x,2,0>" << kept << false << QPointF() << kept;
+}
+
+void TestDeviceText::workPositionFromStatus()
+{
+    QFETCH(QString, report);
+    QFETCH(QPointF, offsetBefore);
+    QFETCH(bool, found);
+    QFETCH(QPointF, work);
+    QFETCH(QPointF, offsetAfter);
+    QPointF offset = offsetBefore;
+    QPointF position;
+    QCOMPARE(GrblReply::statusWorkPosition(report, &offset, &position), found);
+    if (found)
+        QCOMPARE(position, work);
+    QCOMPARE(offset, offsetAfter);
+}
+
+void TestDeviceText::coolantLines_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("coolant");
+    QTest::newRow("M8") << QByteArray("M8\n") << true;
+    QTest::newRow("M09") << QByteArray("M09\n") << true;
+    QTest::newRow("m 7 spaced") << QByteArray(" m 7 \n") << true;
+    QTest::newRow("with a move") << QByteArray("M8 G1X5\n") << false;
+    QTest::newRow("M80") << QByteArray("M80\n") << false;
+    QTest::newRow("spindle") << QByteArray("M4\n") << false;
+}
+
+void TestDeviceText::coolantLines()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, coolant);
+    QCOMPARE(GcodeFile::isCoolantLine(line), coolant);
 }
 
 void TestDeviceText::hardwareLinesMatchExactly_data()
