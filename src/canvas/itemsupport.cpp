@@ -150,7 +150,7 @@ bool drawToned(QPainter *painter, const QGraphicsItem *item, const QDomElement &
 {
     const QPen pen = painter->pen();
     QRectF area = outline.boundingRect();
-    if (pen.style() != Qt::NoPen && pen.widthF() > 0) {
+    if (pen.style() != Qt::NoPen && pen.brush().style() != Qt::NoBrush && pen.widthF() > 0) {
         QPainterPathStroker stroker(pen);
         area = area.united(stroker.createStroke(strokeOrder).boundingRect());
     }
@@ -164,6 +164,8 @@ bool drawToned(QPainter *painter, const QGraphicsItem *item, const QDomElement &
         perUnit *= std::sqrt(double(MaxTonePixels) / pixels);
     const int width = std::max(1, int(std::ceil(area.width() * perUnit)));
     const int height = std::max(1, int(std::ceil(area.height() * perUnit)));
+    // Whole pixels: at one screen pixel per design unit every dot is one pixel.
+    area.setSize(QSizeF(width / perUnit, height / perUnit));
     const double opacity = groupOpacity(element);
     const auto *scene = dynamic_cast<const Scene *>(item->scene());
     const double spacing = scene ? scene->defaultParameters.scanAccuracy : DefaultParameters().scanAccuracy;
@@ -216,7 +218,7 @@ bool drawToned(QPainter *painter, const QGraphicsItem *item, const QDomElement &
         shown = found->smaller.at(level - 1);
     }
     painter->save();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, screenPerPixel < 1);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, screenPerPixel < 0.99);
     painter->drawImage(found->area, shown);
     painter->restore();
     return true;

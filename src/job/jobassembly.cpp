@@ -220,6 +220,22 @@ bool hasDarkPixel(const QImage &image)
     return false;
 }
 
+// How often the burn changes along the picture's rows (each change ends a
+// run, which the rows emit as a move); grey levels count when `grey`, else
+// burned or not as the rows threshold them.
+qint64 runChanges(const QImage &image, bool grey)
+{
+    qint64 changes = 0;
+    for (int row = 0; row < image.height(); ++row) {
+        const uchar *pixels = image.constScanLine(row);
+        for (int column = 1; column < image.width(); ++column) {
+            if (grey ? pixels[column] != pixels[column - 1] : (pixels[column] > 128) != (pixels[column - 1] > 128))
+                ++changes;
+        }
+    }
+    return changes;
+}
+
 // Reports progress; false when the caller asked to stop.
 class ProgressReporter
 {
@@ -1318,8 +1334,15 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
             picture, float(MillimetresPerUnit / spacing), parameter.scanBuffer, lastImageType,
             rasterFeed, rasterPower, parameter.scanError,
             parameter.scanAngle, std::max(1.0, parameter.scanTimes));
-        if (records.isEmpty() && hasDarkPixel(picture))
+        if (records.isEmpty() && hasDarkPixel(picture)) {
+            // Fine dots (halftone, dithers) over a large area can need more
+            // rows' runs than a job holds: say so, rather than blame the values.
+            if (double(runChanges(picture, lastImageType == QLatin1String("gray")))
+                    * std::max(1.0, std::ceil(parameter.scanTimes))
+                >= double(MaxJobRecords))
+                return abandon(tooManyRecords());
             return abandon(jobText("A raster group cannot be engraved with its parameters (power, speed or size)"));
+        }
         if (!records.isEmpty()) {
             rasterRecords += records.size();
             if (vectorRecords + rasterRecords > MaxJobRecords)

@@ -23,6 +23,7 @@
 
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -453,6 +454,104 @@ private slots:
             engraved = engraved || segment.relative;
         QCOMPARE(shown, filled);
         QCOMPARE(engraved, filled);
+    }
+
+    // A fill that is not one flat opaque colour is shown as it burns: the
+    // canvas, drawn at one pixel per design unit, darkens about the share of
+    // the shape that the job's raster rows burn, and a flat colour is shown
+    // and burned solid.
+    void canvasShowsTonedFillsAsTheyBurn_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<double>("least");
+        QTest::addColumn<double>("most");
+        QTest::newRow("flat grey") << "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"#888\"/>" << 0.97 << 1.01;
+        QTest::newRow("25 % transparent glow")
+            << "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"#000\" fill-opacity=\"0.25\"/>" << 0.15 << 0.4;
+        QTest::newRow("group opacity")
+            << "<g opacity=\"0.25\"><rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"#000\"/></g>" << 0.15 << 0.4;
+        QTest::newRow("faint gradient")
+            << "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"url(#faint)\"/>" << 0.0 << 0.1;
+        QTest::newRow("black to white gradient")
+            << "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"url(#shade)\" stroke=\"#000\" "
+               "stroke-opacity=\"0.5\"/>"
+            << 0.3 << 0.7;
+    }
+
+    void canvasShowsTonedFillsAsTheyBurn()
+    {
+        QFETCH(QString, shape);
+        QFETCH(double, least);
+        QFETCH(double, most);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("toned.svg"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40mm\" height=\"40mm\" "
+                                 "viewBox=\"0 0 40 40\"><defs><linearGradient id=\"faint\"><stop offset=\"0\" "
+                                 "stop-color=\"#fff\"/><stop offset=\"1\" stop-color=\"#e0e0e0\"/></linearGradient>"
+                                 "<linearGradient id=\"shade\"><stop offset=\"0\" stop-color=\"#000\"/>"
+                                 "<stop offset=\"1\" stop-color=\"#fff\"/></linearGradient></defs>%1</svg>")
+                      .arg(shape)
+                      .toUtf8());
+        out.close();
+
+        SVGView view(nullptr);
+        view.getScene()->defaultParameters = itemPanelDefaults(nullptr);
+        view.paintPower = 1000;
+        view.paintSpeed = 12000;
+        QVERIFY(view.load(file));
+        {
+            DomTreeView walk(nullptr, QSize(256, 256));
+            walk.setView(&view);
+            walk.expandAll();
+        }
+        // Inside the square, clear of its edges, in millimetres.
+        const QRectF probe(11, 11, 18, 18);
+        const QRect pixels(qRound(probe.x() / MmPerUnit), qRound(probe.y() / MmPerUnit),
+                           qRound(probe.width() / MmPerUnit), qRound(probe.height() / MmPerUnit));
+        QImage picture(pixels.size(), QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            view.getScene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels.size())), QRectF(pixels),
+                                    Qt::IgnoreAspectRatio);
+        }
+        qint64 dark = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                dark += qGray(line[x]) < 250 ? 1 : 0;
+        }
+        const double shown = double(dark) / (double(picture.width()) * picture.height());
+
+        QCOMPARE(view.generateJob(), QString());
+        const ScriboTest::BurnTrace trace = ScriboTest::traceJob(view.mGcode);
+        // Raster rows are as wide as the spacing between them.
+        QList<double> rows;
+        for (const ScriboTest::BurnSegment &segment : trace.burned) {
+            if (segment.relative)
+                rows.append(segment.line.y1());
+        }
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        QVERIFY(rows.size() > 1);
+        const double spacing = (rows.last() - rows.first()) / (rows.size() - 1);
+        double burnedArea = 0;
+        for (const ScriboTest::BurnSegment &segment : trace.burned) {
+            const double y = segment.line.y1();
+            if (!segment.relative || y < probe.top() || y > probe.bottom())
+                continue;
+            const double from = std::max(probe.left(), std::min(segment.line.x1(), segment.line.x2()));
+            const double to = std::min(probe.right(), std::max(segment.line.x1(), segment.line.x2()));
+            burnedArea += std::max(0.0, to - from) * spacing;
+        }
+        const double burned = burnedArea / (probe.width() * probe.height());
+        const QString figures = QStringLiteral("shown %1, burned %2").arg(shown).arg(burned);
+        QVERIFY2(shown >= least && shown <= most, qPrintable(figures));
+        QVERIFY2(burned >= least && burned <= most, qPrintable(figures));
+        QVERIFY2(std::abs(shown - burned) < 0.1, qPrintable(figures));
     }
 };
 
