@@ -1329,20 +1329,19 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
         if (!reporter.report(30 + 60 * (2 * g + 1) / (2 * groups)))
             return abandon(cancelled);
 
+        // Fine dots (halftone, dithers) over a large area can need more runs
+        // than a job holds: each ends in one move. Found before the rows are made.
+        if (double(runChanges(picture, lastImageType == QLatin1String("gray")))
+                * std::max(1.0, std::ceil(parameter.scanTimes))
+            >= double(MaxJobRecords - vectorRecords - rasterRecords))
+            return abandon(tooManyRecords());
         // Grayscale8 carries the grey values exactly as an indexed grey ramp would.
         const QList<GCodeBuffer> records = image2GcodeBufferIncrement(
             picture, float(MillimetresPerUnit / spacing), parameter.scanBuffer, lastImageType,
             rasterFeed, rasterPower, parameter.scanError,
             parameter.scanAngle, std::max(1.0, parameter.scanTimes));
-        if (records.isEmpty() && hasDarkPixel(picture)) {
-            // Fine dots (halftone, dithers) over a large area can need more
-            // rows' runs than a job holds: say so, rather than blame the values.
-            if (double(runChanges(picture, lastImageType == QLatin1String("gray")))
-                    * std::max(1.0, std::ceil(parameter.scanTimes))
-                >= double(MaxJobRecords))
-                return abandon(tooManyRecords());
+        if (records.isEmpty() && hasDarkPixel(picture))
             return abandon(jobText("A raster group cannot be engraved with its parameters (power, speed or size)"));
-        }
         if (!records.isEmpty()) {
             rasterRecords += records.size();
             if (vectorRecords + rasterRecords > MaxJobRecords)

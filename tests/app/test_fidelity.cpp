@@ -337,6 +337,10 @@ private slots:
 
         SVGView view(nullptr);
         view.getScene()->defaultParameters = itemPanelDefaults(nullptr);
+        // A poster is engraved at a poster's line spacing: its tones in fine
+        // dots at the finest spacing would need more records than a job holds.
+        if (std::max(sizeMm.width(), sizeMm.height()) > 400)
+            view.getScene()->defaultParameters.scanAccuracy = 0.1;
         view.paintPower = 1000;
         view.paintSpeed = 12000;
         // A work area that holds the whole design, so that nothing is left
