@@ -515,7 +515,7 @@ QDomElement elementWithId(const QDomElement &root, const QString &id)
 
 // Most pixels the look of one toned shape is drawn in; a larger shape is drawn
 // coarser (still finer than the raster lines of most jobs).
-constexpr qint64 MaxTonePixels = qint64(1) << 24;
+constexpr qint64 MaxTonePixels = qint64(1) << 22;
 
 // Shapes whose look is not one flat opaque colour (gradients, partial
 // opacity, masks, filters) become pictures of that look, prepared in their
@@ -579,7 +579,8 @@ bool engraveTonedFills(QDomDocument &document, QDomElement root, double defaultS
             QByteArray bytes;
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
-            burned.save(&buffer, "png");
+            // Light compression: dots compress well, and large shapes are many.
+            burned.save(&buffer, "png", 80);
             QDomElement picture = document.createElement(QStringLiteral("image"));
             const QDomNamedNodeMap attributes = element.attributes();
             for (int a = 0; a < attributes.count(); ++a) {

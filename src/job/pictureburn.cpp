@@ -76,22 +76,38 @@ PictureTone pictureToneOf(const QDomElement &image)
 
 } // namespace
 
-bool prepareElementPicture(const QDomElement &image, QString &href, double width, double height,
-                           double defaultSpacing, QString *prepared)
+namespace {
+
+// The element's picture mode and tone, and the size in pixels its picture is
+// prepared at; false for a mode the program does not burn.
+bool preparation(const QDomElement &image, double *width, double *height, double defaultSpacing, PictureMode *mode,
+                 PictureTone *tone)
 {
     const QString type = image.attribute(QString::fromLatin1(NativeAttribute::Image));
-    PictureMode mode = PictureMode::Grey;
-    if (!pictureModeOf(type, &mode))
+    if (!pictureModeOf(type, mode))
         return false;
     if (isDitherImageMode(type)) {
         // Dots of a dither are burn dots: one pixel per raster line.
         const double spacing = numberOr(image, NativeAttribute::ScanAccuracy, defaultSpacing);
         if (std::isfinite(spacing) && spacing > 0) {
-            width = width * MillimetresPerUnit / spacing;
-            height = height * MillimetresPerUnit / spacing;
+            *width = *width * MillimetresPerUnit / spacing;
+            *height = *height * MillimetresPerUnit / spacing;
         }
     }
-    *prepared = preparePictureBase64(href, width, height, mode, pictureToneOf(image));
+    *tone = pictureToneOf(image);
+    return true;
+}
+
+} // namespace
+
+bool prepareElementPicture(const QDomElement &image, QString &href, double width, double height,
+                           double defaultSpacing, QString *prepared)
+{
+    PictureMode mode = PictureMode::Grey;
+    PictureTone tone;
+    if (!preparation(image, &width, &height, defaultSpacing, &mode, &tone))
+        return false;
+    *prepared = preparePictureBase64(href, width, height, mode, tone);
     return true;
 }
 
@@ -175,17 +191,13 @@ QImage toneAsBurned(const QDomElement &element, const QImage &look, double defau
     // Prepared as a picture of the element in its mode.
     QDomElement asPicture = element.cloneNode(false).toElement();
     asPicture.setAttribute(QString::fromLatin1(NativeAttribute::Image), tonedFillMode(element));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!grey.save(&buffer, "png"))
+    PictureMode mode = PictureMode::Halftone;
+    PictureTone tone;
+    double preparedWidth = width;
+    double preparedHeight = height;
+    if (!preparation(asPicture, &preparedWidth, &preparedHeight, defaultSpacing, &mode, &tone))
         return {};
-    QString href = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
-    QString prepared;
-    if (!prepareElementPicture(asPicture, href, width, height, defaultSpacing, &prepared) || prepared.isEmpty())
-        return {};
-    const QImage burned =
-        QImage::fromData(QByteArray::fromBase64(prepared.toLatin1()), "png").convertToFormat(QImage::Format_Grayscale8);
+    const QImage burned = preparePicture(grey, preparedWidth, preparedHeight, mode, tone);
     if (burned.isNull())
         return {};
     // Dithers are prepared at the raster's resolution: the shape's share follows.
