@@ -575,6 +575,24 @@ private slots:
         QVERIFY2(share >= least && share <= most, qPrintable(QStringLiteral("burned share %1").arg(share)));
     }
 
+    // A toned shape that is also cut is engraved in dots and still cut once
+    // along its outline (20 x 20 mm), with its own parameters.
+    void tonedFillAndCutKeepsItsCut()
+    {
+        JobRun run;
+        QCOMPARE(run.make(design(QStringLiteral("<rect x=\"125\" y=\"125\" width=\"250\" height=\"250\" "
+                                                "fill=\"#000\" opacity=\"0.25\" lumacraft:fillAndCut=\"1\" %1/>")
+                                     .arg(parameters(0.08)))),
+                 QString());
+        const ScriboTest::BurnTrace trace = ScriboTest::traceJob(run.records);
+        double cut = 0;
+        for (const ScriboTest::BurnSegment &segment : trace.burned)
+            cut += segment.relative ? 0 : segment.line.length();
+        QCOMPARE(cut, 80.0);
+        const double share = burnedShare(trace, QRectF(11, 11, 18, 18), 0.08);
+        QVERIFY2(share > 0.15 && share < 0.4, qPrintable(QString::number(share)));
+    }
+
     // In grey mode the tone sets the power instead of the dots: every row
     // burns, at the share of full power the shape's darkness asks.
     void tonedFillInGreyModeBurnsAtItsTone()
