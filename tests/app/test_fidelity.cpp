@@ -156,7 +156,9 @@ Mask paintedMask(const QImage &picture)
 
 QImage referencePicture(const QString &file, const QSize &size, QString *error)
 {
-    const QString out = QDir::temp().filePath(QStringLiteral("scribo-fidelity-reference.png"));
+    // A folder of this run's own: runs side by side must not read each other's pictures.
+    static QTemporaryDir folder;
+    const QString out = folder.filePath(QStringLiteral("reference.png"));
     QFile::remove(out);
     QProcess rsvg;
     rsvg.start(QStringLiteral("rsvg-convert"), {QStringLiteral("--width"), QString::number(size.width()),
@@ -274,10 +276,22 @@ QMap<QString, Limits> knownDifferences()
           "the reference draws no text on a path (the program does, each of the texts sharing one path where its "
           "own transform places it) and draws glyphs missing from the installed fonts as boxes holding their code, "
           "the program as empty boxes"}},
+        {"inkscape-examples__gradient.svg",
+         {0.02, 0.15, 0.02, 0.02,
+          "tones burn as halftone dots, and the lightest (grey 231 and above) as none, where the reference still "
+          "paints"}},
         {"inkscape-tutorials__tutorial-shapes.svg",
-         {0.16, 0.27, 0.11, 0.02,
-          "the job's renderer draws the pattern fill and the clipped gradient otherwise, and light gradient areas are "
-          "not burned"}},
+         {0.05, 0.48, 0.11, 0.02,
+          "the job's renderer draws the pattern fill and the clipped gradient otherwise, and light tones (many shapes "
+          "here are 11 % to 20 % opaque) burn as sparse halftone dots or none"}},
+        {"style-inheritance.svg",
+         {0.02, 1.0, 0.02, 0.02,
+          "its texts stand above the sheet; the sliver of 14 pixels left, red at half opacity, burns as halftone dots, "
+          "none of which falls inside it"}},
+        {"toned-fills.svg",
+         {0.02, 0.40, 0.02, 0.20,
+          "light tones burn as sparse halftone dots or none: the lighter part of the faint gradient burns nothing, the "
+          "transparent glow about a quarter of its dots"}},
         {"jobs/image-bw.svg",
          {0.02, 0.45, 0.02, 0.45, "the picture is thresholded in black-and-white mode, and shown so"}},
         {"jobs/image-halftone.svg", {0.02, 0.34, 0.02, 0.5, "the picture is burned (and shown) as halftone dots"}},
