@@ -1,5 +1,7 @@
 #include "app/userdialogs.h"
 
+#include "app/materialtestdialog.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -120,4 +122,13 @@ bool UserDialogs::choose(QWidget *parent, const QString &title, const QString &t
     box.setDefaultButton(stop);
     box.exec();
     return box.clickedButton() == go;
+}
+
+bool UserDialogs::askMaterialTest(QWidget *parent, MaterialTestSettings &settings)
+{
+    MaterialTestDialog dialog(settings, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    settings = dialog.settings();
+    return true;
 }

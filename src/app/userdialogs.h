@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QWidget;
+struct MaterialTestSettings;
 
 // Every question the main window asks the user, in one place: the real
 // dialogs here, a scripted stand-in in tests.
@@ -38,6 +39,8 @@ public:
     // A question with two buttons that say what each does; true for the first.
     virtual bool choose(QWidget *parent, const QString &title, const QString &text, const QString &acceptText,
                         const QString &rejectText);
+    // The ranges of a material test, starting from `settings`; false when cancelled.
+    virtual bool askMaterialTest(QWidget *parent, MaterialTestSettings &settings);
 };
 
 // A modal message whose text is shown as plain text.

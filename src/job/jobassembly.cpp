@@ -1,4 +1,5 @@
 #include "job/jobassembly.h"
+#include "common/designunits.h"
 
 #include "document/designrules.h"
 #include "document/strokedash.h"
@@ -34,7 +35,6 @@
 namespace {
 
 // Millimetres per design unit.
-constexpr double MillimetresPerUnit = 0.08;
 // SVG's fill of a shape that states none.
 const QString InitialFill = QStringLiteral("black");
 // Curves of cut outlines are sampled every this many design units.
@@ -1072,7 +1072,7 @@ void JobAssembler::emitItems(const SortItemList &list)
         if (batch.isEmpty())
             return;
         enter(batchChoice, false);
-        records.append(path2GcodeBufferIncrement(batch, float(MillimetresPerUnit), settings.paintSpeed,
+        records.append(path2GcodeBufferIncrement(batch, float(MillimetresPerDesignUnit), settings.paintSpeed,
                                                  settings.paintPower, power, speed, xError, yError));
         leave(batchChoice);
         batch.clear();
@@ -1303,7 +1303,7 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
         const double rasterFeed = parameter.scanSpeed / 100 * settings.paintSpeed;
         if (!(rasterPower > 0) || !(rasterFeed > 0))
             return abandon(powerAndSpeed.arg(rasterPower).arg(rasterFeed));
-        const double spacing = 1 / parameter.scanAccuracy * MillimetresPerUnit;
+        const double spacing = 1 / parameter.scanAccuracy * MillimetresPerDesignUnit;
         const double columns = std::trunc(width * spacing);
         const double rows = std::trunc(height * spacing);
         if (!(columns >= 1 && rows >= 1)) {
@@ -1338,7 +1338,7 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
             return abandon(tooManyRecords());
         // Grayscale8 carries the grey values exactly as an indexed grey ramp would.
         const QList<GCodeBuffer> records = image2GcodeBufferIncrement(
-            picture, float(MillimetresPerUnit / spacing), parameter.scanBuffer, lastImageType,
+            picture, float(MillimetresPerDesignUnit / spacing), parameter.scanBuffer, lastImageType,
             rasterFeed, rasterPower, parameter.scanError,
             parameter.scanAngle, std::max(1.0, parameter.scanTimes));
         if (records.isEmpty() && hasDarkPixel(picture))

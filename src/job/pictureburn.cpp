@@ -1,4 +1,5 @@
 #include "job/pictureburn.h"
+#include "common/designunits.h"
 
 #include "document/designrules.h"
 #include "document/nativeattributes.h"
@@ -15,7 +16,6 @@
 namespace {
 
 // Millimetres per design unit.
-constexpr double MillimetresPerUnit = 0.08;
 
 double numberOr(const QDomElement &element, const char *name, double fallback)
 {
@@ -90,8 +90,8 @@ bool preparation(const QDomElement &image, double *width, double *height, double
         // Dots of a dither are burn dots: one pixel per raster line.
         const double spacing = numberOr(image, NativeAttribute::ScanAccuracy, defaultSpacing);
         if (std::isfinite(spacing) && spacing > 0) {
-            *width = *width * MillimetresPerUnit / spacing;
-            *height = *height * MillimetresPerUnit / spacing;
+            *width = *width * MillimetresPerDesignUnit / spacing;
+            *height = *height * MillimetresPerDesignUnit / spacing;
         }
     }
     *tone = pictureToneOf(image);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/userdialogs.h"
+#include "job/materialtest.h"
 
 #include <QList>
 #include <QStringList>
@@ -65,6 +66,18 @@ public:
         confirmations.append(title + QStringLiteral(": ") + text);
         choiceButtons.append(acceptText + QStringLiteral(" | ") + rejectText);
         return confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
+    }
+
+    // One answer per material test dialog; cancelled when empty.
+    QList<MaterialTestSettings> materialTestAnswers;
+    QList<MaterialTestSettings> materialTestAsked; // what each dialog started from
+    bool askMaterialTest(QWidget *, MaterialTestSettings &settings) override
+    {
+        materialTestAsked.append(settings);
+        if (materialTestAnswers.isEmpty())
+            return false;
+        settings = materialTestAnswers.takeFirst();
+        return true;
     }
 
     QString lastSaveFolder;

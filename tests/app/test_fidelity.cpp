@@ -156,10 +156,13 @@ Mask paintedMask(const QImage &picture)
 
 QImage referencePicture(const QString &file, const QSize &size, QString *error)
 {
-    // A folder of this run's own: runs side by side must not read each other's pictures.
-    static QTemporaryDir folder;
+    // A folder of its own: suites of other clones may run at the same time.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        *error = folder.errorString();
+        return {};
+    }
     const QString out = folder.filePath(QStringLiteral("reference.png"));
-    QFile::remove(out);
     QProcess rsvg;
     rsvg.start(QStringLiteral("rsvg-convert"), {QStringLiteral("--width"), QString::number(size.width()),
                                                  QStringLiteral("--height"), QString::number(size.height()),
@@ -349,7 +352,7 @@ private slots:
         QVERIFY2(!reference.isNull(), qPrintable(error));
         const Mask painted = paintedMask(reference);
 
-        SVGView view(nullptr);
+        SVGView view;
         view.getScene()->defaultParameters = itemPanelDefaults(nullptr);
         // A poster is engraved at a poster's line spacing: its tones in fine
         // dots at the finest spacing would need more records than a job holds.
@@ -363,7 +366,7 @@ private slots:
                               std::max(150.0, std::ceil(sizeMm.height())) / MmPerUnit);
         QVERIFY(view.load(file));
         {
-            DomTreeView walk(nullptr, QSize(256, 256));
+            DomTreeView walk(QSize(256, 256));
             walk.setView(&view);
             walk.expandAll();
         }
@@ -447,13 +450,13 @@ private slots:
                       .toUtf8());
         out.close();
 
-        SVGView view(nullptr);
+        SVGView view;
         view.getScene()->defaultParameters = itemPanelDefaults(nullptr);
         view.paintPower = 1000;
         view.paintSpeed = 12000;
         QVERIFY(view.load(file));
         {
-            DomTreeView walk(nullptr, QSize(256, 256));
+            DomTreeView walk(QSize(256, 256));
             walk.setView(&view);
             walk.expandAll();
         }
@@ -515,13 +518,13 @@ private slots:
                       .toUtf8());
         out.close();
 
-        SVGView view(nullptr);
+        SVGView view;
         view.getScene()->defaultParameters = itemPanelDefaults(nullptr);
         view.paintPower = 1000;
         view.paintSpeed = 12000;
         QVERIFY(view.load(file));
         {
-            DomTreeView walk(nullptr, QSize(256, 256));
+            DomTreeView walk(QSize(256, 256));
             walk.setView(&view);
             walk.expandAll();
         }
