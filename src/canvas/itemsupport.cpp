@@ -1,8 +1,15 @@
 #include "canvas/itemsupport.h"
 
 #include "canvas/itemtypes.h"
+#include "canvas/scene.h"
+#include "document/designrules.h"
 #include "job/jobassembly.h"
+#include "job/pictureburn.h"
 #include "document/node.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QHash>
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -79,8 +86,10 @@ void setDashPattern(QGraphicsItem *item, const DashPattern &pattern)
     item->setData(DashSlot, values);
 }
 
-void drawOutline(QPainter *painter, const QGraphicsItem *item, const QPainterPath &outline,
-                 const QPainterPath &strokeOrder)
+namespace {
+
+void paintOutline(QPainter *painter, const QGraphicsItem *item, const QPainterPath &outline,
+                  const QPainterPath &strokeOrder)
 {
     const QVariantList values = item->data(DashSlot).toList();
     if (values.size() < 3) {
@@ -99,6 +108,132 @@ void drawOutline(QPainter *painter, const QGraphicsItem *item, const QPainterPat
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(dashedPath(strokeOrder, pattern));
     painter->setBrush(brush);
+}
+
+// Most pixels the burn of one toned item is shown with; larger items are shown coarser.
+constexpr qint64 MaxTonePixels = qint64(1) << 22;
+
+// The element's opacity and its ancestors', which the item's paint does not carry.
+double groupOpacity(const QDomElement &element)
+{
+    double product = 1;
+    for (QDomElement e = element; !e.isNull(); e = e.parentNode().toElement()) {
+        const QString text = presentationValue(e, QStringLiteral("opacity"));
+        bool ok = false;
+        const double v = text.endsWith(QLatin1Char('%')) ? text.chopped(1).toDouble(&ok) / 100 : text.toDouble(&ok);
+        if (ok && v >= 0 && v <= 1)
+            product *= v;
+    }
+    return product;
+}
+
+struct TonedLook
+{
+    QByteArray key;
+    QRectF area;
+    QImage burned;
+    // Halved again and again, for views that show several dots in a screen pixel.
+    QList<QImage> smaller;
+};
+
+// The burned look of each toned item, made again only when what it is made from changes.
+QHash<const QGraphicsItem *, TonedLook> &tonedLooks()
+{
+    static QHash<const QGraphicsItem *, TonedLook> looks;
+    return looks;
+}
+
+// Shows a toned item as it burns: its look at one pixel per design unit,
+// prepared in its picture mode as the job prepares it. False when it cannot.
+bool drawToned(QPainter *painter, const QGraphicsItem *item, const QDomElement &element, const QPainterPath &outline,
+               const QPainterPath &strokeOrder)
+{
+    const QPen pen = painter->pen();
+    QRectF area = outline.boundingRect();
+    if (pen.style() != Qt::NoPen && pen.brush().style() != Qt::NoBrush && pen.widthF() > 0) {
+        QPainterPathStroker stroker(pen);
+        area = area.united(stroker.createStroke(strokeOrder).boundingRect());
+    }
+    if (!(area.width() > 0 && area.height() > 0))
+        return false;
+    double perUnit = std::sqrt(std::abs(item->sceneTransform().determinant()));
+    if (!(std::isfinite(perUnit) && perUnit > 0))
+        perUnit = 1;
+    const double pixels = area.width() * area.height() * perUnit * perUnit;
+    if (pixels > double(MaxTonePixels))
+        perUnit *= std::sqrt(double(MaxTonePixels) / pixels);
+    const int width = std::max(1, int(std::ceil(area.width() * perUnit)));
+    const int height = std::max(1, int(std::ceil(area.height() * perUnit)));
+    // Whole pixels: at one screen pixel per design unit every dot is one pixel.
+    area.setSize(QSizeF(width / perUnit, height / perUnit));
+    const double opacity = groupOpacity(element);
+    const auto *scene = dynamic_cast<const Scene *>(item->scene());
+    const double spacing = scene ? scene->defaultParameters.scanAccuracy : DefaultParameters().scanAccuracy;
+
+    QByteArray key;
+    {
+        QDataStream out(&key, QIODevice::WriteOnly);
+        out << pen << painter->brush() << outline << area << width << height << opacity << spacing
+            << item->data(DashSlot);
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i)
+            out << attributes.item(i).nodeName() << attributes.item(i).nodeValue();
+    }
+    auto &looks = tonedLooks();
+    auto found = looks.find(item);
+    if (found == looks.end() || found->key != key) {
+        if (looks.size() > 1000)
+            looks.clear();
+        QImage look(width, height, QImage::Format_ARGB32_Premultiplied);
+        if (look.isNull())
+            return false;
+        look.fill(Qt::transparent);
+        {
+            QPainter lookPainter(&look);
+            lookPainter.setRenderHint(QPainter::Antialiasing);
+            lookPainter.scale(width / area.width(), height / area.height());
+            lookPainter.translate(-area.topLeft());
+            lookPainter.setOpacity(opacity);
+            lookPainter.setPen(pen);
+            lookPainter.setBrush(painter->brush());
+            paintOutline(&lookPainter, item, outline, strokeOrder);
+        }
+        found = looks.insert(item, TonedLook{key, area, toneAsBurned(element, look, spacing), {}});
+    }
+    if (found->burned.isNull())
+        return false;
+    // Zoomed in, dots stay dots; zoomed out, several dots share a screen
+    // pixel and show as the tone they make.
+    const double screenPerPixel = std::sqrt(std::abs(painter->worldTransform().determinant()))
+        * found->area.width() / std::max(1, found->burned.width());
+    QImage shown = found->burned;
+    if (screenPerPixel > 0 && screenPerPixel < 0.5) {
+        // Averaged over the dots a screen pixel covers, not sampled between them.
+        const int level = std::min(12, int(std::floor(std::log2(1 / screenPerPixel))));
+        while (found->smaller.size() < level) {
+            const QImage &last = found->smaller.isEmpty() ? found->burned : found->smaller.last();
+            found->smaller.append(last.scaled(std::max(1, last.width() / 2), std::max(1, last.height() / 2),
+                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
+        shown = found->smaller.at(level - 1);
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, screenPerPixel < 0.99);
+    painter->drawImage(found->area, shown);
+    painter->restore();
+    return true;
+}
+
+} // namespace
+
+void drawOutline(QPainter *painter, const QGraphicsItem *item, const QPainterPath &outline,
+                 const QPainterPath &strokeOrder)
+{
+    const Node *node = painter->brush().style() != Qt::NoBrush ? itemNode(item) : nullptr;
+    if (node && isTonedFill(node->peekElement())
+        && drawToned(painter, item, node->peekElement(), outline, strokeOrder))
+        return;
+    paintOutline(painter, item, outline, strokeOrder);
 }
 
 } // namespace ItemSupport

@@ -84,12 +84,9 @@ cv::Mat greyOfMatrix(const cv::Mat &mat)
     return grey;
 }
 
-QString prepareBase64(QString &dataUri, double width, double height, PictureMode mode, const PictureTone &tone = {})
+cv::Mat preparedMatrix(const QImage &picture, double width, double height, PictureMode mode,
+                       const PictureTone &tone)
 {
-    const int comma = dataUri.indexOf(QLatin1Char(','));
-    if (comma > 0)
-        dataUri.remove(0, comma);
-
     if (!std::isfinite(width) || !std::isfinite(height)) {
         qWarning("picture size is not a number; nothing prepared");
         return {};
@@ -102,13 +99,13 @@ QString prepareBase64(QString &dataUri, double width, double height, PictureMode
         qWarning() << "picture of" << columns << "x" << rows << "pixels is too large; nothing prepared";
         return {};
     }
-
-    const QImage picture = QImage::fromData(QByteArray::fromBase64(dataUri.toLatin1()));
     if (picture.isNull()) {
         qWarning("picture cannot be decoded; nothing prepared");
         return {};
     }
-    const QImage scaled = picture.scaled(int(columns), int(rows), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage scaled = picture.size() == QSize(int(columns), int(rows))
+        ? picture
+        : picture.scaled(int(columns), int(rows), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     cv::Mat grey = imageToGreyMatrix(scaled);
     if (grey.empty())
         return {};
@@ -152,6 +149,29 @@ QString prepareBase64(QString &dataUri, double width, double height, PictureMode
         qWarning() << "picture preparation failed:" << error.what();
         return {};
     }
+    return prepared;
+}
+
+QString prepareBase64(QString &dataUri, double width, double height, PictureMode mode, const PictureTone &tone = {})
+{
+    const int comma = dataUri.indexOf(QLatin1Char(','));
+    if (comma > 0)
+        dataUri.remove(0, comma);
+    if (!std::isfinite(width) || !std::isfinite(height)) {
+        qWarning("picture size is not a number; nothing prepared");
+        return {};
+    }
+    if (std::trunc(width) < 1 || std::trunc(height) < 1)
+        return {};
+    if (std::trunc(width) * std::trunc(height) > double(kMaxRasterPixels)) {
+        qWarning() << "picture of" << std::trunc(width) << "x" << std::trunc(height)
+                   << "pixels is too large; nothing prepared";
+        return {};
+    }
+    const QImage picture = QImage::fromData(QByteArray::fromBase64(dataUri.toLatin1()));
+    const cv::Mat prepared = preparedMatrix(picture, width, height, mode, tone);
+    if (prepared.empty())
+        return {};
     return QString::fromLatin1(imageEncodeBase64(prepared, QStringLiteral("png")));
 }
 
@@ -451,4 +471,10 @@ QString preparePictureBase64(QString &dataUri, double width, double height, Pict
                              const PictureTone &tone)
 {
     return prepareBase64(dataUri, width, height, mode, tone);
+}
+
+QImage preparePicture(const QImage &picture, double width, double height, PictureMode mode, const PictureTone &tone)
+{
+    const cv::Mat prepared = preparedMatrix(picture, width, height, mode, tone);
+    return prepared.empty() ? QImage() : Mat2QImage(prepared).convertToFormat(QImage::Format_Grayscale8);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 // Tone and power choices of one picture. The neutral values change nothing.
@@ -56,3 +57,8 @@ enum class PictureMode {
 // neutral tone give exactly what their own functions above give.
 QString preparePictureBase64(QString &dataUri, double width, double height, PictureMode mode,
                              const PictureTone &tone);
+
+// The same preparation on a picture already decoded, as a grey image (255
+// white); a null image when preparePictureBase64 would give an empty text.
+QImage preparePicture(const QImage &picture, double width, double height, PictureMode mode,
+                      const PictureTone &tone);

@@ -15,6 +15,7 @@
 #include "gcode/vectoremit.h"
 #include "job/pictureburn.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgRenderer>
@@ -222,6 +224,22 @@ bool hasDarkPixel(const QImage &image)
     return false;
 }
 
+// How often the burn changes along the picture's rows (each change ends a
+// run, which the rows emit as a move); grey levels count when `grey`, else
+// burned or not as the rows threshold them.
+qint64 runChanges(const QImage &image, bool grey)
+{
+    qint64 changes = 0;
+    for (int row = 0; row < image.height(); ++row) {
+        const uchar *pixels = image.constScanLine(row);
+        for (int column = 1; column < image.width(); ++column) {
+            if (grey ? pixels[column] != pixels[column - 1] : (pixels[column] > 128) != (pixels[column - 1] > 128))
+                ++changes;
+        }
+    }
+    return changes;
+}
+
 // Reports progress; false when the caller asked to stop.
 class ProgressReporter
 {
@@ -285,7 +303,23 @@ QRectF engravedExtent(const QDomElement &element, const QTransform &ancestors)
         return (ownTransform(element) * ancestors).mapRect(rect);
     }
     const QPainterPath outline = item2Path(element);
-    return outline.isEmpty() ? QRectF() : ancestors.map(outline).boundingRect();
+    if (outline.isEmpty())
+        return QRectF();
+    // A filled shape's painted stroke is engraved with it, at its width.
+    const QString stroke = inheritedPresentationValue(element, QStringLiteral("stroke"), QStringLiteral("none"));
+    const double width =
+        unitConversion(inheritedPresentationValue(element, QStringLiteral("stroke-width"), QStringLiteral("1")));
+    if (stroke.isEmpty() || stroke == QLatin1String("none") || !(width > 0) || !std::isfinite(width))
+        return ancestors.map(outline).boundingRect();
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    stroker.setMiterLimit(4);
+    const QString cap = inheritedPresentationValue(element, QStringLiteral("stroke-linecap"), QStringLiteral("butt"));
+    stroker.setCapStyle(cap == QLatin1String("round")    ? Qt::RoundCap
+                        : cap == QLatin1String("square") ? Qt::SquareCap
+                                                         : Qt::FlatCap);
+    return ancestors.map(outline).boundingRect().united(ancestors.map(stroker.createStroke(outline)).boundingRect());
 }
 
 // Engraving burns every painted pixel that is not white, whatever its colour
@@ -481,6 +515,110 @@ QDomElement elementWithId(const QDomElement &root, const QString &id)
             pending.push_back(child);
     }
     return QDomElement();
+}
+
+// Most pixels the look of one toned shape is drawn in; a larger shape is drawn
+// coarser (still finer than the raster lines of most jobs).
+constexpr qint64 MaxTonePixels = qint64(1) << 22;
+
+// Shapes whose look is not one flat opaque colour (gradients, partial
+// opacity, masks, filters) become pictures of that look, prepared in their
+// picture mode, where they stood: the raster group then burns them as it
+// burns pictures. The renderer draws each as the design shows it, with its
+// ancestors' opacity. A shape that is also cut keeps its outline as a cut.
+bool engraveTonedFills(QDomDocument &document, QDomElement root, double defaultSpacing, DesignReport &report)
+{
+    QList<QDomElement> toned;
+    std::vector<QDomElement> pending{root};
+    while (!pending.empty()) {
+        QDomElement element = pending.back();
+        pending.pop_back();
+        if (isNeverRenderedTag(element.tagName()))
+            continue;
+        if (isTonedFill(element))
+            toned.append(element);
+        for (QDomElement child = element.lastChildElement(); !child.isNull(); child = child.previousSiblingElement())
+            pending.push_back(child);
+    }
+    if (toned.isEmpty())
+        return false;
+    const QString xlink = QStringLiteral("xmlns:xlink");
+    if (!root.hasAttribute(xlink))
+        root.setAttribute(xlink, QStringLiteral("http://www.w3.org/1999/xlink"));
+    for (int i = 0; i < toned.size(); ++i)
+        toned[i].setAttribute(QStringLiteral("id"), QStringLiteral("scribo-toned-%1").arg(i));
+    QSvgRenderer renderer(document.toByteArray(0));
+    if (!renderer.isValid()) {
+        report.count(QStringLiteral("gradient or partial opacity (burned solid)"), toned.size());
+        return false;
+    }
+    for (int i = 0; i < toned.size(); ++i) {
+        QDomElement element = toned.at(i);
+        QDomNode parent = element.parentNode();
+        const QString id = element.attribute(QStringLiteral("id"));
+        // In the parent's user space, the stroke included.
+        const QRectF bounds = renderer.boundsOnElement(id);
+        const QTransform toDesign = renderer.transformForElement(id);
+        double perUnit = std::sqrt(std::abs(toDesign.determinant()));
+        if (!(std::isfinite(perUnit) && perUnit > 0))
+            perUnit = 1;
+        const double area = bounds.width() * bounds.height() * perUnit * perUnit;
+        if (area > double(MaxTonePixels))
+            perUnit *= std::sqrt(double(MaxTonePixels) / area);
+        const int width = int(std::ceil(bounds.width() * perUnit));
+        const int height = int(std::ceil(bounds.height() * perUnit));
+        QImage burned;
+        if (bounds.isValid() && width >= 1 && height >= 1) {
+            QImage look(width, height, QImage::Format_ARGB32_Premultiplied);
+            if (!look.isNull()) {
+                look.fill(Qt::transparent);
+                QPainter painter(&look);
+                painter.setRenderHint(QPainter::Antialiasing);
+                renderer.render(&painter, id, QRectF(0, 0, width, height));
+                painter.end();
+                burned = toneAsBurned(element, look, defaultSpacing);
+            }
+        }
+        if (!burned.isNull()) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            // Light compression: dots compress well, and large shapes are many.
+            burned.save(&buffer, "png", 80);
+            QDomElement picture = document.createElement(QStringLiteral("image"));
+            const QDomNamedNodeMap attributes = element.attributes();
+            for (int a = 0; a < attributes.count(); ++a) {
+                const QDomAttr attribute = attributes.item(a).toAttr();
+                if (attribute.name().startsWith(QLatin1String("lumacraft:")))
+                    picture.setAttribute(attribute.name(), attribute.value());
+            }
+            picture.removeAttribute(QString::fromLatin1(NativeAttribute::FillAndCut));
+            picture.setAttribute(QString::fromLatin1(NativeAttribute::Image), tonedFillMode(element));
+            picture.setAttribute(QStringLiteral("x"), QString::number(bounds.x(), 'g', 12));
+            picture.setAttribute(QStringLiteral("y"), QString::number(bounds.y(), 'g', 12));
+            picture.setAttribute(QStringLiteral("width"), QString::number(bounds.width(), 'g', 12));
+            picture.setAttribute(QStringLiteral("height"), QString::number(bounds.height(), 'g', 12));
+            picture.setAttribute(QStringLiteral("preserveAspectRatio"), QStringLiteral("none"));
+            picture.setAttribute(QStringLiteral("xlink:href"),
+                                 QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64()));
+            parent.insertBefore(picture, element);
+        } else if (bounds.isValid() && !bounds.isEmpty()) {
+            report.count(QStringLiteral("gradient or partial opacity (burned solid)"));
+            continue;
+        }
+        if (element.attribute(QString::fromLatin1(NativeAttribute::FillAndCut)) == QLatin1String("1")) {
+            // Still cut along its outline, with its own parameters.
+            for (const char *name : {"style", "fill", "stroke", "opacity", "fill-opacity", "stroke-opacity",
+                                     "mask", "filter", "stroke-dasharray"})
+                element.removeAttribute(QString::fromLatin1(name));
+            element.removeAttribute(QString::fromLatin1(NativeAttribute::FillAndCut));
+            element.setAttribute(QStringLiteral("fill"), QStringLiteral("none"));
+            element.setAttribute(QStringLiteral("stroke"), QStringLiteral("#000000"));
+        } else {
+            parent.removeChild(element);
+        }
+    }
+    return true;
 }
 
 // Follows the head through the job as the controller moves it (G90/G91 are
@@ -1069,8 +1207,16 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
     job.append(mRecord(8));
 
     QDomElement root = document.elementsByTagName(QStringLiteral("svg")).at(0).toElement();
-    if (!root.isNull())
+    if (!root.isNull()) {
         applyClipPaths(root, jobReport);
+        // Toned shapes are pictures now: the last picture's mode decides the rows.
+        if (engraveTonedFills(document, root, settings.defaults.scanAccuracy, jobReport)) {
+            const QDomNodeList pictures = document.elementsByTagName(QStringLiteral("image"));
+            if (!pictures.isEmpty())
+                lastImageType = pictures.at(pictures.count() - 1).toElement().attribute(
+                    QString::fromLatin1(NativeAttribute::Image));
+        }
+    }
     QList<QPainterPath> outlines;
     QList<double> power, speed, xError, yError;
     if (!root.isNull())
@@ -1185,6 +1331,12 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
         if (!reporter.report(30 + 60 * (2 * g + 1) / (2 * groups)))
             return abandon(cancelled);
 
+        // Fine dots (halftone, dithers) over a large area can need more runs
+        // than a job holds: each ends in one move. Found before the rows are made.
+        if (double(runChanges(picture, lastImageType == QLatin1String("gray")))
+                * std::max(1.0, std::ceil(parameter.scanTimes))
+            >= double(MaxJobRecords - vectorRecords - rasterRecords))
+            return abandon(tooManyRecords());
         // Grayscale8 carries the grey values exactly as an indexed grey ramp would.
         const QList<GCodeBuffer> records = image2GcodeBufferIncrement(
             picture, float(MillimetresPerDesignUnit / spacing), parameter.scanBuffer, lastImageType,

@@ -21,3 +21,22 @@ bool prepareElementPicture(const QDomElement &image, QString &href, double width
 // that cannot be prepared.
 QImage pictureAsBurned(const QDomElement &image, const QImage &picture, double width, double height,
                        double defaultSpacing);
+
+// A painted shape whose look is not one flat opaque colour: a gradient fill,
+// a colour or fill that is partly transparent (its own opacity or a group's),
+// or content under a mask or a filter. Such a shape is engraved as its look
+// is, through the picture path, not burned solid over its whole area.
+bool isTonedFill(const QDomElement &element);
+
+// The picture mode a toned shape is engraved in: its own "lumacraft:image"
+// when it names one, else halftone.
+QString tonedFillMode(const QDomElement &element);
+
+// What burns of a toned shape. `look` is the shape painted as it looks (its
+// colours and opacity) over transparency, one pixel per design unit of a
+// width x height area. The look over white gives the grey levels, which are
+// prepared in the shape's picture mode; the result, drawn where the look was,
+// gives over white exactly the prepared grey (burn dots opaque black, the
+// rest the shape's own share of white, clear outside it), so it covers what
+// lies below as the shape does. A null image when nothing can be prepared.
+QImage toneAsBurned(const QDomElement &element, const QImage &look, double defaultSpacing);

@@ -23,6 +23,7 @@
 
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -278,10 +279,22 @@ QMap<QString, Limits> knownDifferences()
           "the reference draws no text on a path (the program does, each of the texts sharing one path where its "
           "own transform places it) and draws glyphs missing from the installed fonts as boxes holding their code, "
           "the program as empty boxes"}},
+        {"inkscape-examples__gradient.svg",
+         {0.02, 0.15, 0.02, 0.02,
+          "tones burn as halftone dots, and the lightest (grey 231 and above) as none, where the reference still "
+          "paints"}},
         {"inkscape-tutorials__tutorial-shapes.svg",
-         {0.16, 0.27, 0.11, 0.02,
-          "the job's renderer draws the pattern fill and the clipped gradient otherwise, and light gradient areas are "
-          "not burned"}},
+         {0.05, 0.48, 0.11, 0.02,
+          "the job's renderer draws the pattern fill and the clipped gradient otherwise, and light tones (many shapes "
+          "here are 11 % to 20 % opaque) burn as sparse halftone dots or none"}},
+        {"style-inheritance.svg",
+         {0.02, 1.0, 0.02, 0.02,
+          "its texts stand above the sheet; the sliver of 14 pixels left, red at half opacity, burns as halftone dots, "
+          "none of which falls inside it"}},
+        {"toned-fills.svg",
+         {0.02, 0.40, 0.02, 0.20,
+          "light tones burn as sparse halftone dots or none: the lighter part of the faint gradient burns nothing, the "
+          "transparent glow about a quarter of its dots"}},
         {"jobs/image-bw.svg",
          {0.02, 0.45, 0.02, 0.45, "the picture is thresholded in black-and-white mode, and shown so"}},
         {"jobs/image-halftone.svg", {0.02, 0.34, 0.02, 0.5, "the picture is burned (and shown) as halftone dots"}},
@@ -341,6 +354,10 @@ private slots:
 
         SVGView view;
         view.getScene()->defaultParameters = itemPanelDefaults(nullptr);
+        // A poster is engraved at a poster's line spacing: its tones in fine
+        // dots at the finest spacing would need more records than a job holds.
+        if (std::max(sizeMm.width(), sizeMm.height()) > 400)
+            view.getScene()->defaultParameters.scanAccuracy = 0.1;
         view.paintPower = 1000;
         view.paintSpeed = 12000;
         // A work area that holds the whole design, so that nothing is left
@@ -458,6 +475,104 @@ private slots:
             engraved = engraved || segment.relative;
         QCOMPARE(shown, filled);
         QCOMPARE(engraved, filled);
+    }
+
+    // A fill that is not one flat opaque colour is shown as it burns: the
+    // canvas, drawn at one pixel per design unit, darkens about the share of
+    // the shape that the job's raster rows burn, and a flat colour is shown
+    // and burned solid.
+    void canvasShowsTonedFillsAsTheyBurn_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<double>("least");
+        QTest::addColumn<double>("most");
+        QTest::newRow("flat grey") << "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"#888\"/>" << 0.97 << 1.01;
+        QTest::newRow("25 % transparent glow")
+            << "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"#000\" fill-opacity=\"0.25\"/>" << 0.15 << 0.4;
+        QTest::newRow("group opacity")
+            << "<g opacity=\"0.25\"><rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"#000\"/></g>" << 0.15 << 0.4;
+        QTest::newRow("faint gradient")
+            << "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"url(#faint)\"/>" << 0.0 << 0.1;
+        QTest::newRow("black to white gradient")
+            << "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"url(#shade)\" stroke=\"#000\" "
+               "stroke-opacity=\"0.5\"/>"
+            << 0.3 << 0.7;
+    }
+
+    void canvasShowsTonedFillsAsTheyBurn()
+    {
+        QFETCH(QString, shape);
+        QFETCH(double, least);
+        QFETCH(double, most);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("toned.svg"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40mm\" height=\"40mm\" "
+                                 "viewBox=\"0 0 40 40\"><defs><linearGradient id=\"faint\"><stop offset=\"0\" "
+                                 "stop-color=\"#fff\"/><stop offset=\"1\" stop-color=\"#e0e0e0\"/></linearGradient>"
+                                 "<linearGradient id=\"shade\"><stop offset=\"0\" stop-color=\"#000\"/>"
+                                 "<stop offset=\"1\" stop-color=\"#fff\"/></linearGradient></defs>%1</svg>")
+                      .arg(shape)
+                      .toUtf8());
+        out.close();
+
+        SVGView view;
+        view.getScene()->defaultParameters = itemPanelDefaults(nullptr);
+        view.paintPower = 1000;
+        view.paintSpeed = 12000;
+        QVERIFY(view.load(file));
+        {
+            DomTreeView walk(QSize(256, 256));
+            walk.setView(&view);
+            walk.expandAll();
+        }
+        // Inside the square, clear of its edges, in millimetres.
+        const QRectF probe(11, 11, 18, 18);
+        const QRect pixels(qRound(probe.x() / MmPerUnit), qRound(probe.y() / MmPerUnit),
+                           qRound(probe.width() / MmPerUnit), qRound(probe.height() / MmPerUnit));
+        QImage picture(pixels.size(), QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            view.getScene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels.size())), QRectF(pixels),
+                                    Qt::IgnoreAspectRatio);
+        }
+        qint64 dark = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                dark += qGray(line[x]) < 250 ? 1 : 0;
+        }
+        const double shown = double(dark) / (double(picture.width()) * picture.height());
+
+        QCOMPARE(view.generateJob(), QString());
+        const ScriboTest::BurnTrace trace = ScriboTest::traceJob(view.mGcode);
+        // Raster rows are as wide as the spacing between them.
+        QList<double> rows;
+        for (const ScriboTest::BurnSegment &segment : trace.burned) {
+            if (segment.relative)
+                rows.append(segment.line.y1());
+        }
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        QVERIFY(rows.size() > 1);
+        const double spacing = (rows.last() - rows.first()) / (rows.size() - 1);
+        double burnedArea = 0;
+        for (const ScriboTest::BurnSegment &segment : trace.burned) {
+            const double y = segment.line.y1();
+            if (!segment.relative || y < probe.top() || y > probe.bottom())
+                continue;
+            const double from = std::max(probe.left(), std::min(segment.line.x1(), segment.line.x2()));
+            const double to = std::min(probe.right(), std::max(segment.line.x1(), segment.line.x2()));
+            burnedArea += std::max(0.0, to - from) * spacing;
+        }
+        const double burned = burnedArea / (probe.width() * probe.height());
+        const QString figures = QStringLiteral("shown %1, burned %2").arg(shown).arg(burned);
+        QVERIFY2(shown >= least && shown <= most, qPrintable(figures));
+        QVERIFY2(burned >= least && burned <= most, qPrintable(figures));
+        QVERIFY2(std::abs(shown - burned) < 0.1, qPrintable(figures));
     }
 };
 

@@ -541,19 +541,23 @@ private slots:
     {
         QTest::addColumn<QString>("fill");
         QTest::addColumn<bool>("burns");
-        QTest::newRow("black") << "#000000" << true;
-        QTest::newRow("yellow") << "yellow" << true;
-        QTest::newRow("light grey") << "#eeeeee" << true;
-        QTest::newRow("half transparent") << "#ff0000;fill-opacity:0.3" << true;
+        // Flat opaque colours burn solid; others burn their tone in dots,
+        // which stay within the shape without filling it to its edges.
+        QTest::addColumn<bool>("solid");
+        QTest::newRow("black") << "#000000" << true << true;
+        QTest::newRow("yellow") << "yellow" << true << true;
+        QTest::newRow("light grey") << "#eeeeee" << true << true;
+        QTest::newRow("half transparent") << "#ff0000;fill-opacity:0.3" << true << false;
         QTest::newRow("gradient")
-            << "url(#g)" << true;
-        QTest::newRow("white") << "#ffffff" << false;
+            << "url(#g)" << true << false;
+        QTest::newRow("white") << "#ffffff" << false << false;
     }
 
     void anyColourButWhiteIsEngraved()
     {
         QFETCH(QString, fill);
         QFETCH(bool, burns);
+        QFETCH(bool, solid);
         Document doc;
         QVERIFY(doc.load("width='1875' height='1875'",
                          QStringLiteral("<defs><linearGradient id='g'><stop offset='0' stop-color='#ff0'/>"
@@ -563,8 +567,15 @@ private slots:
         QCOMPARE(doc.generate(), QString());
         const Burn burn = burnOf(doc.view.mGcode);
         QCOMPARE(burn.moves > 0, burns);
-        if (burns)
+        if (solid)
             compareRect(burn.extent, QRectF(10, 10, 10, 10), 0.6);
+        else if (burns)
+            QVERIFY2(QRectF(10, 10, 10, 10).adjusted(-0.6, -0.6, 0.6, 0.6).contains(burn.extent),
+                     qPrintable(QStringLiteral("burned %1,%2 %3 x %4 mm")
+                                    .arg(burn.extent.x())
+                                    .arg(burn.extent.y())
+                                    .arg(burn.extent.width())
+                                    .arg(burn.extent.height())));
     }
 
     void whiteOverDarkKnocksOut()

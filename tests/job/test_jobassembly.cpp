@@ -127,6 +127,27 @@ QStringList machineWords(const QList<GCodeBuffer> &job)
     return words;
 }
 
+// The share of `areaMm` that raster rows burn (rows run along x at angle 0,
+// each as wide as the line spacing), and their mean power over full scale.
+double burnedShare(const ScriboTest::BurnTrace &trace, const QRectF &areaMm, double spacing,
+                   double fullPower = 0, double *meanPower = nullptr)
+{
+    double burned = 0, powerLength = 0;
+    for (const ScriboTest::BurnSegment &segment : trace.burned) {
+        if (!segment.relative || segment.line.p1().y() < areaMm.top() || segment.line.p1().y() > areaMm.bottom())
+            continue;
+        const double from = std::max(areaMm.left(), std::min(segment.line.x1(), segment.line.x2()));
+        const double to = std::min(areaMm.right(), std::max(segment.line.x1(), segment.line.x2()));
+        if (to > from) {
+            burned += (to - from) * spacing;
+            powerLength += (to - from) * segment.power;
+        }
+    }
+    if (meanPower && fullPower > 0)
+        *meanPower = burned > 0 ? powerLength * spacing / burned / fullPower : 0;
+    return burned / (areaMm.width() * areaMm.height());
+}
+
 } // namespace
 
 class TestJobAssembly : public QObject
@@ -496,6 +517,163 @@ private slots:
                 QVERIFY2(position.x() >= -1e-9 && position.y() >= -1e-9,
                          qPrintable(QStringLiteral("head sent to %1, %2").arg(position.x()).arg(position.y())));
         }
+    }
+
+    // A fill that is not one flat opaque colour burns as it looks: its grey
+    // level over white in halftone dots, so the share of its area burned
+    // follows its tone; it covers what lies below as it does on screen. A
+    // flat opaque colour still burns solid.
+    void tonedFillsBurnAsTheyLook_data()
+    {
+        QTest::addColumn<QString>("below");
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<double>("least");
+        QTest::addColumn<double>("most");
+        const QString square = QStringLiteral("<rect x=\"125\" y=\"125\" width=\"250\" height=\"250\" %1 %2/>");
+        const QString dark = QStringLiteral("<rect x=\"100\" y=\"100\" width=\"300\" height=\"300\" fill=\"#000\" %1/>")
+                                 .arg(parameters(0.08));
+        const QString p = parameters(0.08);
+        QTest::newRow("flat black") << QString() << square.arg("fill=\"#000\"", p) << 0.97 << 1.01;
+        QTest::newRow("flat grey") << QString() << square.arg("fill=\"#888\"", p) << 0.97 << 1.01;
+        QTest::newRow("25 % transparent glow") << QString() << square.arg("fill=\"#000\" opacity=\"0.25\"", p)
+                                               << 0.15 << 0.4;
+        QTest::newRow("fill-opacity") << QString() << square.arg("fill=\"#000\" fill-opacity=\"0.25\"", p)
+                                      << 0.15 << 0.4;
+        QTest::newRow("opacity in the style") << QString() << square.arg("style=\"fill:#000;fill-opacity:0.25\"", p)
+                                           << 0.15 << 0.4;
+        QTest::newRow("group opacity") << QString()
+                                       << "<g opacity=\"0.5\"><g opacity=\"0.5\">"
+                                              + square.arg("fill=\"#000\"", p) + "</g></g>"
+                                       << 0.15 << 0.4;
+        QTest::newRow("faint white to light grey gradient") << QString() << square.arg("fill=\"url(#faint)\"", p)
+                                                            << 0.0 << 0.1;
+        QTest::newRow("black to white gradient") << QString() << square.arg("fill=\"url(#shade)\"", p) << 0.3
+                                                 << 0.7;
+        QTest::newRow("grey under a filter") << QString() << square.arg("fill=\"#888\" filter=\"url(#soft)\"", p)
+                                             << 0.3 << 0.6;
+        QTest::newRow("glow over black keeps it") << dark << square.arg("fill=\"#000\" opacity=\"0.25\"", p)
+                                                  << 0.97 << 1.01;
+        QTest::newRow("opaque faint gradient hides black") << dark << square.arg("fill=\"url(#faint)\"", p) << 0.0
+                                                           << 0.1;
+    }
+
+    void tonedFillsBurnAsTheyLook()
+    {
+        QFETCH(QString, below);
+        QFETCH(QString, shape);
+        QFETCH(double, least);
+        QFETCH(double, most);
+        const QString definitions = QStringLiteral(
+            "<defs><linearGradient id=\"faint\"><stop offset=\"0\" stop-color=\"#fff\"/>"
+            "<stop offset=\"1\" stop-color=\"#e0e0e0\"/></linearGradient>"
+            "<linearGradient id=\"shade\"><stop offset=\"0\" stop-color=\"#000\"/>"
+            "<stop offset=\"1\" stop-color=\"#fff\"/></linearGradient>"
+            "<filter id=\"soft\"><feGaussianBlur stdDeviation=\"2\"/></filter></defs>\n");
+        JobRun run;
+        QCOMPARE(run.make(design(definitions + below + shape)), QString());
+        // Inside the square, clear of its edges (mm).
+        const double share = burnedShare(ScriboTest::traceJob(run.records), QRectF(11, 11, 18, 18), 0.08);
+        QVERIFY2(share >= least && share <= most, qPrintable(QStringLiteral("burned share %1").arg(share)));
+    }
+
+    // A toned shape that is also cut is engraved in dots and still cut once
+    // along its outline (20 x 20 mm), with its own parameters.
+    void tonedFillAndCutKeepsItsCut()
+    {
+        JobRun run;
+        QCOMPARE(run.make(design(QStringLiteral("<rect x=\"125\" y=\"125\" width=\"250\" height=\"250\" "
+                                                "fill=\"#000\" opacity=\"0.25\" lumacraft:fillAndCut=\"1\" %1/>")
+                                     .arg(parameters(0.08)))),
+                 QString());
+        const ScriboTest::BurnTrace trace = ScriboTest::traceJob(run.records);
+        double cut = 0;
+        for (const ScriboTest::BurnSegment &segment : trace.burned)
+            cut += segment.relative ? 0 : segment.line.length();
+        QCOMPARE(cut, 80.0);
+        const double share = burnedShare(trace, QRectF(11, 11, 18, 18), 0.08);
+        QVERIFY2(share > 0.15 && share < 0.4, qPrintable(QString::number(share)));
+    }
+
+    // In grey mode the tone sets the power instead of the dots: every row
+    // burns, at the share of full power the shape's darkness asks.
+    void tonedFillInGreyModeBurnsAtItsTone()
+    {
+        JobRun run;
+        QCOMPARE(run.make(design(QStringLiteral("<rect x=\"125\" y=\"125\" width=\"250\" height=\"250\" "
+                                                "fill=\"#000\" opacity=\"0.25\" lumacraft:image=\"gray\" %1/>")
+                                     .arg(parameters(0.08)))),
+                 QString());
+        double power = 0;
+        const double share = burnedShare(ScriboTest::traceJob(run.records), QRectF(11, 11, 18, 18), 0.08,
+                                         run.settings.paintPower, &power);
+        QVERIFY2(share > 0.97, qPrintable(QString::number(share)));
+        QVERIFY2(power > 0.2 && power < 0.3, qPrintable(QString::number(power)));
+    }
+
+    // A filled shape's painted stroke is engraved with it at its width: the
+    // raster rows and the burned extent the job reports both take in the
+    // stroke's band (here 40 units wide, half of it outside the shape).
+    void filledShapesStrokeIsEngraved_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QRectF>("extent"); // design units
+        const QString p = parameters(0.08);
+        QTest::newRow("black stroke") << QStringLiteral("<rect x=\"200\" y=\"200\" width=\"400\" height=\"200\" "
+                                                        "fill=\"#444\" stroke=\"#000\" stroke-width=\"40\" %1/>")
+                                             .arg(p)
+                                      << QRectF(180, 180, 440, 240);
+        QTest::newRow("stroke of a white shape") << QStringLiteral("<circle cx=\"400\" cy=\"400\" r=\"200\" "
+                                                                   "style=\"fill:#fff;stroke:#000;stroke-width:40\" %1/>")
+                                                        .arg(p)
+                                                 << QRectF(180, 180, 440, 440);
+        QTest::newRow("width from a group") << QStringLiteral("<g stroke=\"#000\" stroke-width=\"40\"><rect x=\"200\" "
+                                                              "y=\"200\" width=\"400\" height=\"200\" fill=\"#000\" %1/></g>")
+                                                   .arg(p)
+                                            << QRectF(180, 180, 440, 240);
+        QTest::newRow("scaled by a group") << QStringLiteral("<g transform=\"scale(2)\"><rect x=\"100\" y=\"100\" "
+                                                             "width=\"200\" height=\"100\" fill=\"#000\" stroke=\"#000\" "
+                                                             "stroke-width=\"20\" %1/></g>")
+                                                  .arg(p)
+                                           << QRectF(180, 180, 440, 240);
+        QTest::newRow("toned shape's stroke") << QStringLiteral("<rect x=\"200\" y=\"200\" width=\"400\" height=\"200\" "
+                                                                "fill=\"#000\" fill-opacity=\"0.3\" stroke=\"#000\" "
+                                                                "stroke-width=\"40\" %1/>")
+                                                     .arg(p)
+                                              << QRectF(180, 180, 440, 240);
+    }
+
+    void filledShapesStrokeIsEngraved()
+    {
+        QFETCH(QString, body);
+        QFETCH(QRectF, extent);
+        JobRun run;
+        QCOMPARE(run.make(design(body)), QString());
+        const QRectF burned = ScriboTest::burnedExtent(ScriboTest::traceJob(run.records).burned, 0.08);
+        const QRectF expected(extent.topLeft() * 0.08, extent.size() * 0.08);
+        const double tolerance = 0.25; // mm: a raster line and a dot cell
+        auto near = [&](const QRectF &a) {
+            return std::abs(a.left() - expected.left()) <= tolerance && std::abs(a.right() - expected.right()) <= tolerance
+                && std::abs(a.top() - expected.top()) <= tolerance && std::abs(a.bottom() - expected.bottom()) <= tolerance;
+        };
+        auto text = [](const QRectF &r) {
+            return QStringLiteral("%1..%2 x %3..%4 mm").arg(r.left()).arg(r.right()).arg(r.top()).arg(r.bottom());
+        };
+        QVERIFY2(near(burned), qPrintable(QStringLiteral("burned ") + text(burned) + " expected " + text(expected)));
+        const QRectF reported(run.report.burnExtent.topLeft() * 0.08, run.report.burnExtent.size() * 0.08);
+        QVERIFY2(near(reported), qPrintable(QStringLiteral("reported ") + text(reported) + " expected " + text(expected)));
+    }
+
+    // A stroke reaching past the work area's edge is reported as burning
+    // beyond it, as the canvas shows it there.
+    void strokeBeyondTheWorkAreaIsReported()
+    {
+        JobRun run;
+        QCOMPARE(run.make(design(QStringLiteral("<rect x=\"10\" y=\"100\" width=\"200\" height=\"200\" fill=\"#000\" "
+                                                "stroke=\"#000\" stroke-width=\"40\" %1/>")
+                                     .arg(parameters(0.08)))),
+                 QString());
+        QVERIFY(run.report.reachesOutside());
+        QCOMPARE(run.report.overshootMm().left(), 0.8);
     }
 
     // A cut or an engraving at no power or no feed is refused with a message
