@@ -34,7 +34,6 @@
 
 namespace {
 
-// Millimetres per design unit.
 // SVG's fill of a shape that states none.
 const QString InitialFill = QStringLiteral("black");
 // Curves of cut outlines are sampled every this many design units.

@@ -15,8 +15,6 @@
 
 namespace {
 
-// Millimetres per design unit.
-
 double numberOr(const QDomElement &element, const char *name, double fallback)
 {
     bool present = false;
