@@ -640,6 +640,8 @@ void TestLowerGrbl::heldBackStopIsForgottenByTheNextJob()
     // The user unlocks the machine; the link never resets it on its own.
     c.link->send(LowerConsoleCommand, "$X");
     WAIT_VERIFY(!c.controller->isLocked(), Wait);
+    // The link takes jobs again once it has read the unlock's answer.
+    WAIT_COMPARE(c.link->count(PanelAlarmCleared), 1, Wait);
 
     c.controller->setPackageFault(ControllerSubstitute::PackageFault::None);
     c.controller->clearRecords();
