@@ -155,8 +155,13 @@ Mask paintedMask(const QImage &picture)
 
 QImage referencePicture(const QString &file, const QSize &size, QString *error)
 {
-    const QString out = QDir::temp().filePath(QStringLiteral("scribo-fidelity-reference.png"));
-    QFile::remove(out);
+    // A folder of its own: test runs side by side must not share the picture.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        *error = QStringLiteral("no temporary folder");
+        return {};
+    }
+    const QString out = folder.filePath(QStringLiteral("reference.png"));
     QProcess rsvg;
     rsvg.start(QStringLiteral("rsvg-convert"), {QStringLiteral("--width"), QString::number(size.width()),
                                                  QStringLiteral("--height"), QString::number(size.height()),
