@@ -11,6 +11,10 @@
 # few executions in a session to explore (a small file reaches the same code;
 # plt inputs otherwise grow to the limit, at under 100 executions a second).
 # The working corpus keeps larger files; libFuzzer reads them cut to the limit.
+# SCRIBO_FUZZ_TIMEOUT=SECONDS sets the time one input may take before it is
+# kept as a time-out: 20 s, but 60 s for svgload and jobassembly, where a
+# design at the element budget takes several seconds under the sanitizers and
+# three times that on a loaded machine (libFuzzer counts wall-clock time).
 # svgload and jobassembly slow down as their process ages (ASan's records of
 # allocation stacks only grow): a million executions go faster as several runs
 # of 100 000 (SCRIBO_FUZZ_RUNS=100000, repeated) than as one.
@@ -85,10 +89,15 @@ for name in "${targets[@]}"; do
     *) max_len=65536 ;;
   esac
   max_len=${SCRIBO_FUZZ_MAX_LEN:-$max_len}
+  case $name in
+    svgload|jobassembly) timeout=60 ;;
+    *) timeout=20 ;;
+  esac
+  timeout=${SCRIBO_FUZZ_TIMEOUT:-$timeout}
   # Leaks are not looked for (detect_leaks=0 below, Qt keeps caches for the
   # process's life); libFuzzer's own leak check would only run every input
   # that allocated more than it freed a second time.
-  options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len="$max_len" -detect_leaks=0
+  options=(-max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -max_len="$max_len" -detect_leaks=0
            -artifact_prefix="$findings/" -print_final_stats=1)
   if [ -n "${SCRIBO_FUZZ_RUNS:-}" ]; then options+=(-runs="$SCRIBO_FUZZ_RUNS"); fi
   if [ -f "$root/fuzz/dict/$name.dict" ]; then options+=(-dict="$root/fuzz/dict/$name.dict"); fi
@@ -103,7 +112,7 @@ for name in "${targets[@]}"; do
     kind=$(basename "$artifact" | cut -d- -f1)
     minimised=$findings/minimised-$(basename "$artifact")
     ASAN_OPTIONS=detect_leaks=0 nice -n 15 "$build_dir/bin/fuzz_$name" -minimize_crash=1 -max_total_time=60 \
-      -timeout=20 -exact_artifact_path="$minimised" "$artifact" >/dev/null 2>&1 || true
+      -timeout="$timeout" -exact_artifact_path="$minimised" "$artifact" >/dev/null 2>&1 || true
     [ -f "$minimised" ] || minimised=$artifact
     mkdir -p "$data/regressions/$name"
     keep=$data/regressions/$name/$kind-$(sha1sum "$minimised" | cut -c1-12)

@@ -28,11 +28,7 @@ if [ "${1:-}" = --sanitize ]; then
   export QT_QPA_PLATFORM=offscreen
   cd "$build_dir"
   status=0
-  # The sanitized build runs several times slower, and a few device tests
-  # still measure the link's buffer at a moment in time: a program that fails
-  # gets one more run here (never in the normal suite). A sanitizer report
-  # fails the run whatever the rerun says (see below).
-  ctest --output-on-failure -j"$(nproc)" --timeout 900 --repeat until-pass:2 || status=$?
+  ctest --output-on-failure -j"$(nproc)" --timeout 900 || status=$?
   if compgen -G "$reports/*" >/dev/null; then
     echo "Sanitizer reports:"
     cat "$reports"/*

@@ -148,6 +148,37 @@ void removeIds(QDomElement element)
     }
 }
 
+// The element count of the tree below each element of `ids` (itself
+// included), keyed by id, from one walk of the document: counting each
+// clone's tree on its own made nested clones cost the budget once per clone.
+QHash<QString, int> treeSizes(const QDomElement &root, const QHash<QString, QDomElement> &ids)
+{
+    QHash<QString, int> sizes;
+    struct Frame
+    {
+        QDomElement element;
+        QDomElement nextChild;
+        int size;
+    };
+    std::vector<Frame> stack{{root, root.firstChildElement(), 1}};
+    while (!stack.empty()) {
+        if (!stack.back().nextChild.isNull()) {
+            const QDomElement child = stack.back().nextChild;
+            stack.back().nextChild = child.nextSiblingElement();
+            stack.push_back({child, child.firstChildElement(), 1});
+            continue;
+        }
+        const Frame done = stack.back();
+        stack.pop_back();
+        const QString id = done.element.attribute(QStringLiteral("id"));
+        if (!id.isEmpty() && ids.value(id) == done.element)
+            sizes.insert(id, done.size);
+        if (!stack.empty())
+            stack.back().size += done.size;
+    }
+    return sizes;
+}
+
 // Elements in the tree below `top` (itself included), counted up to `limit`
 // + 1: the walk stops as soon as the count passes the limit.
 int countElements(const QDomElement &top, int limit)
@@ -170,6 +201,9 @@ int countElements(const QDomElement &top, int limit)
 // is the design's element count, kept up to date: a clone that would take it
 // past MaxSvgElements is not expanded (nested clones grow exponentially) and
 // sets `overBudget`, which later names that reason for the clones left.
+// Every copy of a round is taken from the design as the round found it, and
+// the copies are put in place at its end: clones within them wait for the
+// next round, and the sizes counted once at the start stay true.
 int expandUses(QDomDocument &document, DesignReport *report, bool countOnly, int *elements, bool *overBudget)
 {
     QDomElement root = document.documentElement();
@@ -178,7 +212,8 @@ int expandUses(QDomDocument &document, DesignReport *report, bool countOnly, int
         return 0;
     QHash<QString, QDomElement> ids;
     indexIds(root, ids);
-    int expanded = 0;
+    const QHash<QString, int> sizes = countOnly ? QHash<QString, int>() : treeSizes(root, ids);
+    std::vector<std::pair<QDomElement, QDomElement>> replacements; // the use, its group
     for (QDomElement use : uses) {
         const QString id = referenceOf(use);
         const QDomElement target = ids.value(id);
@@ -200,8 +235,8 @@ int expandUses(QDomDocument &document, DesignReport *report, bool countOnly, int
             continue;
         }
         // The clone's group replaces the use element: the copy is what grows.
-        const int added = countElements(target, MaxSvgElements - *elements);
-        if (*elements + added > MaxSvgElements) {
+        const int added = sizes.value(id);
+        if (added > MaxSvgElements - *elements) {
             *overBudget = true;
             continue;
         }
@@ -242,10 +277,11 @@ int expandUses(QDomDocument &document, DesignReport *report, bool countOnly, int
             copy.removeAttribute(QStringLiteral("preserveAspectRatio"));
         }
         group.appendChild(copy);
-        use.parentNode().replaceChild(group, use);
-        ++expanded;
+        replacements.emplace_back(use, group);
     }
-    return expanded;
+    for (const auto &[use, group] : replacements)
+        use.parentNode().replaceChild(group, use);
+    return int(replacements.size());
 }
 
 // Nested "svg" elements become groups placed where their viewport is.

@@ -163,7 +163,7 @@ private slots:
         const QByteArray written = file.readAll();
         QVERIFY(!written.isEmpty());
         if (written != expected) {
-            QFile dump(QDir::temp().filePath(QStringLiteral("scribo-window.gc")));
+            QFile dump(QDir::temp().filePath(QStringLiteral("scribo-window-%1.gc").arg(QCoreApplication::applicationPid())));
             if (dump.open(QIODevice::WriteOnly))
                 dump.write(written);
         }
@@ -264,7 +264,8 @@ private slots:
             return notice && notice->isVisible();
         }));
         QVERIFY2(notice->text().contains(QStringLiteral("2")), qPrintable(notice->text()));
-        QVERIFY(!window->linkState()->isJobRunning());
+        // The link reports the alarm before the job it ended.
+        QVERIFY(waitFor([this]() { return !window->linkState()->isJobRunning(); }));
         QVERIFY(window->linkState()->inAlarm());
         QCOMPARE(find<QLabel>(ObjectNames::Window::StatusMachine)->text(), QString::fromUtf8("报警"));
         grab(notice, QStringLiteral("alarm-notice.png"));

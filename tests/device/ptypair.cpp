@@ -5,7 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,14 +70,19 @@ bool PtyPair::open(const QString &folder)
         return false;
     }
 
+    // With -d -d socat says when both terminals and their links are made:
+    // "starting data transfer loop".
+    m_socat->setReadChannel(QProcess::StandardError);
+    QByteArray said;
     const QDeadlineTimer deadline(StartTimeoutMs);
-    while (!(linkReady(hostPath()) && linkReady(devicePath()))) {
+    while (!(said.contains("starting data transfer loop") && linkReady(hostPath()) && linkReady(devicePath()))) {
         if (m_socat->state() != QProcess::Running || deadline.hasExpired()) {
-            qWarning() << "PtyPair: terminals did not appear:" << m_socat->readAllStandardError();
+            qWarning() << "PtyPair: terminals did not appear:" << said + m_socat->readAllStandardError();
             close();
             return false;
         }
-        QThread::msleep(10);
+        if (m_socat->waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            said += m_socat->readAllStandardError();
     }
     return true;
 }

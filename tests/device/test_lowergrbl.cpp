@@ -167,6 +167,25 @@ struct Connection
         WAIT_COMPARE((connection).link->count(PanelConnected), 1, Wait);                      \
     } while (0)
 
+// Returns once everything the link wrote before the call has reached the
+// controller and every reply the controller gave before it has been read by
+// the link: a status query goes out behind the link's earlier writes, and its
+// answer comes back behind the controller's earlier replies. The second
+// query also carries whatever the link wrote while reading those replies.
+// This, not a pause, is what shows that something did not happen.
+bool roundTrip(Connection &c)
+{
+    for (int i = 0; i < 2; ++i) {
+        const int queries = c.controller->realtimeCount('?');
+        const int answers = c.link->count(PanelPosition);
+        c.link->send(LowerGetCoord);
+        if (!waitFor([&]() { return c.controller->realtimeCount('?') > queries && c.link->count(PanelPosition) > answers; },
+                     Wait))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestLowerGrbl : public QObject
@@ -439,7 +458,6 @@ void TestLowerGrbl::stopAndPauseWaitForThePackage()
     c.link->sendAndWait(LowerStopPrint);
     c.link->sendAndWait(LowerPausePrint, "1");
     c.link->sendAndWait(LowerPausePrint, "0"); // a resume during a transfer is lost
-    QTest::qWait(300);
     QCOMPARE(c.controller->realtimeCount('\x18'), resets);
     QCOMPARE(c.controller->realtimeCount('!'), 0);
 
@@ -449,9 +467,12 @@ void TestLowerGrbl::stopAndPauseWaitForThePackage()
     // At "receive package" the pause follows the stop; at the time-out the
     // reset leaves nothing to pause.
     WAIT_COMPARE(c.controller->realtimeCount('!'), confirmLate ? 1 : 0, Wait);
+    QVERIFY(roundTrip(c));
+    // Once, and only after the wait: nothing came early or twice.
+    QCOMPARE(c.controller->realtimeCount('\x18'), resets + 1);
+    QCOMPARE(c.controller->realtimeCount('!'), confirmLate ? 1 : 0);
     QCOMPARE(c.controller->realtimeCount('~'), 0);
     // The rest of the job was dropped: no second part.
-    QTest::qWait(300);
     QCOMPARE(c.controller->announcements().size(), 1);
     QVERIFY(!c.link->values(PanelLinkError).contains(DeviceLinkError::PackageTimeout));
 }
@@ -564,10 +585,10 @@ void TestLowerGrbl::everyPackageWaitHasATimeLimit()
     else
         WAIT_COMPARE(c.controller->realtimeCount('\x18'), 1, Wait);
     // ...and the link ready: the next job runs whole, with nothing between.
-    QTest::qWait(300);
-    QCOMPARE(c.link->values(PanelLinkError).size(), 1);
     c.controller->setSilent(false);
     c.controller->setPackageFault(ControllerSubstitute::PackageFault::None);
+    QVERIFY(roundTrip(c));
+    QCOMPARE(c.link->values(PanelLinkError).size(), 1);
     c.controller->clearRecords();
     const QList<GCodeBuffer> next = makeJob(5000);
     emit c.link->lowerSetGcode(next);
@@ -619,6 +640,8 @@ void TestLowerGrbl::heldBackStopIsForgottenByTheNextJob()
     // The user unlocks the machine; the link never resets it on its own.
     c.link->send(LowerConsoleCommand, "$X");
     WAIT_VERIFY(!c.controller->isLocked(), Wait);
+    // The link takes jobs again once it has read the unlock's answer.
+    WAIT_COMPARE(c.link->count(PanelAlarmCleared), 1, Wait);
 
     c.controller->setPackageFault(ControllerSubstitute::PackageFault::None);
     c.controller->clearRecords();
@@ -839,7 +862,7 @@ void TestLowerGrbl::upgradesFirmware()
     c.link->send(LowerOtaUpgrade);
     WAIT_COMPARE(c.link->count(SetPanel(outcome)), 1, Wait);
     if (image.isEmpty()) {
-        QTest::qWait(200);
+        QVERIFY(roundTrip(c));
         QVERIFY(!c.controller->rawReceived().contains("$@OTA="));
         return;
     }
@@ -870,8 +893,11 @@ void TestLowerGrbl::disconnectIsReportedOnce()
     c.controller->close();
     WAIT_COMPARE(c.link->count(PanelDisconnected), 1, Wait);
     QCOMPARE(c.link->last(PanelDisconnected), c.pair.hostPath());
-    // The port watch keeps ticking; nothing more is reported.
-    QTest::qWait(2500);
+    // Whatever else the lost port raised has been handled by now (the link
+    // handles messages in order); nothing more is reported.
+    c.link->sendAndWait(LowerStandardGrbl, "0");
+    c.link->sendAndWait(LowerStandardGrbl, "0");
+    QCoreApplication::processEvents();
     QCOMPARE(c.link->count(PanelDisconnected), 1);
     QCOMPARE(c.link->count(PanelPrintDone), 0);
 }
@@ -964,7 +990,7 @@ void TestLowerGrbl::rejectedLineStopsTheJob()
         WAIT_COMPARE(c.controller->realtimeCount('\x18'), resets + 1, Wait);
         QCOMPARE(c.controller->realtimeCount('!'), 1);
         QVERIFY(c.controller->rawReceived().lastIndexOf('!') < c.controller->rawReceived().lastIndexOf('\x18'));
-        QTest::qWait(300);
+        QVERIFY(roundTrip(c));
         QCOMPARE(c.link->count(PanelPrintDone), 0);
         QVERIFY(c.controller->countedLines().size() < before + 1000);
         // The machine stopped mid-move: it is in alarm until the user
@@ -994,7 +1020,13 @@ void TestLowerGrbl::alarmEndsTheJob()
     Connection c;
     ControllerSubstitute::Profile profile = profileFor("1.0.0", "0.1.5");
     profile.replyDelayMs = 1;
-    CONNECT_OR_FAIL(c, profile, 50000, 300, 1000);
+    LinkHarness::Options options;
+    options.silenceQuietMs = 300;
+    options.silenceAnswerMs = 1000;
+    // The idle poll is the link's own clock here (see below).
+    options.statusPollMs = 1500;
+    QVERIFY(c.openWith(profile, options));
+    WAIT_COMPARE(c.link->count(PanelConnected), 1, Wait);
     WAIT_VERIFY(c.controller->countedLines().contains("$$"), Wait);
     const int before = c.controller->countedLines().size();
     c.controller->alarmAtLine(before + 300, 1);
@@ -1006,15 +1038,17 @@ void TestLowerGrbl::alarmEndsTheJob()
              QString(DeviceLinkError::JobAlarm) + "ALARM:1 hard limit switch triggered; position likely lost, home again");
     QCOMPARE(c.link->values(PanelLinkError).at(1),
              QString(DeviceLinkError::ControllerBlocked) + "[MSG:Reset to continue]");
-    // Ended at once, not by the silence watch long after.
-    QTest::qWait(1500);
+    // Ended at once, not by the silence watch long after: two ticks of the
+    // idle poll later the watch (1.3 s) would have struck.
+    const int queries = c.controller->realtimeCount('?');
+    WAIT_VERIFY(c.controller->realtimeCount('?') >= queries + 2, Wait);
     QCOMPARE(c.link->values(PanelLinkError).size(), 2);
     QCOMPARE(c.link->count(PanelPrintDone), 0);
     // The reset is the user's: after it the controller is locked and the
     // link does not unlock a machine that raised an alarm.
     c.link->send(LowerStopPrint);
     WAIT_VERIFY(c.link->values(PanelLinkError).contains(DeviceLinkError::StillLocked), Wait);
-    QTest::qWait(300);
+    QVERIFY(roundTrip(c));
     QVERIFY(!c.controller->countedLines().contains("$X"));
     QVERIFY(c.controller->isLocked());
 }
@@ -1064,7 +1098,7 @@ void TestLowerGrbl::homingIsWaitedFor()
         WAIT_COMPARE(c.link->values(PanelAlarm),
                      QStringList{"9 homing failed: limit switch not found within the search distance"}, Wait);
         QVERIFY(c.link->values(PanelLinkError).first().startsWith(DeviceLinkError::JobAlarm));
-        QTest::qWait(500);
+        QVERIFY(roundTrip(c));
         QVERIFY(!c.controller->countedLines().contains("$X"));
         QCOMPARE(c.link->count(PanelPrintDone), 0);
     } else {
@@ -1126,7 +1160,7 @@ void TestLowerGrbl::progressCountsAcknowledgedLines()
     }
     emit c.link->lowerSetGcode(job);
     WAIT_COMPARE(c.controller->rawReceived().count("G1X19.0000"), 1, Wait);
-    QTest::qWait(300);
+    QVERIFY(roundTrip(c));
     QVERIFY2(c.link->values(PanelProgress).isEmpty(), qPrintable(c.link->values(PanelProgress).join(' ')));
     c.controller->holdLines(false);
     // No program end in the job: done when every line is answered and the
@@ -1141,6 +1175,9 @@ void TestLowerGrbl::streamingKeepsReserveAndRefillsFromThreshold()
     Connection c;
     CONNECT_OR_FAIL(c, profileFor("1.0.0", "0.1.5"));
     WAIT_VERIFY(c.controller->greetingAnswered(), Wait);
+    // The link has read the greeting's last answers: its count of free room
+    // starts from the whole buffer.
+    QVERIFY(roundTrip(c));
     c.controller->holdLines(true);
     c.controller->clearRecords();
     const QList<GCodeBuffer> job = makeJob(3000);
@@ -1149,23 +1186,21 @@ void TestLowerGrbl::streamingKeepsReserveAndRefillsFromThreshold()
         longest = std::max(longest, int(JobPackage::recordLine(record).size()));
     emit c.link->lowerSetGcode(job);
     // Filled up to the 100-byte reserve, not beyond and not far short of it.
-    auto settled = [&c]() {
-        const int size = c.controller->rawReceived().size();
-        QTest::qWait(150);
-        return size > 0 && size == c.controller->rawReceived().size();
-    };
-    WAIT_VERIFY(settled(), Wait);
+    WAIT_VERIFY(c.controller->bytesInFlight() > 0, Wait);
+    QVERIFY(roundTrip(c));
     const int filled = c.controller->bytesInFlight();
     QVERIFY2(filled <= 1024 - 100 && filled > 1024 - 100 - longest, qPrintable(QString::number(filled)));
 
     // Answers free room line by line; nothing more is sent until 300 bytes are free.
     int answeredWithoutRefill = 0;
     for (;;) {
-        const int before = c.controller->rawReceived().size();
+        const int before = c.controller->realtimeCount('?');
+        const int sent = c.controller->rawReceived().size();
         const int inFlight = c.controller->bytesInFlight();
         c.controller->processOne();
-        QTest::qWait(100);
-        if (c.controller->rawReceived().size() > before) {
+        QVERIFY(roundTrip(c));
+        // Status queries are the only real-time bytes written here.
+        if (c.controller->rawReceived().size() - sent > c.controller->realtimeCount('?') - before) {
             // The refill came with the answer that made 300 bytes free.
             const int freeAfterAnswer = 1024 - (inFlight - int(c.controller->countedLines().last().size()) - 1);
             QVERIFY2(freeAfterAnswer >= 300, qPrintable(QString::number(freeAfterAnswer)));
@@ -1204,7 +1239,8 @@ void TestLowerGrbl::jobLogIsSummarised()
     c.link->sendAndWait(LowerContinueOnLineError, "1");
     emit c.link->lowerSetGcode(makeJob(5000));
     WAIT_COMPARE(c.link->count(PanelPrintDone), 1, Wait);
-    QTest::qWait(100);
+    // Handled after everything queued on the link's thread so far.
+    c.link->sendAndWait(LowerContinueOnLineError, "1");
     qInstallMessageHandler(previousHandler);
     QLoggingCategory::setFilterRules("scribo.device.debug=false");
     // Start, five summaries, the rejected line, the end, a few lines around
@@ -1303,8 +1339,9 @@ void TestLowerGrbl::panelCommandsReachTheControllerByteForByte()
         c.link->sendAndWait(SetLower(message.left(space).toInt()), message.mid(space + 1));
     }
     WAIT_COMPARE(c.controller->rawReceived().size(), bytes.size(), Wait);
-    QTest::qWait(200);
-    QCOMPARE(c.controller->rawReceived(), bytes);
+    // Nothing else came before the round trip's two status queries.
+    QVERIFY(roundTrip(c));
+    QCOMPARE(c.controller->rawReceived(), bytes + "??");
 }
 
 void TestLowerGrbl::consoleAndLivePosition()

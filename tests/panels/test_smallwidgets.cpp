@@ -64,8 +64,14 @@ private slots:
         text.resize(200, 30);
         text.setCurrentText(QStringLiteral("shown"));
         text.setCyclingTexts({QStringLiteral("a"), QStringLiteral("b")}, 5);
+        // A witness started after it at the same pace: once the witness has
+        // moved on twice, the cleared one would have moved on too.
+        ScrollText witness;
+        witness.resize(200, 30);
+        witness.setCyclingTexts({QStringLiteral("a"), QStringLiteral("b")}, 5);
         text.clearString();
-        QTest::qWait(30);
+        QTRY_COMPARE(witness.currentText(), QStringLiteral("a"));
+        QTRY_COMPARE(witness.currentText(), QStringLiteral("b"));
         QCOMPARE(text.currentText(), QStringLiteral("shown"));
     }
 
