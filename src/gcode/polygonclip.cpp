@@ -17,8 +17,9 @@ constexpr double Scale = 1024.0;
 // Curves are flattened at this magnification, where Qt's flatness of half a
 // unit becomes about 0.03 units of the outline.
 constexpr double FlattenMagnification = 16.0;
-// Round corners stay within this many units of the true arc.
-constexpr double ArcTolerance = 0.02;
+// Round corners stay within this many units of the true arc: in design units
+// 8 micrometres, far inside any beam, while a job's arcs stay short.
+constexpr double ArcTolerance = 0.1;
 // Coordinates beyond this are refused: the integers must not overflow.
 constexpr double LargestCoordinate = 1e12;
 

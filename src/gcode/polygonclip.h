@@ -14,8 +14,9 @@ enum class BooleanOperation { Union, Difference, Intersection, ExclusiveOr };
 
 // The area `outline` encloses under `rule` grown by `distance` (shrunk when it
 // is negative): outer edges move outward, the edges of holes inward. Corners
-// that open up are joined round, mitred (limited to twice the distance) or
-// squared off. An empty path when nothing is left.
+// that open up are joined round (within 0.1 units of the arc), mitred
+// (limited to twice the distance) or squared off. An empty path when nothing
+// is left.
 QPainterPath offsetArea(const QPainterPath &outline, double distance, CornerStyle corners,
                         AreaFillRule rule = AreaFillRule::NonZero);
 

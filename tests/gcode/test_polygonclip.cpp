@@ -56,10 +56,10 @@ class TestPolygonClip : public QObject
     Q_OBJECT
 
 private slots:
-    // Areas and bounds worked out by hand: a 10 x 10 square grown by 1 gains
-    // four 10 x 1 strips and four corners (a quarter circle each when round,
-    // a unit square when mitred, a unit square less a (sqrt 2 - 1) right
-    // triangle when squared off at the offset distance).
+    // Areas and bounds worked out by hand: a 100 x 100 square grown by 10
+    // gains four 100 x 10 strips and four corners (a quarter circle each when
+    // round, a 10 x 10 square when mitred, that square less a right triangle
+    // of height 10 (sqrt 2 - 1) when squared off at the offset distance).
     void offsetsMatchHandComputedAreas_data()
     {
         QTest::addColumn<QPainterPath>("outline");
@@ -71,35 +71,36 @@ private slots:
         QTest::addColumn<double>("tolerance");
 
         const double pi = 3.14159265358979;
-        // Round corners are polygons within 0.02 units of the arc: over a
-        // whole circle of radius 1 that is at most 2 pi x 0.02 of area.
-        const double arcs = 2 * pi * 0.02;
-        const QPainterPath sq = square(0, 0, 10);
-        QTest::newRow("round corners") << sq << AreaFillRule::NonZero << 1.0 << CornerStyle::Round
-                                       << 140 + pi << QRectF(-1, -1, 12, 12) << arcs;
-        QTest::newRow("mitred corners") << sq << AreaFillRule::NonZero << 1.0 << CornerStyle::Miter << 144.0
-                                        << QRectF(-1, -1, 12, 12) << 1e-3;
-        QTest::newRow("squared corners")
-            << sq << AreaFillRule::NonZero << 1.0 << CornerStyle::Square
-            << 140 + 4 * (1 - std::pow(std::sqrt(2.0) - 1, 2)) << QRectF(-1, -1, 12, 12) << 1e-3;
+        // Round corners are polygons within 0.1 units of the arc: over a whole
+        // circle of radius 10 that is at most 2 pi x 10 x 0.1 of area.
+        const double arcs = 2 * pi * 10 * 0.1;
+        const double cut = std::pow(10 * (std::sqrt(2.0) - 1), 2);
+        const QPainterPath sq = square(0, 0, 100);
+        QTest::newRow("round corners") << sq << AreaFillRule::NonZero << 10.0 << CornerStyle::Round
+                                       << 14000 + 100 * pi << QRectF(-10, -10, 120, 120) << arcs;
+        QTest::newRow("mitred corners") << sq << AreaFillRule::NonZero << 10.0 << CornerStyle::Miter << 14400.0
+                                        << QRectF(-10, -10, 120, 120) << 0.01;
+        QTest::newRow("squared corners") << sq << AreaFillRule::NonZero << 10.0 << CornerStyle::Square
+                                         << 14000 + 4 * (100 - cut) << QRectF(-10, -10, 120, 120)
+                                         << 0.05; // its corners fall between the 1/1024 grid points
         QTest::newRow("walked clockwise grows too")
-            << squareClockwise(0, 0, 10) << AreaFillRule::NonZero << 1.0 << CornerStyle::Miter << 144.0
-            << QRectF(-1, -1, 12, 12) << 1e-3;
-        QTest::newRow("inward") << sq << AreaFillRule::NonZero << -2.0 << CornerStyle::Round << 36.0
-                                << QRectF(2, 2, 6, 6) << 1e-3;
-        QTest::newRow("inward past the middle") << sq << AreaFillRule::NonZero << -6.0 << CornerStyle::Round << 0.0
+            << squareClockwise(0, 0, 100) << AreaFillRule::NonZero << 10.0 << CornerStyle::Miter << 14400.0
+            << QRectF(-10, -10, 120, 120) << 0.01;
+        QTest::newRow("inward") << sq << AreaFillRule::NonZero << -20.0 << CornerStyle::Round << 3600.0
+                                << QRectF(20, 20, 60, 60) << 0.01;
+        QTest::newRow("inward past the middle") << sq << AreaFillRule::NonZero << -60.0 << CornerStyle::Round << 0.0
                                                 << QRectF() << 0.0;
-        QTest::newRow("circle") << circle(0, 0, 5) << AreaFillRule::NonZero << 1.0 << CornerStyle::Round
-                                << pi * 36 << QRectF(-6, -6, 12, 12) << 0.4;
+        QTest::newRow("circle") << circle(0, 0, 50) << AreaFillRule::NonZero << 10.0 << CornerStyle::Round
+                                << pi * 3600 << QRectF(-60, -60, 120, 120) << 2 * pi * 60 * 0.1;
         QPainterPath ring = sq;
-        ring.addRect(3, 3, 4, 4);
-        // The hole shrinks from 4 x 4 to 2 x 2 while the outside grows.
+        ring.addRect(30, 30, 40, 40);
+        // The hole shrinks from 40 x 40 to 20 x 20 while the outside grows.
         QTest::newRow("ring: outside out, hole in")
-            << ring << AreaFillRule::EvenOdd << 1.0 << CornerStyle::Round << 140 + pi - 4
-            << QRectF(-1, -1, 12, 12) << arcs;
+            << ring << AreaFillRule::EvenOdd << 10.0 << CornerStyle::Round << 14000 + 100 * pi - 400
+            << QRectF(-10, -10, 120, 120) << arcs;
         QTest::newRow("ring: inward widens the hole")
-            << ring << AreaFillRule::EvenOdd << -1.0 << CornerStyle::Round << 64 - (32 + pi)
-            << QRectF(1, 1, 8, 8) << arcs;
+            << ring << AreaFillRule::EvenOdd << -10.0 << CornerStyle::Round << 6400 - (3200 + 100 * pi)
+            << QRectF(10, 10, 80, 80) << arcs;
     }
 
     void offsetsMatchHandComputedAreas()
@@ -114,13 +115,13 @@ private slots:
 
         const QPainterPath result = offsetArea(outline, distance, corners, rule);
         const double measured = enclosedArea(result, AreaFillRule::NonZero);
-        QVERIFY2(std::abs(measured - area) <= std::max(tolerance, 1e-3 * area),
+        QVERIFY2(std::abs(measured - area) <= tolerance,
                  qPrintable(QStringLiteral("area %1, expected %2").arg(measured).arg(area)));
         if (bounds.isNull()) {
             QVERIFY(result.isEmpty());
             return;
         }
-        QVERIFY2(near(result.boundingRect(), bounds, 0.01),
+        QVERIFY2(near(result.boundingRect(), bounds, 0.1),
                  qPrintable(describe(result.boundingRect()) + " != " + describe(bounds)));
     }
 
