@@ -155,8 +155,14 @@ Mask paintedMask(const QImage &picture)
 
 QImage referencePicture(const QString &file, const QSize &size, QString *error)
 {
-    const QString out = QDir::temp().filePath(QStringLiteral("scribo-fidelity-reference.png"));
-    QFile::remove(out);
+    // A folder of its own: runs of this test side by side must not draw
+    // into each other's picture.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        *error = QStringLiteral("no temporary folder for the reference picture");
+        return {};
+    }
+    const QString out = folder.filePath(QStringLiteral("reference.png"));
     QProcess rsvg;
     rsvg.start(QStringLiteral("rsvg-convert"), {QStringLiteral("--width"), QString::number(size.width()),
                                                  QStringLiteral("--height"), QString::number(size.height()),
