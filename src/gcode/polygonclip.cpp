@@ -22,6 +22,11 @@ constexpr double FlattenMagnification = 16.0;
 constexpr double ArcTolerance = 0.1;
 // Coordinates beyond this are refused: the integers must not overflow.
 constexpr double LargestCoordinate = 1e12;
+// Offsets farther than this are refused: a round corner takes steps in
+// proportion to its radius (a million design units are 80 metres).
+constexpr double LargestDistance = 1e6;
+// Most concentric passes one area is given.
+constexpr double MostPasses = 100000;
 
 CL::JoinType joinOf(CornerStyle corners)
 {
@@ -129,7 +134,7 @@ CL::Paths normalised(const QPainterPath &outline, AreaFillRule rule)
 CL::Paths offsetNormalised(const CL::Paths &area, double distance, CL::JoinType join)
 {
     CL::Paths solution;
-    if (area.empty())
+    if (area.empty() || !(std::abs(distance) <= LargestDistance))
         return solution;
     guarded("offsetting an outline", [&] {
         CL::ClipperOffset offset(2.0, ArcTolerance * Scale);
@@ -212,6 +217,16 @@ QList<QPainterPath> concentricPasses(const QPainterPath &outline, double spacing
     if (!(std::isfinite(spacing) && spacing > 0))
         return passes;
     const CL::Paths area = normalised(outline, rule);
+    // Passes reach at most half the narrower side in; each holds three points
+    // or more. A spacing that would need more passes than that is refused
+    // before any is made.
+    const QRectF bounds = outline.boundingRect();
+    const double levels = std::min(bounds.width(), bounds.height()) / 2 / spacing;
+    if (levels > std::min(MostPasses, maxPoints / 3.0)) {
+        if (tooMany)
+            *tooMany = true;
+        return passes;
+    }
     qint64 points = 0;
     // Each pass is taken from the previous one, a spacing further in: the
     // area only shrinks, so this ends.

@@ -22,7 +22,8 @@ QPainterPath offsetArea(const QPainterPath &outline, double distance, CornerStyl
 
 // One closed polygon moved outward by `distance` (inward when negative),
 // whatever the direction it is walked in; round corners. Several polygons can
-// come out of an inward move through a narrow waist.
+// come out of an inward move through a narrow waist, none when it closes up.
+// Distances beyond a million units give nothing, here and in offsetArea.
 QList<QPolygonF> offsetPolygon(const QPolygonF &polygon, double distance);
 
 // The shapes combined in order: the first with the second, the result with
@@ -34,7 +35,9 @@ QPainterPath combineAreas(const QList<QPainterPath> &shapes, const QList<AreaFil
 // Concentric inward passes over the area: the first half a spacing inside the
 // edge, each further one a spacing further in, until nothing is left. Every
 // pass is one closed polygon (a subpath walked back to its start). Stops, with
-// *tooMany set, once the passes hold more than maxPoints points.
+// *tooMany set, once the passes hold more than maxPoints points, or before
+// the first when the spacing is too fine for the area to be filled within it
+// (or within 100 000 passes).
 QList<QPainterPath> concentricPasses(const QPainterPath &outline, double spacing, AreaFillRule rule, int maxPoints,
                                      bool *tooMany = nullptr);
 

@@ -876,7 +876,13 @@ void JobAssembler::applyKerf(QList<QPainterPath> &paths)
                     ++depth;
             }
             const double distance = (depth % 2 == 0 ? 0.5 : -0.5) * entry.kerf;
-            for (const QPolygonF &offset : offsetPolygon(polygon, distance))
+            const QList<QPolygonF> offsets = offsetPolygon(polygon, distance);
+            if (offsets.isEmpty()) {
+                // A hole narrower than the kerf is still cut, on its line.
+                jobReport.count(QStringLiteral("kerf wider than the outline allows (cut on the line)"));
+                moved.addPolygon(polygon);
+            }
+            for (const QPolygonF &offset : offsets)
                 moved.addPolygon(offset);
             changed = true;
         }
@@ -923,7 +929,9 @@ bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<
         const QPainterPath outline = ancestors.map(item2Path(element));
         bool tooLarge = false;
         const double kerf = numberOr(element, NativeAttribute::KerfWidth, 0);
-        if (std::isfinite(kerf) && kerf > 0) {
+        if (std::isfinite(kerf) && kerf > MaxKerfWidth) {
+            jobReport.count(QStringLiteral("kerf width beyond %1 mm (cut on the line)").arg(MaxKerfWidth));
+        } else if (std::isfinite(kerf) && kerf > 0) {
             if (strokeDashPattern(element).isSolid())
                 kerfOutlines.append({paths.size(), kerf / MillimetresPerUnit, outlinePasses(element)});
             else

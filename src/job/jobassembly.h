@@ -120,6 +120,9 @@ QString addNewFile(const QString &text);
 constexpr qint64 MaxJobRasterPixels = qint64(1) << 28;
 // Passes of one cut outline: ten times what the property panel offers.
 constexpr int MaxOutlinePasses = 1000;
+// Widest kerf honoured, in millimetres (the panel offers up to 5); a wider
+// one is reported and the outline cut on its line.
+constexpr double MaxKerfWidth = 50;
 
 // What one job generation gives.
 struct JobResult

@@ -245,6 +245,7 @@ private slots:
         QTest::newRow("beyond any machine") << far << 1.0;
         QTest::newRow("distance not a number") << square(0, 0, 10) << std::nan("");
         QTest::newRow("infinite distance") << square(0, 0, 10) << HUGE_VAL;
+        QTest::newRow("distance beyond any machine") << square(0, 0, 10) << 1e300;
     }
 
     void unusableInputGivesNothing()
@@ -253,6 +254,16 @@ private slots:
         QFETCH(double, distance);
         QVERIFY(offsetArea(outline, distance, CornerStyle::Round).isEmpty());
         QVERIFY(concentricPasses(outline, distance, AreaFillRule::NonZero, 1000).isEmpty());
+        QVERIFY(offsetPolygon(outline.toFillPolygon(), distance).isEmpty());
+    }
+
+    // A spacing far finer than the grid is refused before the first pass
+    // (made pass by pass it would fill the budget with copies of the edge).
+    void needlesslyFineSpacingIsRefusedAtOnce()
+    {
+        bool tooMany = false;
+        QVERIFY(concentricPasses(square(0, 0, 10), 1e-9, AreaFillRule::NonZero, 1 << 22, &tooMany).isEmpty());
+        QVERIFY(tooMany);
     }
 
     // Kerf compensation moves single polygons by their own measure, whatever

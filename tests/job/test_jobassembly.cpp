@@ -813,6 +813,13 @@ private slots:
             << QRectF(20.2, 20.2, 7.6, 7.6);
         QTest::newRow("kerf 0") << outer.arg(parameters(), "lumacraft:kerfWidth=\"0\"") + inner.arg(parameters(), kerf)
                                 << QRectF(10, 10, 40, 40) << QRectF(20.2, 20.2, 7.6, 7.6);
+        // A kerf wider than the hole: the hole is still cut, on its line.
+        QTest::newRow("kerf wider than the hole")
+            << outer.arg(parameters(), "lumacraft:kerfWidth=\"10\"") + inner.arg(parameters(), "lumacraft:kerfWidth=\"10\"")
+            << QRectF(5, 5, 50, 50) << QRectF(20, 20, 8, 8);
+        QTest::newRow("kerf beyond any beam")
+            << outer.arg(parameters(), "lumacraft:kerfWidth=\"1e300\"") + inner.arg(parameters(), kerf)
+            << QRectF(10, 10, 40, 40) << QRectF(20.2, 20.2, 7.6, 7.6);
     }
 
     void kerfMovesOutlinesOutAndHolesIn()
