@@ -98,7 +98,7 @@ void colourLength(const uint8_t *data, size_t size)
 SVGView &sharedView()
 {
     static SVGView *view = [] {
-        auto *v = new SVGView(nullptr);
+        auto *v = new SVGView();
         v->getScene()->defaultParameters = {1, 15, 0.1, 0, 0, 0.1, 0.1};
         return v;
     }();
@@ -141,7 +141,7 @@ void svgLoad(const uint8_t *data, size_t size)
     file.close();
     SVGView &view = sharedView();
     if (view.load(scratchFile())) {
-        DomTreeView walk(nullptr, QSize(256, 256));
+        DomTreeView walk(QSize(256, 256));
         walk.setView(&view);
         walk.expandAll();
         view.getScene()->itemsBoundingRect();

@@ -41,8 +41,8 @@ void makeDesign(int count)
     if (file.open(QIODevice::WriteOnly))
         file.write(text);
     file.close();
-    design->view = std::make_unique<SVGView>(nullptr);
-    design->tree = std::make_unique<DomTreeView>(nullptr, QSize(256, 256));
+    design->view = std::make_unique<SVGView>();
+    design->tree = std::make_unique<DomTreeView>(QSize(256, 256));
     design->view->load(path);
     design->tree->setView(design->view.get());
     design->tree->expandAll();

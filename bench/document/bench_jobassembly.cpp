@@ -104,7 +104,7 @@ void generate(benchmark::State &state, const QString &design)
     qint64 bytes = 0;
     int records = 0;
     for (auto _ : state) {
-        SVGView view(nullptr);
+        SVGView view;
         view.paintPower = 1000;
         view.paintSpeed = 12000;
         const QString failure = view.svg2Gcode(design);

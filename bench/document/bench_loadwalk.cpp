@@ -43,8 +43,8 @@ QString designFile(int count)
 
 void loadAndWalk(const QString &path)
 {
-    SVGView view(nullptr);
-    DomTreeView tree(nullptr, QSize(256, 256));
+    SVGView view;
+    DomTreeView tree(QSize(256, 256));
     view.load(path);
     tree.setView(&view);
     tree.expandAll();
@@ -80,8 +80,8 @@ void BM_LoadAndWalkUntilShown(benchmark::State &state)
 {
     const QString path = designFile(int(state.range(0)));
     for (auto _ : state) {
-        auto view = std::make_unique<SVGView>(nullptr);
-        auto tree = std::make_unique<DomTreeView>(nullptr, QSize(256, 256));
+        auto view = std::make_unique<SVGView>();
+        auto tree = std::make_unique<DomTreeView>(QSize(256, 256));
         view->load(path);
         tree->setView(view.get());
         tree->expandAll();

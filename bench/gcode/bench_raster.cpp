@@ -140,6 +140,44 @@ BENCHMARK(BM_PrepareDither)
     ->Arg(int(PictureMode::Bayer))
     ->Unit(benchmark::kMillisecond);
 
+// The whole raster generation of the 1000 px photo in each dither: the
+// picture prepared and decoded, and its rows emitted at 0.1 mm, against the
+// time the link needs to send the job's text at 115 200 baud (8N1, 11 520
+// characters a second). send_ratio is sending time over generation time.
+void BM_DitherJob(benchmark::State &state)
+{
+    const PictureMode mode = PictureMode(state.range(0));
+    const QString uri = photoDataUri();
+    qint64 characters = 0;
+    for (auto _ : state) {
+        QString text = uri;
+        const QString prepared = preparePictureBase64(text, 1000, 1000, mode, PictureTone());
+        const QImage picture = QImage::fromData(QByteArray::fromBase64(prepared.toLatin1()), "png");
+        const QList<GCodeBuffer> job =
+            image2GcodeBufferIncrement(picture, 0.1f, 2.0, QStringLiteral("bw"), 3000, 1000, 0, 0, 1);
+        state.PauseTiming();
+        characters = 0;
+        for (const GCodeBuffer &record : job)
+            characters += gcodeBuffer2Str(record).size();
+        state.ResumeTiming();
+    }
+    const double sendSeconds = double(characters) / 11520.0;
+    state.SetItemsProcessed(state.iterations() * 1000 * 1000);
+    state.counters["job_characters"] = double(characters);
+    state.counters["send_seconds"] = sendSeconds;
+    state.counters["send_ratio"] =
+        benchmark::Counter(sendSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DitherJob)
+    ->ArgName("mode")
+    ->Arg(int(PictureMode::FloydSteinberg))
+    ->Arg(int(PictureMode::JarvisJudiceNinke))
+    ->Arg(int(PictureMode::Stucki))
+    ->Arg(int(PictureMode::Atkinson))
+    ->Arg(int(PictureMode::Sierra))
+    ->Arg(int(PictureMode::Bayer))
+    ->Unit(benchmark::kMillisecond);
+
 // The dither step alone, on the grey matrix.
 void BM_ErrorDiffusion(benchmark::State &state)
 {

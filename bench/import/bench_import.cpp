@@ -123,9 +123,9 @@ void BM_SceneImport(benchmark::State &state, const QString &file)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto view = std::make_unique<SVGView>(nullptr);
+        auto view = std::make_unique<SVGView>();
         {
-            DomTreeView walk(nullptr, QSize(256, 256));
+            DomTreeView walk(QSize(256, 256));
             walk.setView(view.get());
             walk.expandAll();
         }

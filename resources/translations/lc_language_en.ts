@@ -1625,6 +1625,22 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
         <translation>Keep for later</translation>
     </message>
     <message>
+        <source>材料测试...</source>
+        <translation>Material test...</translation>
+    </message>
+    <message>
+        <source>添加一组功率和速度各不相同的小方块，用来找出新材料的参数</source>
+        <translation>Add a grid of small squares, each with its own power and speed, to find the settings for a new material</translation>
+    </message>
+    <message>
+        <source>材料测试</source>
+        <translation>Material test</translation>
+    </message>
+    <message>
+        <source>设计中没有可以加入图形的组</source>
+        <translation>The design has no group to add shapes to</translation>
+    </message>
+    <message>
         <source>合并</source>
         <translation>Union</translation>
     </message>
@@ -1730,6 +1746,92 @@ It does not exist, cannot be read or is not an SVG file. The current design is k
     <message>
         <source>功率 %1% 速度 %2% %3 次</source>
         <translation>Power %1% speed %2% %3 passes</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialTest</name>
+    <message>
+        <source>%1必须在 %2% 到 %3% 之间</source>
+        <translation>%1 must be between %2% and %3%</translation>
+    </message>
+    <message>
+        <source>%1的步数必须在 1 到 %2 之间</source>
+        <translation>%1 steps must be between 1 and %2</translation>
+    </message>
+    <message>
+        <source>%1从 %2% 到 %3% 只有 %4 个整数百分比，步数 %5 太多</source>
+        <translation>%1 from %2% to %3% has only %4 whole percentages: %5 steps are too many</translation>
+    </message>
+    <message>
+        <source>功率</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>方块边长必须在 %1 到 %2 mm 之间</source>
+        <translation>The square size must be between %1 and %2 mm</translation>
+    </message>
+    <message>
+        <source>间距必须在 0 到 %1 mm 之间</source>
+        <translation>The gap must be between 0 and %1 mm</translation>
+    </message>
+    <message>
+        <source>测试图 %1 × %2 mm 大于工作区 %3 × %4 mm；请减少步数、方块边长或间距</source>
+        <translation>The test grid of %1 × %2 mm is larger than the work area of %3 × %4 mm; use fewer steps, smaller squares or a smaller gap</translation>
+    </message>
+    <message>
+        <source>列：功率 %，行：速度 %</source>
+        <translation>Columns: power %, rows: speed %</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialTestDialog</name>
+    <message>
+        <source>材料测试</source>
+        <translation>Material test</translation>
+    </message>
+    <message>
+        <source>填充雕刻</source>
+        <translation>Fill engraving</translation>
+    </message>
+    <message>
+        <source>沿边切割</source>
+        <translation>Cut along the outline</translation>
+    </message>
+    <message>
+        <source>到</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>步数</source>
+        <translation>steps</translation>
+    </message>
+    <message>
+        <source>功率（列）:</source>
+        <translation>Power (columns):</translation>
+    </message>
+    <message>
+        <source>速度（行）:</source>
+        <translation>Speed (rows):</translation>
+    </message>
+    <message>
+        <source>方块边长:</source>
+        <translation>Square size:</translation>
+    </message>
+    <message>
+        <source>方块间距:</source>
+        <translation>Gap between squares:</translation>
+    </message>
+    <message>
+        <source>雕刻模式:</source>
+        <translation>Engraving Mode:</translation>
+    </message>
+    <message>
+        <source>功率和速度是控制台打印功率和速度的百分比。标签以 %1% 功率、%2% 速度雕刻。</source>
+        <translation>Power and speed are percentages of the print power and speed set in the console. The labels are engraved at %1% power and %2% speed.</translation>
     </message>
 </context>
 <context>

@@ -1625,6 +1625,22 @@
         <translation>後で</translation>
     </message>
     <message>
+        <source>材料测试...</source>
+        <translation>材料テスト...</translation>
+    </message>
+    <message>
+        <source>添加一组功率和速度各不相同的小方块，用来找出新材料的参数</source>
+        <translation>出力と速度がそれぞれ異なる小さな四角形の格子を追加し、新しい材料に合う設定を見つけます</translation>
+    </message>
+    <message>
+        <source>材料测试</source>
+        <translation>材料テスト</translation>
+    </message>
+    <message>
+        <source>设计中没有可以加入图形的组</source>
+        <translation>デザインに図形を追加できるグループがありません</translation>
+    </message>
+    <message>
         <source>合并</source>
         <translation>合体</translation>
     </message>
@@ -1730,6 +1746,92 @@
     <message>
         <source>功率 %1% 速度 %2% %3 次</source>
         <translation>出力 %1% 速度 %2% %3 回</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialTest</name>
+    <message>
+        <source>%1必须在 %2% 到 %3% 之间</source>
+        <translation>%1は %2% から %3% の間でなければなりません</translation>
+    </message>
+    <message>
+        <source>%1的步数必须在 1 到 %2 之间</source>
+        <translation>%1のステップ数は 1 から %2 の間でなければなりません</translation>
+    </message>
+    <message>
+        <source>%1从 %2% 到 %3% 只有 %4 个整数百分比，步数 %5 太多</source>
+        <translation>%1の %2% から %3% までには整数のパーセントが %4 個しかなく、ステップ数 %5 は多すぎます</translation>
+    </message>
+    <message>
+        <source>功率</source>
+        <translation>出力</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>方块边长必须在 %1 到 %2 mm 之间</source>
+        <translation>四角形の大きさは %1 から %2 mm の間でなければなりません</translation>
+    </message>
+    <message>
+        <source>间距必须在 0 到 %1 mm 之间</source>
+        <translation>間隔は 0 から %1 mm の間でなければなりません</translation>
+    </message>
+    <message>
+        <source>测试图 %1 × %2 mm 大于工作区 %3 × %4 mm；请减少步数、方块边长或间距</source>
+        <translation>テスト格子 %1 × %2 mm が作業領域 %3 × %4 mm より大きいです。ステップ数、四角形の大きさ、または間隔を減らしてください</translation>
+    </message>
+    <message>
+        <source>列：功率 %，行：速度 %</source>
+        <translation>列：出力 %、行：速度 %</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialTestDialog</name>
+    <message>
+        <source>材料测试</source>
+        <translation>材料テスト</translation>
+    </message>
+    <message>
+        <source>填充雕刻</source>
+        <translation>塗りつぶし彫刻</translation>
+    </message>
+    <message>
+        <source>沿边切割</source>
+        <translation>輪郭に沿ってカット</translation>
+    </message>
+    <message>
+        <source>到</source>
+        <translation>～</translation>
+    </message>
+    <message>
+        <source>步数</source>
+        <translation>ステップ</translation>
+    </message>
+    <message>
+        <source>功率（列）:</source>
+        <translation>出力（列）:</translation>
+    </message>
+    <message>
+        <source>速度（行）:</source>
+        <translation>速度（行）:</translation>
+    </message>
+    <message>
+        <source>方块边长:</source>
+        <translation>四角形の大きさ:</translation>
+    </message>
+    <message>
+        <source>方块间距:</source>
+        <translation>四角形の間隔:</translation>
+    </message>
+    <message>
+        <source>雕刻模式:</source>
+        <translation>彫刻モード:</translation>
+    </message>
+    <message>
+        <source>功率和速度是控制台打印功率和速度的百分比。标签以 %1% 功率、%2% 速度雕刻。</source>
+        <translation>出力と速度はコンソールで設定した印刷出力と速度に対するパーセントです。ラベルは出力 %1%、速度 %2% で彫刻されます。</translation>
     </message>
 </context>
 <context>

@@ -1625,6 +1625,22 @@
         <translation>나중에 보관</translation>
     </message>
     <message>
+        <source>材料测试...</source>
+        <translation>재료 테스트...</translation>
+    </message>
+    <message>
+        <source>添加一组功率和速度各不相同的小方块，用来找出新材料的参数</source>
+        <translation>파워와 속도가 각각 다른 작은 사각형 격자를 추가하여 새 재료에 맞는 설정을 찾습니다</translation>
+    </message>
+    <message>
+        <source>材料测试</source>
+        <translation>재료 테스트</translation>
+    </message>
+    <message>
+        <source>设计中没有可以加入图形的组</source>
+        <translation>디자인에 도형을 추가할 그룹이 없습니다</translation>
+    </message>
+    <message>
         <source>合并</source>
         <translation>합치기</translation>
     </message>
@@ -1730,6 +1746,92 @@
     <message>
         <source>功率 %1% 速度 %2% %3 次</source>
         <translation>출력 %1% 속도 %2% %3회</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialTest</name>
+    <message>
+        <source>%1必须在 %2% 到 %3% 之间</source>
+        <translation>%1은(는) %2%에서 %3% 사이여야 합니다</translation>
+    </message>
+    <message>
+        <source>%1的步数必须在 1 到 %2 之间</source>
+        <translation>%1 단계 수는 1에서 %2 사이여야 합니다</translation>
+    </message>
+    <message>
+        <source>%1从 %2% 到 %3% 只有 %4 个整数百分比，步数 %5 太多</source>
+        <translation>%1 %2%에서 %3%까지는 정수 백분율이 %4개뿐이므로 단계 %5개는 너무 많습니다</translation>
+    </message>
+    <message>
+        <source>功率</source>
+        <translation>파워</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>속도</translation>
+    </message>
+    <message>
+        <source>方块边长必须在 %1 到 %2 mm 之间</source>
+        <translation>사각형 크기는 %1에서 %2 mm 사이여야 합니다</translation>
+    </message>
+    <message>
+        <source>间距必须在 0 到 %1 mm 之间</source>
+        <translation>간격은 0에서 %1 mm 사이여야 합니다</translation>
+    </message>
+    <message>
+        <source>测试图 %1 × %2 mm 大于工作区 %3 × %4 mm；请减少步数、方块边长或间距</source>
+        <translation>테스트 격자 %1 × %2 mm가 작업 영역 %3 × %4 mm보다 큽니다. 단계 수, 사각형 크기 또는 간격을 줄이십시오</translation>
+    </message>
+    <message>
+        <source>列：功率 %，行：速度 %</source>
+        <translation>열: 파워 %, 행: 속도 %</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialTestDialog</name>
+    <message>
+        <source>材料测试</source>
+        <translation>재료 테스트</translation>
+    </message>
+    <message>
+        <source>填充雕刻</source>
+        <translation>채우기 조각</translation>
+    </message>
+    <message>
+        <source>沿边切割</source>
+        <translation>윤곽 따라 절단</translation>
+    </message>
+    <message>
+        <source>到</source>
+        <translation>~</translation>
+    </message>
+    <message>
+        <source>步数</source>
+        <translation>단계</translation>
+    </message>
+    <message>
+        <source>功率（列）:</source>
+        <translation>파워 (열):</translation>
+    </message>
+    <message>
+        <source>速度（行）:</source>
+        <translation>속도 (행):</translation>
+    </message>
+    <message>
+        <source>方块边长:</source>
+        <translation>사각형 크기:</translation>
+    </message>
+    <message>
+        <source>方块间距:</source>
+        <translation>사각형 간격:</translation>
+    </message>
+    <message>
+        <source>雕刻模式:</source>
+        <translation>조각 모드:</translation>
+    </message>
+    <message>
+        <source>功率和速度是控制台打印功率和速度的百分比。标签以 %1% 功率、%2% 速度雕刻。</source>
+        <translation>파워와 속도는 콘솔에서 설정한 인쇄 파워와 속도의 백분율입니다. 라벨은 %1% 파워, %2% 속도로 조각됩니다.</translation>
     </message>
 </context>
 <context>

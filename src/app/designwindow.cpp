@@ -1,4 +1,5 @@
 #include "app/designwindow.h"
+#include "common/designunits.h"
 
 #include "app/designnotice.h"
 #include "app/userdialogs.h"
@@ -18,7 +19,7 @@ DesignWindow::DesignWindow(QWidget *parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Scribo"));
-    view = std::make_unique<SVGView>(nullptr);
+    view = std::make_unique<SVGView>();
 
     // The work area the device panel keeps, in millimetres.
     QSettings settings(QString::fromLatin1(SettingsIndex::Organisation),
@@ -30,7 +31,7 @@ DesignWindow::DesignWindow(QWidget *parent)
     // Elements without their own print parameters get the item panel's.
     view->getScene()->defaultParameters = itemPanelDefaults(&settings);
     if (widthMm > 0 && heightMm > 0)
-        view->setSvgSceneBound(widthMm * 12.5, heightMm * 12.5);
+        view->setSvgSceneBound(widthMm * DesignUnitsPerMillimetre, heightMm * DesignUnitsPerMillimetre);
     else
         view->setSvgSceneBound(SVGView::DefaultSceneSide, SVGView::DefaultSceneSide);
 
@@ -40,7 +41,7 @@ DesignWindow::DesignWindow(QWidget *parent)
     view->addDesignView(canvasView);
     setCentralWidget(canvasView);
 
-    treeView = std::make_unique<DomTreeView>(nullptr, QSize(256, 256));
+    treeView = std::make_unique<DomTreeView>(QSize(256, 256));
     walkDocument();
 }
 

@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "common/designunits.h"
 
 #include "app/autosavestore.h"
 #include "job/jobsettings.h"
@@ -72,7 +73,7 @@ MainWindow::MainWindow(QWidget *parent)
                 showUpdateResult(outcome, version, content, detail, fromMenu);
             });
 
-    view = std::make_unique<SVGView>(this);
+    view = std::make_unique<SVGView>();
     {
         // What the panels hand over when they start, so that a job made
         // before they speak equals the command line's for the same settings.
@@ -88,7 +89,7 @@ MainWindow::MainWindow(QWidget *parent)
             areaHeightMm = height;
         }
     }
-    view->setSvgSceneBound(areaWidthMm * 12.5, areaHeightMm * 12.5);
+    view->setSvgSceneBound(areaWidthMm * DesignUnitsPerMillimetre, areaHeightMm * DesignUnitsPerMillimetre);
 
     canvasView = new DesignView(this);
     canvasView->setObjectName(QString::fromLatin1(ObjectNames::Window::DesignView));
@@ -104,7 +105,7 @@ MainWindow::MainWindow(QWidget *parent)
     createDeviceLink();
     createDocks();
 
-    treeView = std::make_unique<DomTreeView>(this, QSize(256, 256));
+    treeView = std::make_unique<DomTreeView>(QSize(256, 256));
     walkDocument();
 
     createActions();
@@ -268,7 +269,7 @@ void MainWindow::setSceneBound(double widthMm, double heightMm)
         return;
     areaWidthMm = widthMm;
     areaHeightMm = heightMm;
-    view->setSvgSceneBound(widthMm * 12.5, heightMm * 12.5);
+    view->setSvgSceneBound(widthMm * DesignUnitsPerMillimetre, heightMm * DesignUnitsPerMillimetre);
 }
 
 void MainWindow::setSceneItemProperty(QList<QString> names, QList<QString> values)

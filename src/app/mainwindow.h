@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gcode/gcodebuffer.h"
+#include "job/materialtest.h"
 #include "panels/panelhost.h"
 #include "update/updater.h"
 
@@ -105,6 +106,10 @@ public:
     bool writeGcode(const QString &path, const QList<GCodeBuffer> &job);
     // The preview dialog of the design's job, or null when there is none.
     QDialog *previewClicked();
+    // Tools > Material test: asks for the ranges until they make a grid that
+    // fits the work area (or the user cancels) and adds it as one undo step.
+    bool materialTestClicked();
+
     // The bounds of the selection, or of the whole design, in design units.
     QRectF frameBounds() const;
 
@@ -233,6 +238,8 @@ private:
     bool restoredUnsaved = false;
     bool linkStopped = false;
     bool anySelection = false;
+    // The material test dialog starts from the last ranges asked for.
+    MaterialTestSettings materialTestSettings;
     double areaWidthMm = 150;
     double areaHeightMm = 150;
 };

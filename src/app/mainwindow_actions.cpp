@@ -1,14 +1,15 @@
 // The window's actions, menus and tool bars.
 #include "app/mainwindow.h"
 
+#include "app/userdialogs.h"
+
 #include "canvas/designview.h"
 #include "canvas/doodletool.h"
 #include "canvas/scene.h"
 #include "canvas/undo.h"
+#include "common/designunits.h"
 #include "common/objectnames.h"
 #include "common/settingsindex.h"
-#include "app/userdialogs.h"
-#include "document/designrules.h"
 #include "document/svgview.h"
 
 #include <QAction>
@@ -99,6 +100,8 @@ const ActionRow ActionTable[] = {
     {N::TextToolAction, QT_TRANSLATE_NOOP("MainWindow", "文字"), "text.png", QT_TRANSLATE_NOOP("MainWindow", "文字工具")},
     {N::TraceAction, QT_TRANSLATE_NOOP("MainWindow", "追踪边缘"), "potrace.png",
      QT_TRANSLATE_NOOP("MainWindow", "提取图像边缘")},
+    {N::MaterialTestAction, QT_TRANSLATE_NOOP("MainWindow", "材料测试..."), nullptr,
+     QT_TRANSLATE_NOOP("MainWindow", "添加一组功率和速度各不相同的小方块，用来找出新材料的参数")},
     {N::EscapeAction, QT_TRANSLATE_NOOP("MainWindow", "取消当前操作"), nullptr,
      QT_TRANSLATE_NOOP("MainWindow", "回到选择工具")},
     {N::PreviewAction, QT_TRANSLATE_NOOP("MainWindow", "打印预览"), "preview.png", nullptr},
@@ -333,6 +336,7 @@ void MainWindow::createActions()
         refreshModified();
         updateEditActions();
     });
+    connect(action(N::MaterialTestAction), &QAction::triggered, this, [this]() { materialTestClicked(); });
     connect(action(N::TraceAction), &QAction::triggered, this, [this]() {
         view->getScene()->imageToPath();
         refreshModified();
@@ -378,7 +382,7 @@ void MainWindow::createMenus()
          nullptr, N::DeleteAction, N::SelectAllAction});
     add(addMenu(N::ToolMenu, tr("工具(&T)")),
         {N::SelectToolAction, nullptr, N::PenToolAction, N::LineToolAction, N::TextToolAction,
-         N::RectangleToolAction, N::EllipseToolAction, nullptr, N::TraceAction, nullptr, N::EscapeAction});
+         N::RectangleToolAction, N::EllipseToolAction, nullptr, N::TraceAction, N::MaterialTestAction, nullptr, N::EscapeAction});
     add(addMenu(N::ArrangeMenu, tr("排列(&A)")),
         {N::MirrorHAction, N::MirrorVAction, nullptr, N::AlignLeftAction, N::AlignTopAction, N::AlignRightAction,
          N::AlignBottomAction, nullptr, N::GroupAction, N::UngroupAction, nullptr, N::UnionAction,
@@ -502,4 +506,28 @@ void MainWindow::toggleFullScreen(bool on)
         showFullScreen();
     else
         showNormal();
+}
+
+bool MainWindow::materialTestClicked()
+{
+    MaterialTestSettings settings = materialTestSettings;
+    while (userDialogs->askMaterialTest(this, settings)) {
+        materialTestSettings = settings;
+        // The grid is placed in the canvas's work area, whatever the panel last said.
+        const QSizeF area(view->getSceneWidth() / DesignUnitsPerMillimetre,
+                          view->getSceneHeight() / DesignUnitsPerMillimetre);
+        const MaterialTestGrid grid = planMaterialTest(settings, area);
+        if (!grid.ok) {
+            userDialogs->warning(this, tr("材料测试"), grid.message);
+            continue;
+        }
+        if (!view->getScene()->addMaterialTest(grid)) {
+            userDialogs->warning(this, tr("材料测试"), tr("设计中没有可以加入图形的组"));
+            return false;
+        }
+        refreshModified();
+        updateEditActions();
+        return true;
+    }
+    return false;
 }

@@ -1,6 +1,7 @@
 // Job commands: save G-code, preview, send and frame. Every one of them makes
 // the job through the same path as the command line.
 #include "app/mainwindow.h"
+#include "common/designunits.h"
 
 #include "app/commandline.h"
 #include "app/designnotice.h"
@@ -23,7 +24,6 @@
 namespace {
 
 // Design units per millimetre.
-constexpr double UnitsPerMm = 12.5;
 
 QString withSuffix(const QString &path, const char *suffix)
 {
@@ -188,8 +188,8 @@ bool MainWindow::sendLowerFrame()
         userDialogs->warning(this, tr("错误"), tr("请添加内容"));
         return false;
     }
-    const QRectF mm(bounds.x() / UnitsPerMm, bounds.y() / UnitsPerMm, bounds.width() / UnitsPerMm,
-                    bounds.height() / UnitsPerMm);
+    const QRectF mm(bounds.x() / DesignUnitsPerMillimetre, bounds.y() / DesignUnitsPerMillimetre, bounds.width() / DesignUnitsPerMillimetre,
+                    bounds.height() / DesignUnitsPerMillimetre);
     JobSummary summary;
     summary.extentMm = mm;
     if (!jobFitsWorkArea(summary, areaWidthMm, areaHeightMm)

@@ -1,5 +1,7 @@
 #include "app/userdialogs.h"
 
+#include "app/materialtestdialog.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -158,5 +160,14 @@ bool UserDialogs::askOffset(QWidget *parent, double *distance, CornerStyle *corn
         return false;
     *distance = spin->value();
     *corners = CornerStyle(list->currentIndex());
+    return true;
+}
+
+bool UserDialogs::askMaterialTest(QWidget *parent, MaterialTestSettings &settings)
+{
+    MaterialTestDialog dialog(settings, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    settings = dialog.settings();
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QWidget;
+struct MaterialTestSettings;
 
 // Every question the main window asks the user, in one place: the real
 // dialogs here, a scripted stand-in in tests.
@@ -43,6 +44,8 @@ public:
     // How far (millimetres, negative inward) and with which corners to offset
     // outlines; false when cancelled. The values shown first are those passed in.
     virtual bool askOffset(QWidget *parent, double *distance, CornerStyle *corners);
+    // The ranges of a material test, starting from `settings`; false when cancelled.
+    virtual bool askMaterialTest(QWidget *parent, MaterialTestSettings &settings);
 };
 
 // A modal message whose text is shown as plain text.

@@ -3,8 +3,8 @@
 #include "document/svgdocument.h"
 #include "document/svgview.h"
 
-DomTreeView::DomTreeView(MainWindow *window, QSize size)
-    : QTreeView(nullptr), preferredSize(size), mainWindow(window)
+DomTreeView::DomTreeView(QSize size)
+    : QTreeView(nullptr), preferredSize(size)
 {
     setIndentation(10);
     connect(this, &QTreeView::clicked, this, &DomTreeView::nodeClicked);

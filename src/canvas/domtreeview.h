@@ -3,7 +3,6 @@
 #include <QSize>
 #include <QTreeView>
 
-class MainWindow;
 class QModelIndex;
 class SVGView;
 
@@ -14,7 +13,7 @@ class DomTreeView : public QTreeView
 {
     Q_OBJECT
 public:
-    DomTreeView(MainWindow *window, QSize size);
+    explicit DomTreeView(QSize size);
 
     // Shows the façade's model; null is ignored.
     void setView(SVGView *view);
@@ -31,6 +30,5 @@ public slots:
 
 private:
     QSize preferredSize;
-    MainWindow *mainWindow;
     SVGView *svgView = nullptr;
 };

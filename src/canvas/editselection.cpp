@@ -1,6 +1,7 @@
 // The selection as the editing operations see it: the framed leaf items,
 // reports after changes, keyboard nudges and cancelling a drag.
 #include "canvas/scene.h"
+#include "common/designunits.h"
 
 #include "canvas/graphicsgroupitem.h"
 #include "canvas/itemmeasure.h"
@@ -230,8 +231,8 @@ void Scene::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    // Arrow keys nudge by 0.1 mm, with Shift by 1 mm (12.5 units per mm).
-    const double step = (event->modifiers() & Qt::ShiftModifier) ? 12.5 : 1.25;
+    // Arrow keys nudge by 0.1 mm, with Shift by 1 mm.
+    const double step = (event->modifiers() & Qt::ShiftModifier) ? DesignUnitsPerMillimetre : DesignUnitsPerMillimetre / 10;
     switch (event->key()) {
     case Qt::Key_Left: nudge(-step, 0); break;
     case Qt::Key_Right: nudge(step, 0); break;

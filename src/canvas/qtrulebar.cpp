@@ -1,4 +1,5 @@
 #include "canvas/qtrulebar.h"
+#include "common/designunits.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr double millimetresPerUnit = 0.08;
 
 // Major scales in millimetres, from the finest.
 constexpr std::array<double, 16> majorScales{1,    2,    5,     10,    25,    50,    100,   250,
@@ -64,8 +64,8 @@ RulerGraduation QtRuleBar::computeGraduation(double lower, double upper, double 
                                              Qt::Orientation orientation)
 {
     RulerGraduation result;
-    const double lo = lower * millimetresPerUnit;
-    const double hi = upper * millimetresPerUnit;
+    const double lo = lower * MillimetresPerDesignUnit;
+    const double hi = upper * MillimetresPerDesignUnit;
     if (hi - lo == 0 || length <= 0 || !std::isfinite(lo) || !std::isfinite(hi)
         || !std::isfinite(maxSize))
         return result;

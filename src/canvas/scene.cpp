@@ -67,8 +67,8 @@ bool drawsNothing(const QPainterPath &path)
 
 } // namespace
 
-Scene::Scene(MainWindow *window, SVGView *view)
-    : QGraphicsScene(view), window(window), view(view)
+Scene::Scene(SVGView *view)
+    : QGraphicsScene(view), view(view)
 {
     // The selection reports may cross queued connections.
     qRegisterMetaType<QMap<QString, QString>>("QMap<QString,QString>");

@@ -22,7 +22,6 @@ class GraphicsGroupItem;
 class QKeyEvent;
 struct ClipboardEntry;
 class GridTool;
-class MainWindow;
 class Node;
 class SelectItem;
 class SelectingTool;
@@ -47,7 +46,7 @@ public:
         DoubleClick = 4,
     };
 
-    Scene(MainWindow *window, SVGView *view);
+    explicit Scene(SVGView *view);
     ~Scene() override;
 
     // Deselects everything, commits typed text and forgets the click order.
@@ -160,6 +159,10 @@ public:
     ImportOutcome addDxf(const QString &dxfFile);
     ImportOutcome addPicture(const QString &pictureFile);
     ImportOutcome addSvg(const QString &svgText);
+    // Adds an accepted material test grid, centred in the work area, as one
+    // group and one undo step, selected; false when the design has no group
+    // to add to.
+    bool addMaterialTest(const struct MaterialTestGrid &grid);
 
 signals:
     // An edit the program could not carry out, for the user (title, text).
@@ -248,7 +251,6 @@ private:
     void shapeRelease();
 
     QList<QGraphicsItem *> mSelectedItemList;
-    MainWindow *window;
     SVGView *view;
     Node *currentNode = nullptr;
     bool suppressSelectionReport = false;

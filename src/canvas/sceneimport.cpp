@@ -15,6 +15,7 @@
 #include "import/pictureimport.h"
 #include "import/pltimport.h"
 #include "job/designimport.h"
+#include "job/materialtest.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -113,6 +114,27 @@ Scene::ImportOutcome Scene::addPlanned(const QString &path, FileKind kind)
     currentNode = nullptr;
     selectImported(added);
     return {true, plan.message};
+}
+
+bool Scene::addMaterialTest(const MaterialTestGrid &grid)
+{
+    if (!grid.ok || !view || !view->drawingLayer())
+        return false;
+    const MaterialTestElements elements = materialTestElements(
+        grid, QSizeF(view->getSceneWidth(), view->getSceneHeight()), sceneToLayer());
+    // The group is the one step to undo; what it holds goes and comes with it.
+    Node *added = view->addItem(elements.group.tag, elements.group.names, elements.group.values);
+    if (!added)
+        return false;
+    for (const MaterialTestElement &child : elements.children) {
+        if (child.tag == QLatin1String("text"))
+            added->pasteNewTextChildNode(child.tag, view, child.names, child.values, child.text);
+        else
+            added->addNewChildNode(child.tag, view, child.names, child.values);
+    }
+    currentNode = nullptr;
+    selectImported(added);
+    return true;
 }
 
 Node *Scene::addImageElement(const QByteArray &mimeType, const QByteArray &data, QSizeF size)

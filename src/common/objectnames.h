@@ -166,6 +166,7 @@ inline constexpr const char RectangleToolAction[] = "rectangleToolAction";
 inline constexpr const char EllipseToolAction[] = "ellipseToolAction";
 inline constexpr const char TextToolAction[] = "textToolAction";
 inline constexpr const char TraceAction[] = "traceAction";
+inline constexpr const char MaterialTestAction[] = "materialTestAction";
 inline constexpr const char EscapeAction[] = "escapeAction";
 
 // View.

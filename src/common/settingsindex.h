@@ -1,5 +1,7 @@
 #pragma once
 
+#include "designunits.h"
+
 #include <QLatin1String>
 #include <QSettings>
 #include <QString>
@@ -40,7 +42,7 @@ inline const Entry Entries[] = {
     {"itemProperty", "lowerHardWareVersion", QVariant::String, 0, "0.0.0"},
     {"itemProperty", "lengthUnit", QVariant::String, 0, "mm"},
     {"itemProperty", "whLock", QVariant::Bool, 1, nullptr},
-    {"itemProperty", "sceneRealRatio", QVariant::Double, 0.08, nullptr},
+    {"itemProperty", "sceneRealRatio", QVariant::Double, MillimetresPerDesignUnit, nullptr},
     {"itemProperty", "referencePoint", QVariant::Int, 4, nullptr},
     {"itemProperty", "scanGap", QVariant::Double, 0.025, nullptr},
     {"itemProperty", "scanTimes", QVariant::Int, 1, nullptr},

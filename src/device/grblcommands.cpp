@@ -1,4 +1,5 @@
 #include "device/grblcommands.h"
+#include "common/designunits.h"
 
 #include "device/panelmessage.h"
 
@@ -88,12 +89,11 @@ QByteArray stepEx(int n)
 
 QList<QByteArray> frameProgram(const QRectF &bound, double moveSpeed, double feedFactor)
 {
-    const double mmPerUnit = 0.08;
     const QByteArray feed = number(moveSpeed * feedFactor);
-    const QByteArray x0 = number(bound.left() * mmPerUnit);
-    const QByteArray y0 = number(bound.top() * mmPerUnit);
-    const QByteArray x1 = number((bound.left() + bound.width()) * mmPerUnit);
-    const QByteArray y1 = number((bound.top() + bound.height()) * mmPerUnit);
+    const QByteArray x0 = number(bound.left() * MillimetresPerDesignUnit);
+    const QByteArray y0 = number(bound.top() * MillimetresPerDesignUnit);
+    const QByteArray x1 = number((bound.left() + bound.width()) * MillimetresPerDesignUnit);
+    const QByteArray y1 = number((bound.top() + bound.height()) * MillimetresPerDesignUnit);
     return {
         QByteArrayLiteral("G00 G17 G40 G21 G54\n"),
         QByteArrayLiteral("G90\n"),

@@ -1,4 +1,5 @@
 #include "designreport.h"
+#include "common/designunits.h"
 
 #include <QCoreApplication>
 
@@ -6,7 +7,6 @@
 #include <cmath>
 
 namespace {
-constexpr double MillimetresPerUnit = 0.08;
 // Below a hundredth of a millimetre nothing reaches anywhere.
 constexpr double OvershootToleranceMm = 0.01;
 } // namespace
@@ -52,7 +52,7 @@ QMarginsF DesignReport::overshootMm() const
     if (!burnsAnything)
         return {};
     const QRectF area = workArea;
-    auto beyond = [](double v) { return v * MillimetresPerUnit > OvershootToleranceMm ? v * MillimetresPerUnit : 0.0; };
+    auto beyond = [](double v) { return v * MillimetresPerDesignUnit > OvershootToleranceMm ? v * MillimetresPerDesignUnit : 0.0; };
     return QMarginsF(beyond(area.left() - burnExtent.left()), beyond(area.top() - burnExtent.top()),
                      beyond(burnExtent.right() - area.right()), beyond(burnExtent.bottom() - area.bottom()));
 }
@@ -84,8 +84,8 @@ QMarginsF DesignReport::travelOvershootMm() const
 {
     if (!travelsAnywhere || workArea.isEmpty())
         return {};
-    const QRectF area(workArea.left() * MillimetresPerUnit, workArea.top() * MillimetresPerUnit,
-                      workArea.width() * MillimetresPerUnit, workArea.height() * MillimetresPerUnit);
+    const QRectF area(workArea.left() * MillimetresPerDesignUnit, workArea.top() * MillimetresPerDesignUnit,
+                      workArea.width() * MillimetresPerDesignUnit, workArea.height() * MillimetresPerDesignUnit);
     auto beyond = [](double v) { return v > OvershootToleranceMm ? v : 0.0; };
     return QMarginsF(beyond(area.left() - travelExtentMm.left()), beyond(area.top() - travelExtentMm.top()),
                      beyond(travelExtentMm.right() - area.right()), beyond(travelExtentMm.bottom() - area.bottom()));
@@ -106,8 +106,8 @@ QStringList DesignReport::lines() const
         const QMarginsF m = overshootMm();
         result << QStringLiteral("the design reaches outside the %1 x %2 mm work area by %3 mm left, %4 mm top, "
                                  "%5 mm right, %6 mm bottom")
-                      .arg(workArea.width() * MillimetresPerUnit, 0, 'f', 1)
-                      .arg(workArea.height() * MillimetresPerUnit, 0, 'f', 1)
+                      .arg(workArea.width() * MillimetresPerDesignUnit, 0, 'f', 1)
+                      .arg(workArea.height() * MillimetresPerDesignUnit, 0, 'f', 1)
                       .arg(m.left(), 0, 'f', 2)
                       .arg(m.top(), 0, 'f', 2)
                       .arg(m.right(), 0, 'f', 2)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designreport.h"
+#include "common/designunits.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -12,8 +13,6 @@
 // Rules shared by the canvas, job generation and import, so that what is
 // shown is what is burned. Widget-free.
 
-// Design units per millimetre.
-constexpr double DesignUnitsPerMillimetre = 12.5;
 
 // The design is the program's own: its root declares the program's
 // namespace, or an element carries one of its attributes.

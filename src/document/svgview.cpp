@@ -1,4 +1,5 @@
 #include "document/svgview.h"
+#include "common/designunits.h"
 
 #include "canvas/designview.h"
 #include "canvas/scene.h"
@@ -35,11 +36,11 @@ public:
 
 } // namespace
 
-SVGView::SVGView(MainWindow *mainWindow)
-    : QObject(nullptr), mainWindow(mainWindow)
+SVGView::SVGView()
+    : QObject(nullptr)
 {
     commandList = new CamdList;
-    scene = new Scene(mainWindow, this);
+    scene = new Scene(this);
     svgModel = new SVGDocument(newDocumentContent(), this, scene, this);
     // The document says the size of the work area from the start.
     setSvgSceneBound(sceneWidth, sceneHeight);
@@ -359,7 +360,7 @@ void SVGView::setPaintConfig(const QList<QString> &keys, const QList<double> &va
         else if (key == QLatin1String("scanBuffer"))
             scanBuffer = value;
         else if (key == QLatin1String("printingAccuracy"))
-            printSpacing = value != 0 ? (1 / value) * 0.08 : printSpacing; // a spacing of 0 would divide by 0
+            printSpacing = value != 0 ? (1 / value) * MillimetresPerDesignUnit : printSpacing; // a spacing of 0 would divide by 0
         else if (key == QLatin1String("paintDirection"))
             paintDirection = value;
     }

@@ -5,6 +5,7 @@
 #include "document/picturelink.h"
 #include "job/jobassembly.h"
 #include "gcode/gcodebuffer.h"
+#include "common/designunits.h"
 
 #include <QDomElement>
 #include <QDomNode>
@@ -19,7 +20,6 @@
 
 class CamdList;
 class DesignView;
-class MainWindow;
 class Node;
 class Scene;
 class SVGDocument;
@@ -34,16 +34,15 @@ class SVGView : public QObject
 public:
     // Work area used until the device panel tells the real one: 150 x 150 mm
     // in design units of 0.08 mm.
-    static constexpr double DefaultSceneSide = 150 * 12.5;
+    static constexpr double DefaultSceneSide = 150 * DesignUnitsPerMillimetre;
 
-    explicit SVGView(MainWindow *mainWindow);
+    SVGView();
     ~SVGView() override;
 
     void addDesignView(DesignView *view);
     DesignView *getDesignView() const { return designView; }
     SVGDocument *model() const { return svgModel; }
     Scene *getScene() const { return scene; }
-    MainWindow *getMainWindow() const { return mainWindow; }
 
     // Replaces the document by a new one from the template.
     bool newFile();
@@ -159,7 +158,6 @@ private:
     DesignReport opening;
     QString loadFailure;
     std::shared_ptr<PictureBudget> pictures = std::make_shared<PictureBudget>();
-    MainWindow *mainWindow = nullptr;
     class CompoundUndo *openCompound = nullptr;
     int compoundDepth = 0;
 };

@@ -200,7 +200,7 @@ QList<HpglCommand> tokenizeHpgl(const QByteArray &bytes, int maxCommands)
 
 namespace {
 
-constexpr double UnitsPerMm = 40;
+constexpr double PlotterUnitsPerMm = 40;
 // Coordinates beyond 25 km of plotter travel are damage, not drawing.
 constexpr double CoordinateLimit = 1e9;
 
@@ -298,7 +298,7 @@ private:
     // Plotter units to millimetres in the drawing, the rotation applied.
     QPointF toDrawing(QPointF plotter) const
     {
-        QPointF p = plotter / UnitsPerMm;
+        QPointF p = plotter / PlotterUnitsPerMm;
         switch (rotation) {
         case 90: return QPointF(-p.y(), p.x());
         case 180: return QPointF(-p.x(), -p.y());
@@ -423,7 +423,7 @@ private:
         const double length = c.numbers.size() > 1 ? c.numbers[1] : 4;
         const int mode = c.numbers.size() > 2 ? selector(c.numbers[2]) : 0;
         // Relative: percent of the diagonal from P1 to P2; absolute: millimetres.
-        const QPointF diagonal = (p2 - p1) / UnitsPerMm;
+        const QPointF diagonal = (p2 - p1) / PlotterUnitsPerMm;
         dashPeriod = mode == 1 ? length : std::hypot(diagonal.x(), diagonal.y()) * length / 100;
         if (!(dashPeriod > 0.01) || !std::isfinite(dashPeriod) || dashPeriod > CoordinateLimit)
             dashPeriod = std::max(0.01, std::hypot(diagonal.x(), diagonal.y()) * 0.04);

@@ -1,4 +1,5 @@
 #include "job/jobassembly.h"
+#include "common/designunits.h"
 
 #include "document/designrules.h"
 #include "document/strokedash.h"
@@ -33,7 +34,6 @@
 namespace {
 
 // Millimetres per design unit.
-constexpr double MillimetresPerUnit = 0.08;
 // SVG's fill of a shape that states none.
 const QString InitialFill = QStringLiteral("black");
 // Curves of cut outlines are sampled every this many design units.
@@ -818,7 +818,7 @@ void JobAssembler::takeOffsetPasses(const QDomElement &element, const QTransform
         : AreaFillRule::NonZero;
     bool tooMany = false;
     const QList<QPainterPath> passes = concentricPasses(ancestors.map(outlineOnce(element)),
-                                                        spacingMm / MillimetresPerUnit, rule, MaxFlattenedPoints,
+                                                        spacingMm / MillimetresPerDesignUnit, rule, MaxFlattenedPoints,
                                                         &tooMany);
     if (tooMany) {
         jobReport.count(OutlineTooLarge);
@@ -933,7 +933,7 @@ bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<
             jobReport.count(QStringLiteral("kerf width beyond %1 mm (cut on the line)").arg(MaxKerfWidth));
         } else if (std::isfinite(kerf) && kerf > 0) {
             if (strokeDashPattern(element).isSolid())
-                kerfOutlines.append({paths.size(), kerf / MillimetresPerUnit, outlinePasses(element)});
+                kerfOutlines.append({paths.size(), kerf / MillimetresPerDesignUnit, outlinePasses(element)});
             else
                 jobReport.count(QStringLiteral("kerf width on a dashed outline (cut on the line)"));
         }
@@ -1069,7 +1069,7 @@ void JobAssembler::emitItems(const SortItemList &list)
         if (batch.isEmpty())
             return;
         enter(batchChoice, false);
-        records.append(path2GcodeBufferIncrement(batch, float(MillimetresPerUnit), settings.paintSpeed,
+        records.append(path2GcodeBufferIncrement(batch, float(MillimetresPerDesignUnit), settings.paintSpeed,
                                                  settings.paintPower, power, speed, xError, yError));
         leave(batchChoice);
         batch.clear();
@@ -1293,7 +1293,7 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
         const double rasterFeed = parameter.scanSpeed / 100 * settings.paintSpeed;
         if (!(rasterPower > 0) || !(rasterFeed > 0))
             return abandon(powerAndSpeed.arg(rasterPower).arg(rasterFeed));
-        const double spacing = 1 / parameter.scanAccuracy * MillimetresPerUnit;
+        const double spacing = 1 / parameter.scanAccuracy * MillimetresPerDesignUnit;
         const double columns = std::trunc(width * spacing);
         const double rows = std::trunc(height * spacing);
         if (!(columns >= 1 && rows >= 1)) {
@@ -1323,13 +1323,13 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
         // Grayscale8 carries the grey values exactly as an indexed grey ramp would.
         const QString pattern = groupChoices.at(g).fillPattern;
         QList<GCodeBuffer> records = image2GcodeBufferIncrement(
-            picture, float(MillimetresPerUnit / spacing), parameter.scanBuffer, lastImageType,
+            picture, float(MillimetresPerDesignUnit / spacing), parameter.scanBuffer, lastImageType,
             rasterFeed, rasterPower, parameter.scanError,
             parameter.scanAngle, std::max(1.0, parameter.scanTimes), pattern == QLatin1String(FillPatternOneWay));
         if (pattern == QLatin1String(FillPatternCrossHatch) && !records.isEmpty()) {
             // The same rows again, turned a quarter.
             const QList<GCodeBuffer> across = image2GcodeBufferIncrement(
-                picture, float(MillimetresPerUnit / spacing), parameter.scanBuffer, lastImageType, rasterFeed,
+                picture, float(MillimetresPerDesignUnit / spacing), parameter.scanBuffer, lastImageType, rasterFeed,
                 rasterPower, parameter.scanError, parameter.scanAngle + 90, std::max(1.0, parameter.scanTimes));
             if (across.isEmpty())
                 records.clear();

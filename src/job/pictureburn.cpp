@@ -1,4 +1,5 @@
 #include "job/pictureburn.h"
+#include "common/designunits.h"
 
 #include "document/nativeattributes.h"
 #include "document/svgvalues.h"
@@ -12,7 +13,6 @@
 namespace {
 
 // Millimetres per design unit.
-constexpr double MillimetresPerUnit = 0.08;
 
 double numberOr(const QDomElement &element, const char *name, double fallback)
 {
@@ -61,8 +61,8 @@ bool prepareElementPicture(const QDomElement &image, QString &href, double width
         // Dots of a dither are burn dots: one pixel per raster line.
         const double spacing = numberOr(image, NativeAttribute::ScanAccuracy, defaultSpacing);
         if (std::isfinite(spacing) && spacing > 0) {
-            width = width * MillimetresPerUnit / spacing;
-            height = height * MillimetresPerUnit / spacing;
+            width = width * MillimetresPerDesignUnit / spacing;
+            height = height * MillimetresPerDesignUnit / spacing;
         }
     }
     *prepared = preparePictureBase64(href, width, height, mode, pictureToneOf(image));

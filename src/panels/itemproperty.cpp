@@ -117,7 +117,7 @@ void ItemProperty::readSettings()
     whLock = PanelSettings::flag(settings, Group, QStringLiteral("whLock"));
     sceneRealRatio = PanelSettings::real(settings, Group, QStringLiteral("sceneRealRatio"), 1e-6, 1e6);
     if (sceneRealRatio <= 0)
-        sceneRealRatio = 0.08;
+        sceneRealRatio = MillimetresPerDesignUnit;
     referencePoint = PanelSettings::integer(settings, Group, QStringLiteral("referencePoint"), 0, 8);
     scanGap = PanelSettings::real(settings, Group, QStringLiteral("scanGap"), 0.02, 100);
     scanTimes = PanelSettings::integer(settings, Group, QStringLiteral("scanTimes"), 1, 100);

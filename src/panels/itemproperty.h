@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/designunits.h"
 #include "device/panelmessage.h"
 
 #include <QFont>
@@ -115,7 +116,7 @@ private:
     QString lowerHardWareVersion = QStringLiteral("0.0.0");
     QString lengthUnit = QStringLiteral("mm");
     bool whLock = true;
-    double sceneRealRatio = 0.08;
+    double sceneRealRatio = MillimetresPerDesignUnit;
     int referencePoint = 4;
     double scanGap = 0.025;
     int scanTimes = 1;

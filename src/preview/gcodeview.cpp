@@ -1,4 +1,5 @@
 #include "preview/gcodeview.h"
+#include "common/designunits.h"
 
 #include "gcode/gcodebuffer.h"
 #include "gcode/jobtime.h"
@@ -19,7 +20,6 @@
 namespace {
 
 // Records carry millimetres; the picture is in design units.
-constexpr double millimetresPerUnit = 0.08;
 
 // G words the preview acts on.
 constexpr int gRapid = 0;
@@ -165,14 +165,14 @@ void GcodeView::gcodeBuffer2Path(const QList<GCodeBuffer *> &buffers)
         if (relative) {
             // Relative records leave out axes that do not move, written as 0.
             if (record->x != 0)
-                current.setX(record->x / millimetresPerUnit + previous.x());
+                current.setX(record->x / MillimetresPerDesignUnit + previous.x());
             if (record->y != 0)
-                current.setY(record->y / millimetresPerUnit + previous.y());
+                current.setY(record->y / MillimetresPerDesignUnit + previous.y());
         } else {
             if (!isAbsent(record->x))
-                current.setX(record->x / millimetresPerUnit);
+                current.setX(record->x / MillimetresPerDesignUnit);
             if (!isAbsent(record->y))
-                current.setY(record->y / millimetresPerUnit);
+                current.setY(record->y / MillimetresPerDesignUnit);
         }
 
         // Rapids never fire the laser in laser mode, whatever power they carry.
@@ -205,7 +205,7 @@ void GcodeView::gcodeBuffer2Path(const QList<GCodeBuffer *> &buffers)
     if (mWorkArea.isValid()) {
         const QRectF area = mWorkArea;
         mWorkArea = QRectF();
-        setWorkArea(QRectF(area.topLeft() * millimetresPerUnit, area.size() * millimetresPerUnit));
+        setWorkArea(QRectF(area.topLeft() * MillimetresPerDesignUnit, area.size() * MillimetresPerDesignUnit));
         return;
     }
     fitToItems();
@@ -225,7 +225,7 @@ void GcodeView::setWorkArea(const QRectF &areaMm)
     mWorkArea = QRectF();
     if (!areaMm.isValid() || !std::isfinite(areaMm.width()) || !std::isfinite(areaMm.height()))
         return;
-    mWorkArea = QRectF(areaMm.topLeft() / millimetresPerUnit, areaMm.size() / millimetresPerUnit);
+    mWorkArea = QRectF(areaMm.topLeft() / MillimetresPerDesignUnit, areaMm.size() / MillimetresPerDesignUnit);
     QPen pen(workAreaColour());
     pen.setWidth(0);
     pen.setStyle(Qt::DashLine);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/userdialogs.h"
+#include "job/materialtest.h"
 
 #include <QList>
 #include <QPair>
@@ -79,6 +80,18 @@ public:
         const QPair<double, CornerStyle> answer = offsetAnswers.takeFirst();
         *distance = answer.first;
         *corners = answer.second;
+        return true;
+    }
+
+    // One answer per material test dialog; cancelled when empty.
+    QList<MaterialTestSettings> materialTestAnswers;
+    QList<MaterialTestSettings> materialTestAsked; // what each dialog started from
+    bool askMaterialTest(QWidget *, MaterialTestSettings &settings) override
+    {
+        materialTestAsked.append(settings);
+        if (materialTestAnswers.isEmpty())
+            return false;
+        settings = materialTestAnswers.takeFirst();
         return true;
     }
 

@@ -82,7 +82,7 @@ bool windowDesign(const QString &path, SVGView &view)
         view.newFile();
     else if (!view.load(path))
         return false;
-    DomTreeView walk(nullptr, QSize(256, 256));
+    DomTreeView walk(QSize(256, 256));
     walk.setView(&view);
     walk.expandAll();
     view.getScene()->itemsBoundingRect();
@@ -127,7 +127,7 @@ private slots:
         QFETCH(QString, path);
         const JobSettings settings = readJobSettings(nullptr);
 
-        SVGView view(nullptr);
+        SVGView view;
         const bool windowTakesIt = windowDesign(path, view);
 
         QDomDocument design;

@@ -155,11 +155,10 @@ Mask paintedMask(const QImage &picture)
 
 QImage referencePicture(const QString &file, const QSize &size, QString *error)
 {
-    // A folder of its own: runs of this test side by side must not draw
-    // into each other's picture.
+    // A folder of its own: suites of other clones may run at the same time.
     QTemporaryDir folder;
     if (!folder.isValid()) {
-        *error = QStringLiteral("no temporary folder for the reference picture");
+        *error = folder.errorString();
         return {};
     }
     const QString out = folder.filePath(QStringLiteral("reference.png"));
@@ -340,7 +339,7 @@ private slots:
         QVERIFY2(!reference.isNull(), qPrintable(error));
         const Mask painted = paintedMask(reference);
 
-        SVGView view(nullptr);
+        SVGView view;
         view.getScene()->defaultParameters = itemPanelDefaults(nullptr);
         view.paintPower = 1000;
         view.paintSpeed = 12000;
@@ -350,7 +349,7 @@ private slots:
                               std::max(150.0, std::ceil(sizeMm.height())) / MmPerUnit);
         QVERIFY(view.load(file));
         {
-            DomTreeView walk(nullptr, QSize(256, 256));
+            DomTreeView walk(QSize(256, 256));
             walk.setView(&view);
             walk.expandAll();
         }
@@ -434,13 +433,13 @@ private slots:
                       .toUtf8());
         out.close();
 
-        SVGView view(nullptr);
+        SVGView view;
         view.getScene()->defaultParameters = itemPanelDefaults(nullptr);
         view.paintPower = 1000;
         view.paintSpeed = 12000;
         QVERIFY(view.load(file));
         {
-            DomTreeView walk(nullptr, QSize(256, 256));
+            DomTreeView walk(QSize(256, 256));
             walk.setView(&view);
             walk.expandAll();
         }

@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
 
 namespace ON = ObjectNames::Panel;
@@ -68,6 +69,47 @@ QSet<int> levelsOnCanvas(Scene *scene)
     return levels;
 }
 
+// The photo fixture as a PNG data address.
+QString photoDataUri()
+{
+    const QImage photo(ScriboTest::dataPath(QStringLiteral("go-image__video-001.gif")));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    photo.convertToFormat(QImage::Format_Grayscale8).save(&buffer, "png");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+// The photo (150 x 103 pixels) at 48 x 33 mm, prepared at a 0.1 mm line spacing.
+QByteArray photoDesign(const QString &mode)
+{
+    return QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                          "xmlns:lumacraft='http://www.lumacraft.net/scribo' width='1875' height='1875'>"
+                          "<image x='100' y='100' width='600' height='412' lumacraft:image='%1' "
+                          "lumacraft:scanAccuracy='0.1' xlink:href='%2'/></svg>")
+        .arg(mode, photoDataUri())
+        .toUtf8();
+}
+
+// The mean grey the canvas draws over the photo, and its distinct levels.
+double meanGreyOnCanvas(Scene *scene, QSet<int> *levels)
+{
+    QImage image(600, 412, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    {
+        QPainter painter(&image);
+        scene->render(&painter, QRectF(0, 0, 600, 412), QRectF(100, 100, 600, 412));
+    }
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            sum += qGray(image.pixel(x, y));
+            levels->insert(qGray(image.pixel(x, y)));
+        }
+    }
+    return sum / (image.width() * image.height());
+}
+
 } // namespace
 
 class TestPictureCanvas : public QObject
@@ -96,6 +138,22 @@ class TestPictureCanvas : public QObject
         QDir().mkpath(shots);
         QCoreApplication::processEvents();
         window->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    // The design view alone, the same way.
+    void keepViewShot(const QString &name)
+    {
+        const QString shots = qEnvironmentVariable("SCRIBO_SHOT_DIR");
+        if (shots.isEmpty())
+            return;
+        QDir().mkpath(shots);
+        // Without the console below, the view shows the picture large.
+        if (QWidget *console = window->findChild<QWidget *>(QLatin1String(ObjectNames::Window::ConsoleDock)))
+            console->hide();
+        QCoreApplication::processEvents();
+        window->zoomFit();
+        QCoreApplication::processEvents();
+        window->designView()->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
 private slots:
@@ -167,6 +225,59 @@ private slots:
         }
         original->setChecked(false);
         QCOMPARE(levelsOnCanvas(scene), burned);
+    }
+
+    // A photo drawn in burn dots keeps its tone: the share of dark dots
+    // follows the grey, so the mean grey stays near the original's.
+    void photoKeepsItsToneInBurnDots_data()
+    {
+        QTest::addColumn<QString>("mode");
+        for (const char *mode : {"halftone", "floyd", "jarvis", "stucki", "atkinson", "sierra", "bayer"})
+            QTest::newRow(mode) << mode;
+    }
+
+    void photoKeepsItsToneInBurnDots()
+    {
+        QFETCH(QString, mode);
+        QVERIFY(window->openFiles({writeFile(QStringLiteral("photo.svg"), photoDesign(mode))}));
+        Scene *scene = qobject_cast<Scene *>(window->designView()->scene());
+        QVERIFY(scene);
+        window->zoomFit();
+        QSet<int> burnedLevels;
+        const double burned = meanGreyOnCanvas(scene, &burnedLevels);
+        QCOMPARE(burnedLevels, (QSet<int>{0, 255}));
+        keepViewShot(QStringLiteral("photo-%1").arg(mode));
+
+        window->showOriginalPictures(true);
+        QSet<int> originalLevels;
+        const double original = meanGreyOnCanvas(scene, &originalLevels);
+        QVERIFY(originalLevels.size() > 50);
+        if (mode == QLatin1String("floyd"))
+            keepViewShot(QStringLiteral("photo-original"));
+        window->showOriginalPictures(false);
+        qInfo().noquote() << mode << "mean grey: burned" << burned << "original" << original;
+        QVERIFY2(std::abs(burned - original) < 10,
+                 qPrintable(QStringLiteral("mean grey %1 burned, %2 original").arg(burned).arg(original)));
+    }
+
+    // Threshold and grey show the photo too (for a person to compare).
+    void photoInOtherModes_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("bw") << "bw";
+        QTest::newRow("gray") << "gray";
+    }
+
+    void photoInOtherModes()
+    {
+        QFETCH(QString, mode);
+        QVERIFY(window->openFiles({writeFile(QStringLiteral("photo.svg"), photoDesign(mode))}));
+        Scene *scene = qobject_cast<Scene *>(window->designView()->scene());
+        window->zoomFit();
+        QSet<int> levels;
+        meanGreyOnCanvas(scene, &levels);
+        QCOMPARE(levels.size() > 2, mode == QLatin1String("gray"));
+        keepViewShot(QStringLiteral("photo-%1").arg(mode));
     }
 
     void modeChangeRedrawsAndUndoes()

@@ -92,9 +92,9 @@ private slots:
         file.write("<svg xmlns='http://www.w3.org/2000/svg'><g><rect id=\"" + Crafted.toHtmlEscaped().toUtf8()
                    + "\" width='5' height='5'/></g></svg>");
         file.close();
-        SVGView view(nullptr);
+        SVGView view;
         QVERIFY(view.load(path));
-        DomTreeView walk(nullptr, QSize(256, 256));
+        DomTreeView walk(QSize(256, 256));
         walk.setView(&view);
         walk.expandAll();
         QString tip;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Reads a job's text the way the controller does (modal G0/G1, G90/G91, S
-// and M4/M5) and tells where the head goes and where the beam burns. Tests
+// Reads a job's text the way the controller does (modal G0/G1, G90/G91, S,
+// F and M4/M5) and tells where the head goes and where the beam burns. Tests
 // measure a job by its burned segments instead of by its record layout.
 
 #include "gcode/gcodebuffer.h"
@@ -24,6 +24,7 @@ struct BurnSegment
     QLineF line; // millimetres
     double power = 0;
     bool relative = false; // made in relative coordinates: a raster row
+    double feed = 0;       // the F in effect, mm/min
 };
 
 struct BurnTrace
@@ -41,6 +42,7 @@ inline BurnTrace traceJobText(const QStringList &jobLines)
     bool laserOn = false;
     int motion = 0;
     double power = 0;
+    double feed = 0;
     for (const QString &text : jobLines) {
         bool hasX = false, hasY = false;
         double x = 0, y = 0;
@@ -71,6 +73,8 @@ inline BurnTrace traceJobText(const QStringList &jobLines)
                 y = value;
             } else if (letter == QLatin1Char('S')) {
                 power = value;
+            } else if (letter == QLatin1Char('F')) {
+                feed = value;
             }
         }
         if (!hasX && !hasY)
@@ -85,7 +89,7 @@ inline BurnTrace traceJobText(const QStringList &jobLines)
                 next.setY(y);
         }
         if (motion == 1 && laserOn && power > 0 && next != head)
-            trace.burned.append({QLineF(head, next), power, relative});
+            trace.burned.append({QLineF(head, next), power, relative, feed});
         trace.positions.append(next);
         head = next;
     }

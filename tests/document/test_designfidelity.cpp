@@ -28,8 +28,8 @@ const double Mm = 12.5; // design units per millimetre
 
 struct Document
 {
-    SVGView view{nullptr};
-    DomTreeView tree{nullptr, QSize(256, 256)};
+    SVGView view;
+    DomTreeView tree{QSize(256, 256)};
     QTemporaryDir dir;
 
     Document()

@@ -35,8 +35,8 @@ namespace {
 // The façade with its hidden tree view, as the main window holds them.
 struct Document
 {
-    SVGView view{nullptr};
-    DomTreeView tree{nullptr, QSize(256, 256)};
+    SVGView view;
+    DomTreeView tree{QSize(256, 256)};
 
     Document() { walk(); }
     void walk()

@@ -31,7 +31,7 @@ public:
     explicit PanelsWindow(const QStringList &ports)
     {
         registerGCodeBufferMetaTypes();
-        view = std::make_unique<SVGView>(nullptr);
+        view = std::make_unique<SVGView>();
         view->getScene()->defaultParameters = itemPanelDefaults(nullptr);
         setCentralWidget(new QLabel(QStringLiteral("design"), this));
 
@@ -78,7 +78,7 @@ public:
     {
         if (!view->load(path))
             return false;
-        DomTreeView walk(nullptr, QSize(256, 256));
+        DomTreeView walk(QSize(256, 256));
         walk.setView(view.get());
         walk.expandAll();
         return true;
