@@ -22,5 +22,7 @@ target_include_directories(scribo_potrace SYSTEM INTERFACE ${Potrace_INCLUDE_DIR
 target_link_libraries(scribo_potrace INTERFACE ${Potrace_LIBRARY})
 
 pkg_check_modules(DXFLIB REQUIRED IMPORTED_TARGET dxflib)
+# Polygon offsets and boolean operations (Clipper 6).
+pkg_check_modules(POLYCLIPPING REQUIRED IMPORTED_TARGET polyclipping)
 
 find_package(benchmark QUIET)

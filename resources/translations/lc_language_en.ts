@@ -439,6 +439,38 @@
         <source>字号:</source>
         <translation>Size:</translation>
     </message>
+    <message>
+        <source>双向扫描</source>
+        <translation>Rows both ways</translation>
+    </message>
+    <message>
+        <source>单向扫描</source>
+        <translation>Rows one way</translation>
+    </message>
+    <message>
+        <source>交叉填充</source>
+        <translation>Cross-hatch</translation>
+    </message>
+    <message>
+        <source>轮廓偏移填充</source>
+        <translation>Offset fill</translation>
+    </message>
+    <message>
+        <source>填充的走法：双向或单向逐行扫描，交叉填充再以90°扫描一遍，轮廓偏移填充按行距由外向内切割同心轮廓</source>
+        <translation>How the fill is burned: rows in both directions or in one, cross-hatch scans again at 90°, offset fill cuts concentric outlines inward at the line spacing</translation>
+    </message>
+    <message>
+        <source>切割轮廓按半个切缝宽度偏移：外轮廓向外，内孔向内；0 表示沿线切割</source>
+        <translation>Cut outlines are moved by half the kerf width: outer outlines outward, holes inward; 0 cuts on the line</translation>
+    </message>
+    <message>
+        <source>填充样式:</source>
+        <translation>Fill pattern:</translation>
+    </message>
+    <message>
+        <source>切缝宽度:</source>
+        <translation>Kerf width:</translation>
+    </message>
 </context>
 <context>
     <name>JobProgressDialog</name>
@@ -1720,6 +1752,78 @@ You can send $32=1 from the console to switch laser mode on, then start again. S
         <source>仍然开始</source>
         <translation>Start anyway</translation>
     </message>
+    <message>
+        <source>合并</source>
+        <translation>Union</translation>
+    </message>
+    <message>
+        <source>把选中的闭合图形合并为一个路径</source>
+        <translation>Join the selected closed shapes into one path</translation>
+    </message>
+    <message>
+        <source>相减</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>从第一个选中的图形中减去其余图形</source>
+        <translation>Take the other selected shapes away from the first one</translation>
+    </message>
+    <message>
+        <source>相交</source>
+        <translation>Intersection</translation>
+    </message>
+    <message>
+        <source>只保留选中图形共同覆盖的区域</source>
+        <translation>Keep only the area all selected shapes cover</translation>
+    </message>
+    <message>
+        <source>排除重叠</source>
+        <translation>Exclusive or</translation>
+    </message>
+    <message>
+        <source>保留选中图形不重叠的区域</source>
+        <translation>Keep the areas where the selected shapes do not overlap</translation>
+    </message>
+    <message>
+        <source>偏移轮廓...</source>
+        <translation>Offset outline...</translation>
+    </message>
+    <message>
+        <source>在选中的闭合图形旁添加向外或向内偏移的轮廓</source>
+        <translation>Add an outline moved outward or inward beside each selected closed shape</translation>
+    </message>
+    <message>
+        <source>偏移轮廓</source>
+        <translation>Offset outline</translation>
+    </message>
+    <message>
+        <source>正值向外偏移，负值向内偏移</source>
+        <translation>Positive values move outward, negative values inward</translation>
+    </message>
+    <message>
+        <source>圆角</source>
+        <translation>Round</translation>
+    </message>
+    <message>
+        <source>尖角</source>
+        <translation>Miter</translation>
+    </message>
+    <message>
+        <source>方角</source>
+        <translation>Square</translation>
+    </message>
+    <message>
+        <source>距离:</source>
+        <translation>Distance:</translation>
+    </message>
+    <message>
+        <source>拐角:</source>
+        <translation>Corners:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>MaterialPresets</name>
@@ -1949,6 +2053,50 @@ You can send $32=1 from the console to switch laser mode on, then start again. S
     <message>
         <source>镜像</source>
         <translation>Mirror</translation>
+    </message>
+    <message>
+        <source>合并</source>
+        <translation>Union</translation>
+    </message>
+    <message>
+        <source>相减</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>相交</source>
+        <translation>Intersection</translation>
+    </message>
+    <message>
+        <source>排除重叠</source>
+        <translation>Exclusive or</translation>
+    </message>
+    <message>
+        <source>只能对闭合的图形（矩形、椭圆、路径）进行此操作；请先分解组合。</source>
+        <translation>This works only on closed shapes (rectangles, ellipses, paths); ungroup groups first.</translation>
+    </message>
+    <message>
+        <source>请选择至少两个闭合图形。</source>
+        <translation>Select at least two closed shapes.</translation>
+    </message>
+    <message>
+        <source>结果为空：所选图形没有留下任何区域。</source>
+        <translation>The result is empty: nothing of the selected shapes is left.</translation>
+    </message>
+    <message>
+        <source>没有可放置结果路径的图层。</source>
+        <translation>There is no layer to place the resulting path in.</translation>
+    </message>
+    <message>
+        <source>偏移轮廓</source>
+        <translation>Offset outline</translation>
+    </message>
+    <message>
+        <source>请选择闭合的图形（矩形、椭圆、路径）。</source>
+        <translation>Select closed shapes (rectangles, ellipses, paths).</translation>
+    </message>
+    <message>
+        <source>向内偏移后图形不再有任何区域。</source>
+        <translation>Moved inward that far, the shape has no area left.</translation>
     </message>
 </context>
 <context>

@@ -439,6 +439,38 @@
         <source>字号:</source>
         <translation>サイズ:</translation>
     </message>
+    <message>
+        <source>双向扫描</source>
+        <translation>双方向スキャン</translation>
+    </message>
+    <message>
+        <source>单向扫描</source>
+        <translation>単方向スキャン</translation>
+    </message>
+    <message>
+        <source>交叉填充</source>
+        <translation>クロスハッチ</translation>
+    </message>
+    <message>
+        <source>轮廓偏移填充</source>
+        <translation>オフセット塗りつぶし</translation>
+    </message>
+    <message>
+        <source>填充的走法：双向或单向逐行扫描，交叉填充再以90°扫描一遍，轮廓偏移填充按行距由外向内切割同心轮廓</source>
+        <translation>塗りつぶしの方法：双方向または単方向の行スキャン、クロスハッチは90°でもう一度スキャン、オフセット塗りつぶしは行間隔で外側から内側へ同心の輪郭をカット</translation>
+    </message>
+    <message>
+        <source>切割轮廓按半个切缝宽度偏移：外轮廓向外，内孔向内；0 表示沿线切割</source>
+        <translation>カット輪郭をカーフ幅の半分だけずらします：外側の輪郭は外へ、穴は内へ。0 は線上をカット</translation>
+    </message>
+    <message>
+        <source>填充样式:</source>
+        <translation>塗りつぶしパターン:</translation>
+    </message>
+    <message>
+        <source>切缝宽度:</source>
+        <translation>カーフ幅:</translation>
+    </message>
 </context>
 <context>
     <name>JobProgressDialog</name>
@@ -1720,6 +1752,78 @@
         <source>仍然开始</source>
         <translation>それでも開始</translation>
     </message>
+    <message>
+        <source>合并</source>
+        <translation>合体</translation>
+    </message>
+    <message>
+        <source>把选中的闭合图形合并为一个路径</source>
+        <translation>選択した閉じた図形を1つのパスに合体</translation>
+    </message>
+    <message>
+        <source>相减</source>
+        <translation>型抜き</translation>
+    </message>
+    <message>
+        <source>从第一个选中的图形中减去其余图形</source>
+        <translation>最初に選択した図形から他の図形を取り除く</translation>
+    </message>
+    <message>
+        <source>相交</source>
+        <translation>交差</translation>
+    </message>
+    <message>
+        <source>只保留选中图形共同覆盖的区域</source>
+        <translation>選択した図形すべてが重なる領域だけを残す</translation>
+    </message>
+    <message>
+        <source>排除重叠</source>
+        <translation>中マド</translation>
+    </message>
+    <message>
+        <source>保留选中图形不重叠的区域</source>
+        <translation>選択した図形が重ならない領域を残す</translation>
+    </message>
+    <message>
+        <source>偏移轮廓...</source>
+        <translation>輪郭のオフセット...</translation>
+    </message>
+    <message>
+        <source>在选中的闭合图形旁添加向外或向内偏移的轮廓</source>
+        <translation>選択した閉じた図形の横に外側または内側へずらした輪郭を追加</translation>
+    </message>
+    <message>
+        <source>偏移轮廓</source>
+        <translation>輪郭のオフセット</translation>
+    </message>
+    <message>
+        <source>正值向外偏移，负值向内偏移</source>
+        <translation>正の値は外側へ、負の値は内側へずらします</translation>
+    </message>
+    <message>
+        <source>圆角</source>
+        <translation>丸</translation>
+    </message>
+    <message>
+        <source>尖角</source>
+        <translation>尖り</translation>
+    </message>
+    <message>
+        <source>方角</source>
+        <translation>角切り</translation>
+    </message>
+    <message>
+        <source>距离:</source>
+        <translation>距離:</translation>
+    </message>
+    <message>
+        <source>拐角:</source>
+        <translation>角:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>MaterialPresets</name>
@@ -1949,6 +2053,50 @@
     <message>
         <source>镜像</source>
         <translation>反転</translation>
+    </message>
+    <message>
+        <source>合并</source>
+        <translation>合体</translation>
+    </message>
+    <message>
+        <source>相减</source>
+        <translation>型抜き</translation>
+    </message>
+    <message>
+        <source>相交</source>
+        <translation>交差</translation>
+    </message>
+    <message>
+        <source>排除重叠</source>
+        <translation>中マド</translation>
+    </message>
+    <message>
+        <source>只能对闭合的图形（矩形、椭圆、路径）进行此操作；请先分解组合。</source>
+        <translation>この操作は閉じた図形（矩形、楕円、パス）にのみ使えます。グループは先に解除してください。</translation>
+    </message>
+    <message>
+        <source>请选择至少两个闭合图形。</source>
+        <translation>閉じた図形を2つ以上選択してください。</translation>
+    </message>
+    <message>
+        <source>结果为空：所选图形没有留下任何区域。</source>
+        <translation>結果が空です：選択した図形の領域は何も残りません。</translation>
+    </message>
+    <message>
+        <source>没有可放置结果路径的图层。</source>
+        <translation>結果のパスを置くレイヤーがありません。</translation>
+    </message>
+    <message>
+        <source>偏移轮廓</source>
+        <translation>輪郭のオフセット</translation>
+    </message>
+    <message>
+        <source>请选择闭合的图形（矩形、椭圆、路径）。</source>
+        <translation>閉じた図形（矩形、楕円、パス）を選択してください。</translation>
+    </message>
+    <message>
+        <source>向内偏移后图形不再有任何区域。</source>
+        <translation>その距離だけ内側へずらすと、図形の領域は残りません。</translation>
     </message>
 </context>
 <context>

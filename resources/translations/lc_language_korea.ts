@@ -439,6 +439,38 @@
         <source>字号:</source>
         <translation>크기:</translation>
     </message>
+    <message>
+        <source>双向扫描</source>
+        <translation>양방향 스캔</translation>
+    </message>
+    <message>
+        <source>单向扫描</source>
+        <translation>단방향 스캔</translation>
+    </message>
+    <message>
+        <source>交叉填充</source>
+        <translation>크로스 해치</translation>
+    </message>
+    <message>
+        <source>轮廓偏移填充</source>
+        <translation>오프셋 채우기</translation>
+    </message>
+    <message>
+        <source>填充的走法：双向或单向逐行扫描，交叉填充再以90°扫描一遍，轮廓偏移填充按行距由外向内切割同心轮廓</source>
+        <translation>채우기 방식: 양방향 또는 단방향 행 스캔, 크로스 해치는 90°로 한 번 더 스캔, 오프셋 채우기는 행 간격으로 바깥에서 안쪽으로 동심 윤곽을 절단</translation>
+    </message>
+    <message>
+        <source>切割轮廓按半个切缝宽度偏移：外轮廓向外，内孔向内；0 表示沿线切割</source>
+        <translation>절단 윤곽을 커프 폭의 절반만큼 이동합니다: 바깥 윤곽은 바깥으로, 구멍은 안으로. 0은 선 위를 절단</translation>
+    </message>
+    <message>
+        <source>填充样式:</source>
+        <translation>채우기 패턴:</translation>
+    </message>
+    <message>
+        <source>切缝宽度:</source>
+        <translation>커프 폭:</translation>
+    </message>
 </context>
 <context>
     <name>JobProgressDialog</name>
@@ -1720,6 +1752,78 @@
         <source>仍然开始</source>
         <translation>그래도 시작</translation>
     </message>
+    <message>
+        <source>合并</source>
+        <translation>합치기</translation>
+    </message>
+    <message>
+        <source>把选中的闭合图形合并为一个路径</source>
+        <translation>선택한 닫힌 도형을 하나의 경로로 합치기</translation>
+    </message>
+    <message>
+        <source>相减</source>
+        <translation>빼기</translation>
+    </message>
+    <message>
+        <source>从第一个选中的图形中减去其余图形</source>
+        <translation>처음 선택한 도형에서 나머지 도형을 빼기</translation>
+    </message>
+    <message>
+        <source>相交</source>
+        <translation>교차</translation>
+    </message>
+    <message>
+        <source>只保留选中图形共同覆盖的区域</source>
+        <translation>선택한 도형이 모두 겹치는 영역만 남기기</translation>
+    </message>
+    <message>
+        <source>排除重叠</source>
+        <translation>겹침 제외</translation>
+    </message>
+    <message>
+        <source>保留选中图形不重叠的区域</source>
+        <translation>선택한 도형이 겹치지 않는 영역을 남기기</translation>
+    </message>
+    <message>
+        <source>偏移轮廓...</source>
+        <translation>윤곽 오프셋...</translation>
+    </message>
+    <message>
+        <source>在选中的闭合图形旁添加向外或向内偏移的轮廓</source>
+        <translation>선택한 닫힌 도형 옆에 바깥 또는 안쪽으로 이동한 윤곽을 추가</translation>
+    </message>
+    <message>
+        <source>偏移轮廓</source>
+        <translation>윤곽 오프셋</translation>
+    </message>
+    <message>
+        <source>正值向外偏移，负值向内偏移</source>
+        <translation>양수는 바깥으로, 음수는 안쪽으로 이동합니다</translation>
+    </message>
+    <message>
+        <source>圆角</source>
+        <translation>둥글게</translation>
+    </message>
+    <message>
+        <source>尖角</source>
+        <translation>뾰족하게</translation>
+    </message>
+    <message>
+        <source>方角</source>
+        <translation>각지게</translation>
+    </message>
+    <message>
+        <source>距离:</source>
+        <translation>거리:</translation>
+    </message>
+    <message>
+        <source>拐角:</source>
+        <translation>모서리:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>확인</translation>
+    </message>
 </context>
 <context>
     <name>MaterialPresets</name>
@@ -1949,6 +2053,50 @@
     <message>
         <source>镜像</source>
         <translation>대칭</translation>
+    </message>
+    <message>
+        <source>合并</source>
+        <translation>합치기</translation>
+    </message>
+    <message>
+        <source>相减</source>
+        <translation>빼기</translation>
+    </message>
+    <message>
+        <source>相交</source>
+        <translation>교차</translation>
+    </message>
+    <message>
+        <source>排除重叠</source>
+        <translation>겹침 제외</translation>
+    </message>
+    <message>
+        <source>只能对闭合的图形（矩形、椭圆、路径）进行此操作；请先分解组合。</source>
+        <translation>이 작업은 닫힌 도형(사각형, 타원, 경로)에만 사용할 수 있습니다. 그룹은 먼저 해제하세요.</translation>
+    </message>
+    <message>
+        <source>请选择至少两个闭合图形。</source>
+        <translation>닫힌 도형을 두 개 이상 선택하세요.</translation>
+    </message>
+    <message>
+        <source>结果为空：所选图形没有留下任何区域。</source>
+        <translation>결과가 비어 있습니다: 선택한 도형의 영역이 남지 않습니다.</translation>
+    </message>
+    <message>
+        <source>没有可放置结果路径的图层。</source>
+        <translation>결과 경로를 놓을 레이어가 없습니다.</translation>
+    </message>
+    <message>
+        <source>偏移轮廓</source>
+        <translation>윤곽 오프셋</translation>
+    </message>
+    <message>
+        <source>请选择闭合的图形（矩形、椭圆、路径）。</source>
+        <translation>닫힌 도형(사각형, 타원, 경로)을 선택하세요.</translation>
+    </message>
+    <message>
+        <source>向内偏移后图形不再有任何区域。</source>
+        <translation>그만큼 안쪽으로 이동하면 도형의 영역이 남지 않습니다.</translation>
     </message>
 </context>
 <context>

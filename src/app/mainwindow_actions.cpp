@@ -7,9 +7,9 @@
 #include "canvas/doodletool.h"
 #include "canvas/scene.h"
 #include "canvas/undo.h"
+#include "common/designunits.h"
 #include "common/objectnames.h"
 #include "common/settingsindex.h"
-#include "document/designrules.h"
 #include "document/svgview.h"
 
 #include <QAction>
@@ -78,6 +78,16 @@ const ActionRow ActionTable[] = {
      QT_TRANSLATE_NOOP("MainWindow", "组合选中的元素为一个元素")},
     {N::UngroupAction, QT_TRANSLATE_NOOP("MainWindow", "分解"), "ungroup.png",
      QT_TRANSLATE_NOOP("MainWindow", "分解选中的元素为单个元素")},
+    {N::UnionAction, QT_TRANSLATE_NOOP("MainWindow", "合并"), nullptr,
+     QT_TRANSLATE_NOOP("MainWindow", "把选中的闭合图形合并为一个路径")},
+    {N::DifferenceAction, QT_TRANSLATE_NOOP("MainWindow", "相减"), nullptr,
+     QT_TRANSLATE_NOOP("MainWindow", "从第一个选中的图形中减去其余图形")},
+    {N::IntersectionAction, QT_TRANSLATE_NOOP("MainWindow", "相交"), nullptr,
+     QT_TRANSLATE_NOOP("MainWindow", "只保留选中图形共同覆盖的区域")},
+    {N::ExclusiveOrAction, QT_TRANSLATE_NOOP("MainWindow", "排除重叠"), nullptr,
+     QT_TRANSLATE_NOOP("MainWindow", "保留选中图形不重叠的区域")},
+    {N::OffsetAction, QT_TRANSLATE_NOOP("MainWindow", "偏移轮廓..."), nullptr,
+     QT_TRANSLATE_NOOP("MainWindow", "在选中的闭合图形旁添加向外或向内偏移的轮廓")},
     {N::SelectToolAction, QT_TRANSLATE_NOOP("MainWindow", "选择"), "mouse_arrow.png",
      QT_TRANSLATE_NOOP("MainWindow", "可选择单个或者多个图形元素")},
     {N::PenToolAction, QT_TRANSLATE_NOOP("MainWindow", "画笔"), "pen.png", QT_TRANSLATE_NOOP("MainWindow", "画笔工具")},
@@ -297,6 +307,35 @@ void MainWindow::createActions()
             updateEditActions();
         });
     }
+    struct CombineRow
+    {
+        const char *name;
+        BooleanOperation operation;
+    };
+    const CombineRow combinations[] = {
+        {N::UnionAction, BooleanOperation::Union},
+        {N::DifferenceAction, BooleanOperation::Difference},
+        {N::IntersectionAction, BooleanOperation::Intersection},
+        {N::ExclusiveOrAction, BooleanOperation::ExclusiveOr},
+    };
+    for (const CombineRow &row : combinations) {
+        const BooleanOperation operation = row.operation;
+        connect(action(row.name), &QAction::triggered, this, [this, operation]() {
+            view->getScene()->combineSelection(operation);
+            refreshModified();
+            updateEditActions();
+        });
+    }
+    connect(action(N::OffsetAction), &QAction::triggered, this, [this]() {
+        // The last choice is offered again within a run.
+        static double distance = 1.0;
+        static CornerStyle corners = CornerStyle::Round;
+        if (!dialogs()->askOffset(this, &distance, &corners))
+            return;
+        view->getScene()->offsetSelection(distance * DesignUnitsPerMillimetre, corners);
+        refreshModified();
+        updateEditActions();
+    });
     connect(action(N::MaterialTestAction), &QAction::triggered, this, [this]() { materialTestClicked(); });
     connect(action(N::TraceAction), &QAction::triggered, this, [this]() {
         view->getScene()->imageToPath();
@@ -346,7 +385,8 @@ void MainWindow::createMenus()
          N::RectangleToolAction, N::EllipseToolAction, nullptr, N::TraceAction, N::MaterialTestAction, nullptr, N::EscapeAction});
     add(addMenu(N::ArrangeMenu, tr("排列(&A)")),
         {N::MirrorHAction, N::MirrorVAction, nullptr, N::AlignLeftAction, N::AlignTopAction, N::AlignRightAction,
-         N::AlignBottomAction, nullptr, N::GroupAction, N::UngroupAction});
+         N::AlignBottomAction, nullptr, N::GroupAction, N::UngroupAction, nullptr, N::UnionAction,
+         N::DifferenceAction, N::IntersectionAction, N::ExclusiveOrAction, nullptr, N::OffsetAction});
     add(addMenu(N::ViewMenu, tr("视图(&V)")),
         {N::ZoomInAction, N::ZoomOutAction, N::ZoomFitAction, nullptr, N::PreviewAction, nullptr,
          N::FullScreenAction});
@@ -389,7 +429,9 @@ void MainWindow::selectSetEnableAction(bool enabled)
 {
     for (const char *name : {N::CutAction, N::CopyAction, N::DeleteAction, N::DuplicateAction, N::MirrorHAction,
                              N::MirrorVAction, N::AlignLeftAction, N::AlignRightAction, N::AlignTopAction,
-                             N::AlignBottomAction, N::GroupAction, N::UngroupAction, N::TraceAction}) {
+                             N::AlignBottomAction, N::GroupAction, N::UngroupAction, N::TraceAction,
+                             N::UnionAction, N::DifferenceAction, N::IntersectionAction, N::ExclusiveOrAction,
+                             N::OffsetAction}) {
         QAction *command = action(name);
         command->setEnabled(enabled && !unavailable.contains(command));
     }

@@ -2,8 +2,13 @@
 
 #include "app/materialtestdialog.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -122,6 +127,40 @@ bool UserDialogs::choose(QWidget *parent, const QString &title, const QString &t
     box.setDefaultButton(stop);
     box.exec();
     return box.clickedButton() == go;
+}
+
+bool UserDialogs::askOffset(QWidget *parent, double *distance, CornerStyle *corners)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QCoreApplication::translate("MainWindow", "偏移轮廓"));
+    auto *form = new QFormLayout(&dialog);
+    auto *spin = new QDoubleSpinBox(&dialog);
+    spin->setObjectName(QStringLiteral("offsetDistanceSpin"));
+    spin->setDecimals(3);
+    spin->setRange(-1000, 1000);
+    spin->setSingleStep(0.1);
+    spin->setSuffix(QStringLiteral(" mm"));
+    spin->setValue(*distance);
+    spin->setToolTip(QCoreApplication::translate("MainWindow", "正值向外偏移，负值向内偏移"));
+    auto *list = new QComboBox(&dialog);
+    list->setObjectName(QStringLiteral("offsetCornerList"));
+    // In the order of CornerStyle.
+    list->addItems({QCoreApplication::translate("MainWindow", "圆角"), QCoreApplication::translate("MainWindow", "尖角"),
+                    QCoreApplication::translate("MainWindow", "方角")});
+    list->setCurrentIndex(int(*corners));
+    form->addRow(QCoreApplication::translate("MainWindow", "距离:"), spin);
+    form->addRow(QCoreApplication::translate("MainWindow", "拐角:"), list);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QCoreApplication::translate("MainWindow", "确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("MainWindow", "取消"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *distance = spin->value();
+    *corners = CornerStyle(list->currentIndex());
+    return true;
 }
 
 bool UserDialogs::askMaterialTest(QWidget *parent, MaterialTestSettings &settings)

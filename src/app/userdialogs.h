@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gcode/polygonclip.h"
+
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -39,6 +41,9 @@ public:
     // A question with two buttons that say what each does; true for the first.
     virtual bool choose(QWidget *parent, const QString &title, const QString &text, const QString &acceptText,
                         const QString &rejectText);
+    // How far (millimetres, negative inward) and with which corners to offset
+    // outlines; false when cancelled. The values shown first are those passed in.
+    virtual bool askOffset(QWidget *parent, double *distance, CornerStyle *corners);
     // The ranges of a material test, starting from `settings`; false when cancelled.
     virtual bool askMaterialTest(QWidget *parent, MaterialTestSettings &settings);
 };

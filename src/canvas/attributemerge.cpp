@@ -75,7 +75,7 @@ QMap<QString, QString> getAttritubeValue(const QList<QGraphicsItem *> &items)
         "fill", "textFamily", "textSize", "rotation", "word", "image", "lineSpacing", "wordSpacing",
         "alignment", "textDirection", "scanPower", "scanSpeed", "scanTimes", "scanBuffer", "scanAccuracy",
         "scanAngle", "scanError", "XMotorMovementError", "YMotorMovementError", "airAssist", "laserMode",
-        "fillAndCut", "imageBrightness", "imageContrast", "imageGamma", "imageNegative", "imageMinPower",
+        "fillAndCut", "fillPattern", "kerfWidth", "imageBrightness", "imageContrast", "imageGamma", "imageNegative", "imageMinPower",
         "imageMaxPower"};
     QMap<QString, QString> merged;
     for (const QString &key : keys)
@@ -138,6 +138,16 @@ QMap<QString, QString> getAttritubeValue(const QList<QGraphicsItem *> &items)
                       ? QStringLiteral("1")
                       : QStringLiteral("0"));
             break;
+        }
+        if (node->nodeType() != NodeType::Image) {
+            // Absent or unknown patterns are rows both ways; absent kerf is none.
+            const QString pattern = node->domElem().attribute(QLatin1String(NativeAttribute::FillPattern));
+            merge(merged, QStringLiteral("fillPattern"),
+                  fillPatterns().contains(pattern) ? pattern : QLatin1String(FillPatternBothWays));
+            bool hasKerf = false;
+            const double kerf = node->domElem().attribute(QLatin1String(NativeAttribute::KerfWidth)).toDouble(&hasKerf);
+            merge(merged, QStringLiteral("kerfWidth"),
+                  number(hasKerf && std::isfinite(kerf) && kerf > 0 ? kerf : 0));
         }
         merge(merged, QStringLiteral("airAssist"),
               node->domElem().attribute(QLatin1String(NativeAttribute::AirAssist), QStringLiteral("default")));

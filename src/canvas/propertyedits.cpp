@@ -344,6 +344,26 @@ void Scene::changeAttributesFromText(QList<QString> names, QList<QString> values
                     command->append(setNodeAttribute(node, name, value));
             }
             view->camdListAppend(command);
+        } else if (name == QLatin1String(NativeAttribute::FillPattern)
+                   || name == QLatin1String(NativeAttribute::KerfWidth)) {
+            QString stored = value;
+            double v = 0;
+            if (name == QLatin1String(NativeAttribute::FillPattern)) {
+                if (!fillPatterns().contains(value))
+                    continue;
+            } else if (readNumber(value, &v) && v >= 0) {
+                stored = QString::number(v, 'g', 10);
+            } else {
+                qWarning() << "kerf width refused:" << value;
+                continue;
+            }
+            auto *command = new AttributeUndo(this);
+            for (QGraphicsItem *item : items) {
+                Node *node = itemNode(item);
+                if (node && node->nodeType() != NodeType::Image)
+                    command->append(setNodeAttribute(node, name, stored));
+            }
+            view->camdListAppend(command);
         } else if (printParameterKeys().contains(name)) {
             double v = 0;
             if (!readNumber(value, &v)) {

@@ -2,6 +2,7 @@
 
 #include "canvas/doodletool.h"
 #include "document/nativeattributes.h"
+#include "gcode/polygonclip.h"
 #include "import/filekinds.h"
 
 #include <QGraphicsScene>
@@ -114,6 +115,14 @@ public:
     void addGroup();
     void addGroupFromList(QList<QGraphicsItem *> items);
     void removeGroup();
+    // Shape operations (shapeclip.cpp). Combines the selected closed shapes,
+    // in the order they were picked, into one path carrying the first one's
+    // style and parameters, in place of them; one step. False, with
+    // editRefused, when that cannot be done or leaves nothing.
+    bool combineSelection(BooleanOperation operation);
+    // Adds beside each selected closed shape a path of its outline moved
+    // outward by `distance` scene units (inward when negative); one step.
+    bool offsetSelection(double distance, CornerStyle corners);
     // Traced outlines over the selected picture as one path element
     // (trace.cpp). False when nothing was traced.
     bool imageToPath();

@@ -98,6 +98,8 @@ inline constexpr const char ImageMaxPowerSpin[] = "imageMaxPowerSpin";
 inline constexpr const char ImageOriginalBox[] = "imageOriginalBox";
 inline constexpr const char AirAssistBox[] = "airAssistBox";
 inline constexpr const char LaserModeList[] = "laserModeList";
+inline constexpr const char FillPatternList[] = "fillPatternList";
+inline constexpr const char KerfWidthSpin[] = "kerfWidthSpin";
 inline constexpr const char PrintGroup[] = "printGroup";
 inline constexpr const char EngraveModeList[] = "engraveModeList";
 inline constexpr const char PassesSpin[] = "passesSpin";
@@ -158,6 +160,11 @@ inline constexpr const char AlignTopAction[] = "alignTopAction";
 inline constexpr const char AlignBottomAction[] = "alignBottomAction";
 inline constexpr const char GroupAction[] = "groupAction";
 inline constexpr const char UngroupAction[] = "ungroupAction";
+inline constexpr const char UnionAction[] = "unionAction";
+inline constexpr const char DifferenceAction[] = "differenceAction";
+inline constexpr const char IntersectionAction[] = "intersectionAction";
+inline constexpr const char ExclusiveOrAction[] = "exclusiveOrAction";
+inline constexpr const char OffsetAction[] = "offsetAction";
 
 // Tools.
 inline constexpr const char SelectToolAction[] = "selectToolAction";

@@ -214,3 +214,10 @@ const QStringList &pictureToneAttributes()
         QLatin1String(NativeAttribute::ImageMinPower),   QLatin1String(NativeAttribute::ImageMaxPower)};
     return names;
 }
+
+const QStringList &fillPatterns()
+{
+    static const QStringList patterns = {QLatin1String(FillPatternBothWays), QLatin1String(FillPatternOneWay),
+                                         QLatin1String(FillPatternCrossHatch), QLatin1String(FillPatternOffset)};
+    return patterns;
+}

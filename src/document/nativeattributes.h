@@ -33,6 +33,14 @@ inline constexpr const char AirAssist[] = "lumacraft:airAssist";
 inline constexpr const char FillAndCut[] = "lumacraft:fillAndCut";
 // "M3" (constant power) or "M4" (dynamic power, the default) for the item.
 inline constexpr const char LaserMode[] = "lumacraft:laserMode";
+// How a filled shape is engraved: "oneway" (every row in the same direction),
+// "crosshatch" (the rows again at 90 degrees) or "offset" (concentric passes
+// cut inward at the line spacing); absent, or anything else, is rows in both
+// directions as jobs always had it.
+inline constexpr const char FillPattern[] = "lumacraft:fillPattern";
+// Kerf width in millimetres: closed cut outlines are moved half of it outward,
+// holes (outlines inside another) inward. Absent or 0: cut on the line.
+inline constexpr const char KerfWidth[] = "lumacraft:kerfWidth";
 // Text layout uses a differently capitalised prefix; files depend on it.
 inline constexpr const char TextDirection[] = "lumaCraft:TextDirection";
 inline constexpr const char Alignment[] = "lumaCraft:Alignment";
@@ -117,6 +125,13 @@ const QStringList &imageModes();
 // Whether the mode spreads the picture into burn dots at the line spacing
 // (the dithers), so it is prepared at the item's raster resolution.
 bool isDitherImageMode(const QString &mode);
+
+inline constexpr const char FillPatternBothWays[] = "bothways";
+inline constexpr const char FillPatternOneWay[] = "oneway";
+inline constexpr const char FillPatternCrossHatch[] = "crosshatch";
+inline constexpr const char FillPatternOffset[] = "offset";
+// The fill patterns in the order the item panel offers them (both ways first).
+const QStringList &fillPatterns();
 
 inline constexpr const char AirAssistOn[] = "on";
 inline constexpr const char AirAssistOff[] = "off";

@@ -109,6 +109,12 @@ void copyPrintParameters(QDomElement &path, const QDomElement &text, const Defau
     };
     for (const auto &parameter : parameters)
         path.setAttribute(QLatin1String(parameter.name), fixed6(numberAttribute(text, parameter.name, parameter.fallback)));
+    // How the outlines are filled and cut, where the text says.
+    for (const char *name : {NativeAttribute::FillPattern, NativeAttribute::KerfWidth}) {
+        const QString key = QLatin1String(name);
+        if (text.hasAttribute(key))
+            path.setAttribute(key, text.attribute(key));
+    }
 }
 
 // Text from other editors: laid out as SVG lays it out, one path per paint.

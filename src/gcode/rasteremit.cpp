@@ -56,7 +56,7 @@ class RowScanner
 {
 public:
     RowScanner(QList<GCodeBuffer> &records, double scale, double overscanPixels, double feed, double fullPower,
-               double scanError, const QTransform &backTransform)
+               double scanError, const QTransform &backTransform, bool oneWay)
         : m_records(records)
         , m_scale(scale)
         , m_overscan(overscanPixels)
@@ -64,6 +64,7 @@ public:
         , m_fullPower(fullPower)
         , m_scanError(scanError)
         , m_backTransform(backTransform)
+        , m_oneWay(oneWay)
         // With an overscan the first row runs in like every other row.
         , m_leadInOwed(overscanPixels > 0)
     {
@@ -82,7 +83,7 @@ public:
             scanForward(pixels, columns);
         else
             scanBackward(pixels, columns);
-        m_forward = !m_forward;
+        m_forward = m_oneWay || !m_forward;
         m_leadInOwed = true;
     }
 
@@ -151,6 +152,7 @@ private:
     const double m_fullPower;
     const double m_scanError;
     const QTransform m_backTransform;
+    const bool m_oneWay;
     bool m_leadInOwed;
     bool m_first = true;
     bool m_forward = true;
@@ -177,7 +179,7 @@ QList<GCodeBuffer> gcodeBufferIncrementImage(bool &first, double x, double y, do
 
 QList<GCodeBuffer> image2GcodeBufferIncrement(const QImage &image, float scale, double overscan,
                                               const QString &imageType, double feed, double fullPower,
-                                              double scanError, double angle, double passes)
+                                              double scanError, double angle, double passes, bool oneWay)
 {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return {};
@@ -236,7 +238,8 @@ QList<GCodeBuffer> image2GcodeBufferIncrement(const QImage &image, float scale, 
     coolantOff.setM(9);
     work.append(coolantOff);
 
-    RowScanner scanner(work, pixel, std::max(0.0, overscan) / pixel, feed, fullPower, scanError, backTransform);
+    RowScanner scanner(work, pixel, std::max(0.0, overscan) / pixel, feed, fullPower, scanError, backTransform,
+                       oneWay);
     for (int row = 0; row < scan.rows; ++row) {
         const uchar *pixels = scan.ptr<uchar>(row);
         if (blackWhite) {

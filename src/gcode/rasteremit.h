@@ -29,11 +29,13 @@ QList<GCodeBuffer> gcodeBufferIncrementImage(bool &first, double x, double y, do
 // runs in at power 0 from the overscan distance (mm) before its first run,
 // backward rows are shifted by scanError (mm). scale is millimetres per pixel (the line spacing).
 // Unless imageType is "gray", grey is thresholded at 128 first. The whole list
-// (starting with M9) is repeated for ceil(passes) passes.
+// (starting with M9) is repeated for ceil(passes) passes. With oneWay every row
+// runs forward (each runs in from its own overscan; no scanError applies).
 //
 // A null or empty picture, a scale that is not positive, any non-finite
 // number, a feed or power that is not above zero, or no passes give an
 // empty list.
 QList<GCodeBuffer> image2GcodeBufferIncrement(const QImage &image, float scale, double overscan,
                                               const QString &imageType, double feed, double fullPower,
-                                              double scanError, double angle, double passes);
+                                              double scanError, double angle, double passes,
+                                              bool oneWay = false);

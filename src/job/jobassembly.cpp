@@ -10,6 +10,7 @@
 #include "document/textoutline.h"
 #include "gcode/pathgeometry.h"
 #include "gcode/pathorder.h"
+#include "gcode/polygonclip.h"
 #include "gcode/rasteremit.h"
 #include "gcode/rasterimage.h"
 #include "gcode/vectoremit.h"
@@ -922,7 +923,121 @@ private:
     QList<MachineChoice> groupChoices;
     // The machine choice of each outline takeOutlines collects, in its order.
     QList<MachineChoice> outlineChoices;
+    // Outlines to be moved by half a kerf: index among the outlines, the
+    // kerf in design units, the passes.
+    struct KerfOutline
+    {
+        int index;
+        double kerf;
+        int passes;
+    };
+    QList<KerfOutline> kerfOutlines;
+    // Appends the concentric passes of an offset-filled element to the outlines.
+    void takeOffsetPasses(const QDomElement &element, const QTransform &ancestors, QList<QPainterPath> &paths,
+                          QList<double> &power, QList<double> &speed, QList<double> &xError,
+                          QList<double> &yError);
+    // Moves the closed outlines of kerfOutlines by half their kerf.
+    void applyKerf(QList<QPainterPath> &paths);
 };
+
+void JobAssembler::takeOffsetPasses(const QDomElement &element, const QTransform &ancestors,
+                                    QList<QPainterPath> &paths, QList<double> &power, QList<double> &speed,
+                                    QList<double> &xError, QList<double> &yError)
+{
+    const double spacingMm = paintParameterOf(element).scanAccuracy;
+    if (!(std::isfinite(spacingMm) && spacingMm > 0)) {
+        jobReport.count(QStringLiteral("offset fill without a line spacing (not filled)"));
+        return;
+    }
+    const AreaFillRule rule =
+        inheritedPresentationValue(element, QStringLiteral("fill-rule"), QStringLiteral("nonzero"))
+            == QLatin1String("evenodd")
+        ? AreaFillRule::EvenOdd
+        : AreaFillRule::NonZero;
+    bool tooMany = false;
+    const QList<QPainterPath> passes = concentricPasses(ancestors.map(outlineOnce(element)),
+                                                        spacingMm / MillimetresPerDesignUnit, rule, MaxFlattenedPoints,
+                                                        &tooMany);
+    if (tooMany) {
+        jobReport.count(OutlineTooLarge);
+        return;
+    }
+    const int times = outlinePasses(element);
+    const MachineChoice choice = machineChoiceOf(element);
+    for (const QPainterPath &pass : passes) {
+        power.append(numberOr(element, NativeAttribute::ScanPower, 100));
+        speed.append(numberOr(element, NativeAttribute::ScanSpeed, 100));
+        xError.append(numberOr(element, NativeAttribute::XMotorMovementError, 0.1));
+        yError.append(numberOr(element, NativeAttribute::YMotorMovementError, 0.1));
+        outlineChoices.append(choice);
+        paths.append(repeated(pass, times));
+    }
+}
+
+void JobAssembler::applyKerf(QList<QPainterPath> &paths)
+{
+    if (kerfOutlines.isEmpty())
+        return;
+    // Every closed outline of the job, once (passes repeat the same polygons):
+    // an outline inside an odd number of them is a hole.
+    struct Closed
+    {
+        int outline;
+        QPolygonF polygon;
+        QRectF bounds;
+    };
+    auto closedOf = [](const QPainterPath &path) {
+        QList<QPolygonF> once;
+        for (const QPolygonF &polygon : path.toSubpathPolygons()) {
+            if (polygon.size() < 4 || polygon.first() != polygon.last() || once.contains(polygon))
+                continue;
+            once.append(polygon);
+        }
+        return once;
+    };
+    QList<Closed> closed;
+    for (int i = 0; i < paths.size(); ++i) {
+        for (const QPolygonF &polygon : closedOf(paths.at(i)))
+            closed.append({i, polygon, polygon.boundingRect()});
+    }
+    for (const KerfOutline &entry : qAsConst(kerfOutlines)) {
+        const QPainterPath &path = paths.at(entry.index);
+        QPainterPath moved;
+        bool changed = false;
+        for (const QPolygonF &polygon : closedOf(path)) {
+            const QRectF bounds = polygon.boundingRect();
+            int depth = 0;
+            for (const Closed &other : qAsConst(closed)) {
+                if (other.outline == entry.index && other.polygon == polygon)
+                    continue;
+                if (other.bounds.contains(bounds) && other.polygon.containsPoint(polygon.first(), Qt::OddEvenFill))
+                    ++depth;
+            }
+            const double distance = (depth % 2 == 0 ? 0.5 : -0.5) * entry.kerf;
+            const QList<QPolygonF> offsets = offsetPolygon(polygon, distance);
+            if (offsets.isEmpty()) {
+                // A hole narrower than the kerf is still cut, on its line.
+                jobReport.count(QStringLiteral("kerf wider than the outline allows (cut on the line)"));
+                moved.addPolygon(polygon);
+            }
+            for (const QPolygonF &offset : offsets)
+                moved.addPolygon(offset);
+            changed = true;
+        }
+        // Open outlines (lines) are cut where they are.
+        for (const QPolygonF &polygon : path.toSubpathPolygons()) {
+            if (polygon.size() >= 2 && (polygon.size() < 4 || polygon.first() != polygon.last())) {
+                bool repeatedOpen = false;
+                for (const QPolygonF &seen : moved.toSubpathPolygons())
+                    repeatedOpen = repeatedOpen || seen == polygon;
+                if (!repeatedOpen)
+                    moved.addPolygon(polygon);
+            }
+        }
+        if (changed)
+            paths[entry.index] = repeated(moved, entry.passes);
+    }
+}
 
 bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<QPainterPath> &paths,
                                 QList<double> &power, QList<double> &speed, QList<double> &xError,
@@ -933,7 +1048,7 @@ bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<
         return false;
     // Pictures are engraved whatever fill they inherit.
     if (element.tagName() == QLatin1String("image")) {
-        addParameterOnce(paintParameterList, groupChoices, paintParameterOf(element), machineChoiceOf(element));
+        addParameterOnce(paintParameterList, groupChoices, paintParameterOf(element), rasterChoiceOf(element));
         jobReport.burns(engravedExtent(element, ancestors));
         if (clipped || hasClipPath(element))
             jobReport.count(QStringLiteral("clip-path on a picture (engraved whole)"));
@@ -951,6 +1066,15 @@ bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<
         // Placed by every transform above it, as the canvas places it.
         const QPainterPath outline = ancestors.map(item2Path(element));
         bool tooLarge = false;
+        const double kerf = numberOr(element, NativeAttribute::KerfWidth, 0);
+        if (std::isfinite(kerf) && kerf > MaxKerfWidth) {
+            jobReport.count(QStringLiteral("kerf width beyond %1 mm (cut on the line)").arg(MaxKerfWidth));
+        } else if (std::isfinite(kerf) && kerf > 0) {
+            if (strokeDashPattern(element).isSolid())
+                kerfOutlines.append({paths.size(), kerf / MillimetresPerDesignUnit, outlinePasses(element)});
+            else
+                jobReport.count(QStringLiteral("kerf width on a dashed outline (cut on the line)"));
+        }
         paths.append(pathSwitch(outline, CurveSegmentLength, &tooLarge));
         if (tooLarge)
             jobReport.count(OutlineTooLarge);
@@ -983,8 +1107,19 @@ bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<
         if (removeFrom(element, parent))
             return true;
         // The root is kept: its children are still looked at.
+    } else if (hasFill && fill != QLatin1String("none") && !isContainer(element) && isOffsetFill(element)) {
+        // Concentric cut passes instead of rows: the shape leaves the
+        // engraving pictures and its passes join the outlines.
+        jobReport.burns(engravedExtent(element, ancestors));
+        takeOffsetPasses(element, ancestors, paths, power, speed, xError, yError);
+        if (clipped)
+            jobReport.count(QStringLiteral("clip-path on an offset fill (filled whole)"));
+        if (element.attribute(QString::fromLatin1(NativeAttribute::FillAndCut)) == QLatin1String("1"))
+            takeOutline();
+        if (removeFrom(element, parent))
+            return true;
     } else if (hasFill && fill != QLatin1String("none") && !isContainer(element)) {
-        addParameterOnce(paintParameterList, groupChoices, paintParameterOf(element), machineChoiceOf(element));
+        addParameterOnce(paintParameterList, groupChoices, paintParameterOf(element), rasterChoiceOf(element));
         jobReport.burns(engravedExtent(element, ancestors));
         // Fill and cut: engraved with its group (all engraving comes first in
         // the job) and cut along its outline among the other cuts, inner first.
@@ -1019,7 +1154,7 @@ bool JobAssembler::keepRasterGroup(QDomElement element, QDomElement *parent, con
     const QString fill = effectiveFill(element, inheritedFill, &hasFill);
     const bool engraved = element.tagName() == QLatin1String("image")
         || (hasFill && fill != QLatin1String("none") && !isContainer(element));
-    if (engraved && (paintParameterOf(element) != parameter || machineChoiceOf(element) != choice)
+    if (engraved && (paintParameterOf(element) != parameter || rasterChoiceOf(element) != choice)
         && removeFrom(element, parent))
         return true;
     const QString passedOn = fillPassedOn(element, inheritedFill);
@@ -1220,6 +1355,7 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
     QList<double> power, speed, xError, yError;
     if (!root.isNull())
         takeOutlines(root, nullptr, outlines, power, speed, xError, yError, InitialFill);
+    applyKerf(outlines);
     if (jobReport.notHonoured.contains(OutlineTooLarge))
         return abandon(jobText("An outline flattens to more than %1 points; it cannot be cut")
                            .arg(MaxFlattenedPoints));
@@ -1337,10 +1473,21 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
             >= double(MaxJobRecords - vectorRecords - rasterRecords))
             return abandon(tooManyRecords());
         // Grayscale8 carries the grey values exactly as an indexed grey ramp would.
-        const QList<GCodeBuffer> records = image2GcodeBufferIncrement(
+        const QString pattern = groupChoices.at(g).fillPattern;
+        QList<GCodeBuffer> records = image2GcodeBufferIncrement(
             picture, float(MillimetresPerDesignUnit / spacing), parameter.scanBuffer, lastImageType,
             rasterFeed, rasterPower, parameter.scanError,
-            parameter.scanAngle, std::max(1.0, parameter.scanTimes));
+            parameter.scanAngle, std::max(1.0, parameter.scanTimes), pattern == QLatin1String(FillPatternOneWay));
+        if (pattern == QLatin1String(FillPatternCrossHatch) && !records.isEmpty()) {
+            // The same rows again, turned a quarter.
+            const QList<GCodeBuffer> across = image2GcodeBufferIncrement(
+                picture, float(MillimetresPerDesignUnit / spacing), parameter.scanBuffer, lastImageType, rasterFeed,
+                rasterPower, parameter.scanError, parameter.scanAngle + 90, std::max(1.0, parameter.scanTimes));
+            if (across.isEmpty())
+                records.clear();
+            else
+                records.append(across);
+        }
         if (records.isEmpty() && hasDarkPixel(picture))
             return abandon(jobText("A raster group cannot be engraved with its parameters (power, speed or size)"));
         if (!records.isEmpty()) {
@@ -1381,6 +1528,23 @@ JobResult assembleJob(const QString &svgText, const JobSettings &settings, const
     JobAssembler assembler(settings, progress);
     assembler.run(svgText, loadReport);
     return std::move(assembler.result);
+}
+
+MachineChoice rasterChoiceOf(const QDomElement &element)
+{
+    MachineChoice choice = machineChoiceOf(element);
+    if (element.tagName() == QLatin1String("image"))
+        return choice;
+    const QString pattern = element.attribute(QString::fromLatin1(NativeAttribute::FillPattern));
+    if (pattern == QLatin1String(FillPatternOneWay) || pattern == QLatin1String(FillPatternCrossHatch))
+        choice.fillPattern = pattern;
+    return choice;
+}
+
+bool isOffsetFill(const QDomElement &element)
+{
+    return element.tagName() != QLatin1String("image")
+        && element.attribute(QString::fromLatin1(NativeAttribute::FillPattern)) == QLatin1String(FillPatternOffset);
 }
 
 MachineChoice machineChoiceOf(const QDomElement &element)

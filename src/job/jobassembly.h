@@ -31,16 +31,23 @@ struct MachineChoice
 {
     QString airAssist; // "", "on" (M8 before the item, M9 after) or "off" (M9 before)
     QString laserMode; // "", "M3" or "M4"
+    // Raster groups only: "" (rows both ways), "oneway" or "crosshatch".
+    QString fillPattern;
 
     bool operator==(const MachineChoice &other) const
     {
-        return airAssist == other.airAssist && laserMode == other.laserMode;
+        return airAssist == other.airAssist && laserMode == other.laserMode && fillPattern == other.fillPattern;
     }
     bool operator!=(const MachineChoice &other) const { return !(*this == other); }
 };
 
 // The element's machine choice; unknown values count as absent.
 MachineChoice machineChoiceOf(const QDomElement &element);
+// The same with the way a filled shape's rows are scanned (pictures are
+// always scanned both ways).
+MachineChoice rasterChoiceOf(const QDomElement &element);
+// Whether the filled element is engraved as concentric cut passes.
+bool isOffsetFill(const QDomElement &element);
 
 // One unit of the job before emission: either a vector outline with its cut
 // parameters (no records) or the finished records of a raster group (no outline).
@@ -113,6 +120,9 @@ QString addNewFile(const QString &text);
 constexpr qint64 MaxJobRasterPixels = qint64(1) << 28;
 // Passes of one cut outline: ten times what the property panel offers.
 constexpr int MaxOutlinePasses = 1000;
+// Widest kerf honoured, in millimetres (the panel offers up to 5); a wider
+// one is reported and the outline cut on its line.
+constexpr double MaxKerfWidth = 50;
 
 // What one job generation gives.
 struct JobResult

@@ -494,6 +494,25 @@ QGroupBox *ItemProperty::buildPrintGroup()
                           QLatin1String(index == 0 ? LaserModeDynamic : LaserModeConstant));
     });
 
+    fillPatternList = new QComboBox(group);
+    fillPatternList->setObjectName(QLatin1String(ON::FillPatternList));
+    // In the order of fillPatterns().
+    fillPatternList->addItems({tr("双向扫描"), tr("单向扫描"), tr("交叉填充"), tr("轮廓偏移填充")});
+    fillPatternList->setToolTip(tr("填充的走法：双向或单向逐行扫描，交叉填充再以90°扫描一遍，"
+                                   "轮廓偏移填充按行距由外向内切割同心轮廓"));
+    fillPatternList->setMinimumHeight(30);
+    guardWheel(fillPatternList);
+    connect(fillPatternList, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
+        if (index >= 0 && index < fillPatterns().size())
+            sendSecenItem(QLatin1String(NativeAttribute::FillPattern), fillPatterns().at(index));
+    });
+    kerfSpin = makeSpin(ON::KerfWidthSpin, 3, 0, 5, QStringLiteral("mm"),
+                        tr("切割轮廓按半个切缝宽度偏移：外轮廓向外，内孔向内；0 表示沿线切割"));
+    kerfSpin->setSingleStep(0.01);
+    connect(kerfSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this](double value) {
+        sendSecenItem(QLatin1String(NativeAttribute::KerfWidth), QString::number(value, 'g', 6));
+    });
+
     auto *grid = new QGridLayout(group);
     int row = 0;
     grid->addWidget(new QLabel(tr("雕刻模式:"), group), row, 0);
@@ -501,6 +520,11 @@ QGroupBox *ItemProperty::buildPrintGroup()
     grid->addWidget(new LineSeparator(group), row++, 0, 1, 2);
     grid->addWidget(new QLabel(tr("雕刻次数:"), group), row, 0);
     grid->addWidget(passesSpin, row++, 1);
+    grid->addWidget(new LineSeparator(group), row++, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("填充样式:"), group), row, 0);
+    grid->addWidget(fillPatternList, row++, 1);
+    grid->addWidget(new QLabel(tr("切缝宽度:"), group), row, 0);
+    grid->addWidget(kerfSpin, row++, 1);
     grid->addWidget(new LineSeparator(group), row++, 0, 1, 2);
     grid->addWidget(new QLabel(tr("激光模式:"), group), row, 0);
     grid->addWidget(laserModeList, row++, 1);
@@ -930,6 +954,10 @@ void ItemProperty::setSelectItemParms(const QMap<QString, QString> &atts, const 
             // then asks for what the user sees.
             const QSignalBlocker blocker(airAssistBox);
             airAssistBox->setChecked(value == QLatin1String(AirAssistOn));
+        } else if (key == QLatin1String("fillPattern")) {
+            const int index = fillPatterns().indexOf(value);
+            if (index >= 0)
+                setBlocked(fillPatternList, index);
         } else if (key == QLatin1String("laserMode")) {
             if (value == QLatin1String(LaserModeConstant))
                 setBlocked(laserModeList, 1);
@@ -974,6 +1002,8 @@ void ItemProperty::setSelectItemParms(const QMap<QString, QString> &atts, const 
             setBlocked(xErrSpin, v);
         } else if (key == QLatin1String("YMotorMovementError")) {
             setBlocked(yErrSpin, v);
+        } else if (key == QLatin1String("kerfWidth")) {
+            setBlocked(kerfSpin, v);
         } else if (key == QLatin1String("imageBrightness")) {
             setBlocked(brightnessSpin, v);
         } else if (key == QLatin1String("imageContrast")) {

@@ -159,6 +159,8 @@ private:
     QDoubleSpinBox *maxPowerSpin = nullptr;
     QCheckBox *airAssistBox = nullptr;
     QComboBox *laserModeList = nullptr;
+    QComboBox *fillPatternList = nullptr;
+    QDoubleSpinBox *kerfSpin = nullptr;
     // The selection shown is engraved and cut: leaving that mode clears it.
     bool shownFillAndCut = false;
     QComboBox *engraveModeList = nullptr;

@@ -4,6 +4,7 @@
 #include "job/materialtest.h"
 
 #include <QList>
+#include <QPair>
 #include <QStringList>
 
 // Answers the window's questions from a script and records what was asked,
@@ -66,6 +67,20 @@ public:
         confirmations.append(title + QStringLiteral(": ") + text);
         choiceButtons.append(acceptText + QStringLiteral(" | ") + rejectText);
         return confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
+    }
+
+    // One answer per offset question: distance (mm) and corners; none: cancelled.
+    QList<QPair<double, CornerStyle>> offsetAnswers;
+    int offsetAsked = 0;
+    bool askOffset(QWidget *, double *distance, CornerStyle *corners) override
+    {
+        ++offsetAsked;
+        if (offsetAnswers.isEmpty())
+            return false;
+        const QPair<double, CornerStyle> answer = offsetAnswers.takeFirst();
+        *distance = answer.first;
+        *corners = answer.second;
+        return true;
     }
 
     // One answer per material test dialog; cancelled when empty.

@@ -297,6 +297,51 @@ private slots:
         QVERIFY(!action(N::RedoAction)->isEnabled());
     }
 
+    // The shape commands of the arrange menu, on two overlapping squares of
+    // 40 x 40 mm (500 units) that share a 20 x 20 mm corner.
+    void shapeCommandsFromTheMenu()
+    {
+        QVERIFY(window->openFiles({writeFile(
+            QStringLiteral("two.svg"),
+            "<svg xmlns='http://www.w3.org/2000/svg' xmlns:lumacraft='http://www.lumacraft.net/scribo' "
+            "width='1875' height='1875'><g id='layer'>"
+            "<rect x='100' y='100' width='500' height='500' style='fill:#000000'/>"
+            "<rect x='350' y='350' width='500' height='500' style='fill:#000000'/></g></svg>")}));
+        QVERIFY(window->findChild<QMenu *>(QString::fromLatin1(N::ArrangeMenu))->actions().contains(action(N::UnionAction)));
+        QVERIFY(!action(N::UnionAction)->isEnabled());
+        action(N::SelectAllAction)->trigger();
+        for (const char *name : {N::UnionAction, N::DifferenceAction, N::IntersectionAction, N::ExclusiveOrAction,
+                                 N::OffsetAction})
+            QVERIFY2(action(name)->isEnabled(), name);
+
+        action(N::IntersectionAction)->trigger();
+        QCOMPARE(countElements(window.get(), "rect"), 0);
+        QCOMPARE(countElements(window.get(), "path"), 1);
+        QVERIFY(dialogs->warnings.isEmpty());
+        // The offset of the 250 x 250 result, 1 mm out with mitred corners:
+        // the new path stands beside it.
+        dialogs->offsetAnswers = {{1.0, CornerStyle::Miter}};
+        action(N::OffsetAction)->trigger();
+        QCOMPARE(dialogs->offsetAsked, 1);
+        QCOMPARE(countElements(window.get(), "path"), 2);
+        // Cancelled: nothing happens.
+        action(N::OffsetAction)->trigger();
+        QCOMPARE(countElements(window.get(), "path"), 2);
+        action(N::UndoAction)->trigger();
+        QCOMPARE(countElements(window.get(), "path"), 1);
+        action(N::UndoAction)->trigger();
+        QCOMPARE(countElements(window.get(), "rect"), 2);
+        QCOMPARE(countElements(window.get(), "path"), 0);
+
+        // One shape cannot be combined: the user is told why.
+        action(N::SelectAllAction)->trigger();
+        action(N::DeleteAction)->trigger();
+        drawSomething();
+        action(N::SelectAllAction)->trigger();
+        action(N::UnionAction)->trigger();
+        QCOMPARE(dialogs->warnings.size(), 1);
+    }
+
     void editingCommandsAreOneStepEach()
     {
         QVERIFY(window->openFiles({writeFile(QStringLiteral("d.svg"), OneRect)}));

@@ -527,7 +527,7 @@ private slots:
         if (canvas.item("b"))
             items.append(canvas.item("b"));
         const QMap<QString, QString> merged = getAttritubeValue(items);
-        QCOMPARE(merged.size(), 28);
+        QCOMPARE(merged.size(), 30);
         QCOMPARE(merged.value("fill"), fill);
     }
 

@@ -888,6 +888,172 @@ private slots:
         QCOMPARE(all, cuts == 2 ? QRectF(10, 10, 40, 40) : inner);
     }
 
+    // ---- Fill patterns ----
+    // A 20 x 10 mm rectangle at (10, 10) filled at a 1 mm line spacing: ten
+    // rows of 20 mm; across, twenty columns of 10 mm; concentric passes at
+    // 0.5, 1.5 ... 4.5 mm inside: 19 x 9, 17 x 7, 15 x 5, 13 x 3, 11 x 1.
+    void fillPatternsBurnAsTheyShould_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<bool>("backward"); // some row runs toward -X
+        QTest::addColumn<bool>("across");   // some burn runs along Y
+        QTest::addColumn<bool>("rows");     // engraved as raster rows
+        QTest::addColumn<QRectF>("bounds");
+
+        // Rows run along the middle of each 1 mm line.
+        const QRectF rows(10, 10.5, 20, 9);
+        QTest::newRow("rows both ways") << "bothways" << 200.0 << true << false << true << rows;
+        QTest::newRow("unknown value: both ways") << "spiral" << 200.0 << true << false << true << rows;
+        QTest::newRow("one way") << "oneway" << 200.0 << false << false << true << rows;
+        QTest::newRow("cross-hatch") << "crosshatch" << 400.0 << true << true << true << QRectF(10, 10, 20, 10);
+        QTest::newRow("concentric passes") << "offset" << 2.0 * (28 + 24 + 20 + 16 + 12) << true << true << false
+                                           << QRectF(10.5, 10.5, 19, 9);
+    }
+
+    void fillPatternsBurnAsTheyShould()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(double, length);
+        QFETCH(bool, backward);
+        QFETCH(bool, across);
+        QFETCH(bool, rows);
+        QFETCH(QRectF, bounds);
+
+        const QString rect = QStringLiteral("<rect x=\"125\" y=\"125\" width=\"250\" height=\"125\" "
+                                            "style=\"fill:#000\" %1 %2/>\n");
+        JobRun run;
+        QCOMPARE(run.make(design(rect.arg(parameters(1), QStringLiteral("lumacraft:fillPattern=\"%1\"").arg(pattern)))),
+                 QString());
+        const ScriboTest::BurnTrace trace = ScriboTest::traceJobText(lines(run.records));
+        double burned = 0;
+        bool sawBackward = false;
+        bool sawAcross = false;
+        QRectF all;
+        for (const ScriboTest::BurnSegment &segment : trace.burned) {
+            const QLineF &line = segment.line;
+            burned += line.length();
+            sawBackward = sawBackward || line.dx() < -1e-9;
+            sawAcross = sawAcross || std::abs(line.dy()) > 1e-9;
+            QVERIFY2(segment.relative == rows, "burned by the wrong kind of move");
+            all |= QRectF(line.p1(), line.p2()).normalized();
+        }
+        QVERIFY2(std::abs(burned - length) < 1e-3, qPrintable(QString::number(burned)));
+        QCOMPARE(sawBackward, backward);
+        QCOMPARE(sawAcross, across);
+        QVERIFY2(std::abs(all.left() - bounds.left()) < 1e-3 && std::abs(all.top() - bounds.top()) < 1e-3
+                     && std::abs(all.right() - bounds.right()) < 1e-3
+                     && std::abs(all.bottom() - bounds.bottom()) < 1e-3,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(all.x()).arg(all.y()).arg(all.width()).arg(all.height())));
+
+        // Rows both ways, however written, are the job every design had before.
+        if (pattern == QLatin1String("bothways") || pattern == QLatin1String("spiral")) {
+            JobRun plain;
+            QCOMPARE(plain.make(design(rect.arg(parameters(1), QString()))), QString());
+            QCOMPARE(lines(run.records), lines(plain.records));
+        }
+    }
+
+    // Shapes that differ only in their pattern are engraved apart.
+    void fillPatternSplitsRasterGroups()
+    {
+        JobRun run;
+        QCOMPARE(run.make(design(QStringLiteral("<rect x=\"125\" y=\"125\" width=\"250\" height=\"125\" "
+                                                "style=\"fill:#000\" %1 lumacraft:fillPattern=\"oneway\"/>\n"
+                                                "<rect x=\"125\" y=\"500\" width=\"250\" height=\"125\" "
+                                                "style=\"fill:#000\" %1/>\n")
+                                     .arg(parameters(1)))),
+                 QString());
+        QCOMPARE(run.rasterGroups.size(), 2);
+    }
+
+    // ---- Kerf ----
+    // Outer square 40 x 40 mm at (10, 10), inner 8 x 8 mm at (20, 20), each
+    // its own element or both in one path; kerf 0.4 mm.
+    void kerfMovesOutlinesOutAndHolesIn_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QRectF>("outer");
+        QTest::addColumn<QRectF>("hole");
+
+        const QString outer = QStringLiteral("<rect x=\"125\" y=\"125\" width=\"500\" height=\"500\" "
+                                             "style=\"fill:none;stroke:#000\" %1 %2/>\n");
+        const QString inner = QStringLiteral("<rect x=\"250\" y=\"250\" width=\"100\" height=\"100\" "
+                                             "style=\"fill:none;stroke:#000\" %1 %2/>\n");
+        const QString kerf = QStringLiteral("lumacraft:kerfWidth=\"0.4\"");
+        QTest::newRow("two elements") << outer.arg(parameters(), kerf) + inner.arg(parameters(), kerf)
+                                      << QRectF(9.8, 9.8, 40.4, 40.4) << QRectF(20.2, 20.2, 7.6, 7.6);
+        QTest::newRow("one path") << QStringLiteral("<path d=\"M125,125 H625 V625 H125 Z M250,250 V350 H350 V250 Z\" "
+                                                    "style=\"fill:none;stroke:#000\" %1 %2/>\n")
+                                         .arg(parameters(), kerf)
+                                  << QRectF(9.8, 9.8, 40.4, 40.4) << QRectF(20.2, 20.2, 7.6, 7.6);
+        QTest::newRow("only the hole has a kerf")
+            << outer.arg(parameters(), QString()) + inner.arg(parameters(), kerf) << QRectF(10, 10, 40, 40)
+            << QRectF(20.2, 20.2, 7.6, 7.6);
+        QTest::newRow("kerf 0") << outer.arg(parameters(), "lumacraft:kerfWidth=\"0\"") + inner.arg(parameters(), kerf)
+                                << QRectF(10, 10, 40, 40) << QRectF(20.2, 20.2, 7.6, 7.6);
+        // A kerf wider than the hole: the hole is still cut, on its line.
+        QTest::newRow("kerf wider than the hole")
+            << outer.arg(parameters(), "lumacraft:kerfWidth=\"10\"") + inner.arg(parameters(), "lumacraft:kerfWidth=\"10\"")
+            << QRectF(5, 5, 50, 50) << QRectF(20, 20, 8, 8);
+        QTest::newRow("kerf beyond any beam")
+            << outer.arg(parameters(), "lumacraft:kerfWidth=\"1e300\"") + inner.arg(parameters(), kerf)
+            << QRectF(10, 10, 40, 40) << QRectF(20.2, 20.2, 7.6, 7.6);
+    }
+
+    void kerfMovesOutlinesOutAndHolesIn()
+    {
+        QFETCH(QString, body);
+        QFETCH(QRectF, outer);
+        QFETCH(QRectF, hole);
+        JobRun run;
+        QCOMPARE(run.make(design(body)), QString());
+        const ScriboTest::BurnTrace trace = ScriboTest::traceJobText(lines(run.records));
+        // Holes are cut first: split the cuts where they leave the hole's box.
+        QRectF first;
+        QRectF second;
+        for (const ScriboTest::BurnSegment &segment : trace.burned) {
+            const QRectF box = QRectF(segment.line.p1(), segment.line.p2()).normalized();
+            const QRectF near = hole.adjusted(-1e-3, -1e-3, 1e-3, 1e-3);
+            if (near.contains(segment.line.p1()) && near.contains(segment.line.p2()))
+                first |= box;
+            else
+                second |= box;
+        }
+        auto same = [](const QRectF &a, const QRectF &b) {
+            return std::abs(a.left() - b.left()) < 1e-3 && std::abs(a.top() - b.top()) < 1e-3
+                && std::abs(a.right() - b.right()) < 1e-3 && std::abs(a.bottom() - b.bottom()) < 1e-3;
+        };
+        QVERIFY2(same(first, hole), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(first.x()).arg(first.y()).arg(first.width()).arg(first.height())));
+        QVERIFY2(same(second, outer), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(second.x()).arg(second.y()).arg(second.width()).arg(second.height())));
+    }
+
+    // No kerf, or one that is no width, cuts on the line: the job is the one
+    // the design always made.
+    void kerfAbsentOrNoWidthLeavesTheJob_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("0") << "0";
+        QTest::newRow("negative") << "-0.4";
+        QTest::newRow("not a number") << "wide";
+        QTest::newRow("empty") << "";
+    }
+
+    void kerfAbsentOrNoWidthLeavesTheJob()
+    {
+        QFETCH(QString, value);
+        const QString shapes = QStringLiteral("<rect x=\"125\" y=\"125\" width=\"500\" height=\"500\" "
+                                              "style=\"fill:none;stroke:#000\" %1 %2/>\n"
+                                              "<ellipse cx=\"300\" cy=\"300\" rx=\"50\" ry=\"30\" "
+                                              "style=\"fill:none;stroke:#000\" %1 %2/>\n");
+        JobRun with;
+        QCOMPARE(with.make(design(shapes.arg(parameters(), QStringLiteral("lumacraft:kerfWidth=\"%1\"").arg(value)))),
+                 QString());
+        JobRun without;
+        QCOMPARE(without.make(design(shapes.arg(parameters(), QString()))), QString());
+        QCOMPARE(lines(with.records), lines(without.records));
+    }
+
     // ---- Picture modes ----
     void dithersBurnAtTheLineSpacing_data()
     {

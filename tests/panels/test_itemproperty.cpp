@@ -248,6 +248,11 @@ private slots:
         QTest::newRow("no air assist") << "airAssist" << "0" << "lumacraft:airAssist=off";
         QTest::newRow("constant power") << "laserMode" << "1" << "lumacraft:laserMode=M3";
         QTest::newRow("dynamic power") << "laserMode" << "0" << "lumacraft:laserMode=M4";
+        QTest::newRow("rows one way") << "fillPattern" << "1" << "lumacraft:fillPattern=oneway";
+        QTest::newRow("cross-hatch") << "fillPattern" << "2" << "lumacraft:fillPattern=crosshatch";
+        QTest::newRow("offset fill") << "fillPattern" << "3" << "lumacraft:fillPattern=offset";
+        QTest::newRow("rows both ways") << "fillPattern" << "0" << "lumacraft:fillPattern=bothways";
+        QTest::newRow("kerf") << "kerf" << "0.15" << "lumacraft:kerfWidth=0.15";
         QTest::newRow("filling") << "mode" << "1" << "fill=#80000000";
         QTest::newRow("fill and cut") << "mode" << "2" << "fill=#80000000 lumacraft:fillAndCut=1";
         QTest::newRow("passes") << "passes" << "3" << "lumacraft:scanTimes=3";
@@ -271,6 +276,7 @@ private slots:
                                                  {"alignment", ON::TextAlignmentList},
                                                  {"image", ON::ImageModeList},
                                                  {"laserMode", ON::LaserModeList},
+                                                 {"fillPattern", ON::FillPatternList},
                                                  {"mode", ON::EngraveModeList}};
         const QHash<QString, const char *> spins{
             {"wordSpacing", ON::WordSpacingSpin}, {"lineSpacing", ON::LineSpacingSpin},
@@ -280,7 +286,8 @@ private slots:
             {"overScan", ON::OverScanSpin},       {"xError", ON::XErrorSpin},
             {"yError", ON::YErrorSpin},           {"brightness", ON::ImageBrightnessSpin},
             {"contrast", ON::ImageContrastSpin},  {"gamma", ON::ImageGammaSpin},
-            {"minPower", ON::ImageMinPowerSpin},  {"maxPower", ON::ImageMaxPowerSpin}};
+            {"minPower", ON::ImageMinPowerSpin},  {"maxPower", ON::ImageMaxPowerSpin},
+            {"kerf", ON::KerfWidthSpin}};
         const QHash<QString, const char *> boxes{{"negative", ON::ImageNegativeBox},
                                                  {"airAssist", ON::AirAssistBox}};
         if (boxes.contains(control)) {
@@ -294,7 +301,7 @@ private slots:
             return;
         }
         if (control == "fontStyle" || control == "direction" || control == "alignment" || control == "image"
-            || control == "laserMode") {
+            || control == "laserMode" || control == "fillPattern") {
             // Start from another index so that the change is reported.
             const QSignalBlocker blocker(list(lists.value(control)));
             list(lists.value(control))->setCurrentIndex(value == "0" ? 1 : 0);
@@ -419,6 +426,17 @@ private slots:
                                   QRectF(0, 0, 10, 10));
         QVERIFY(!find<QCheckBox>(ON::AirAssistBox)->isChecked());
         QCOMPARE(list(ON::LaserModeList)->currentIndex(), 0);
+        panel->setSelectItemParms({{"fill", "#000"}, {"fillPattern", "crosshatch"}, {"kerfWidth", "0.2"}},
+                                  QRectF(0, 0, 10, 10));
+        QCOMPARE(list(ON::FillPatternList)->currentIndex(), 2);
+        QCOMPARE(spin(ON::KerfWidthSpin)->value(), 0.2);
+        // Items that differ leave the list as it was.
+        panel->setSelectItemParms({{"fill", "#000"}, {"fillPattern", "err"}}, QRectF(0, 0, 10, 10));
+        QCOMPARE(list(ON::FillPatternList)->currentIndex(), 2);
+        panel->setSelectItemParms({{"fill", "#000"}, {"fillPattern", "offset"}, {"kerfWidth", "0"}},
+                                  QRectF(0, 0, 10, 10));
+        QCOMPARE(list(ON::FillPatternList)->currentIndex(), 3);
+        QCOMPARE(spin(ON::KerfWidthSpin)->value(), 0.0);
 
         // Fill and cut shows as the third mode; leaving it clears it in the
         // same edit, other selections change the fill only.

@@ -9,6 +9,7 @@
 #include "resources/scriboresources.h"
 
 #include <QDomDocument>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QProcess>
@@ -143,6 +144,22 @@ private slots:
         window.view->undo();
         QCOMPARE(valuesOf(QStringLiteral("scanTimes")), QSet<QString>{QStringLiteral("3")});
         QCOMPARE(valuesOf(QStringLiteral("scanPower")), powerBefore);
+
+        // Fill pattern and kerf: written to every shape, shown again on the
+        // next selection, one undo each.
+        auto *patterns = window.findChild<QComboBox *>(QLatin1String(ON::FillPatternList));
+        patterns->setCurrentIndex(2);
+        QCOMPARE(valuesOf(QStringLiteral("fillPattern")), QSet<QString>{QStringLiteral("crosshatch")});
+        window.findChild<QDoubleSpinBox *>(QLatin1String(ON::KerfWidthSpin))->setValue(0.3);
+        QCOMPARE(valuesOf(QStringLiteral("kerfWidth")), QSet<QString>{QStringLiteral("0.3")});
+        patterns->setCurrentIndex(0);
+        window.view->getScene()->selectAll();
+        QCOMPARE(patterns->currentIndex(), 0);
+        window.view->undo();
+        window.view->getScene()->selectAll();
+        QCOMPARE(patterns->currentIndex(), 2);
+        window.view->undo();
+        QCOMPARE(valuesOf(QStringLiteral("kerfWidth")), QSet<QString>());
     }
 
     void stopMidJob()
