@@ -200,7 +200,7 @@ void panelMessage(const uint8_t *data, size_t size)
     const QStringList messages = utf8(data, size).split(QLatin1Char('\n'));
     QStringList forLink;
     for (const QString &message : messages) {
-        const QStringList numbers = getNumbersFormStr(message);
+        const QStringList numbers = getNumbersFromStr(message);
         // Codes that open ports or flash firmware are not fed to the link: a
         // fuzzer must not reach real devices.
         const int code = numbers.isEmpty() ? -1 : numbers.first().toInt();

@@ -100,7 +100,7 @@ void BM_Prepare(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * 1000 * 1000);
 }
-BENCHMARK_TEMPLATE(BM_Prepare, garyBase64)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Prepare, grayBase64)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Prepare, bwBase64)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Prepare, halftoneBase64)->Unit(benchmark::kMillisecond);
 
@@ -204,7 +204,7 @@ void BM_TraceLineDrawing(benchmark::State &state)
 {
     const QImage image = lineDrawing().scaled(1000, 1000);
     for (auto _ : state)
-        benchmark::DoNotOptimize(garyMapToPath(image));
+        benchmark::DoNotOptimize(grayMapToPath(image));
     state.SetItemsProcessed(state.iterations() * 1000 * 1000);
 }
 BENCHMARK(BM_TraceLineDrawing)->Unit(benchmark::kMillisecond);

@@ -44,7 +44,7 @@ qint64 LinkState::remainingMs() const
 
 void LinkState::handle(const QString &message)
 {
-    const QStringList fields = getNumbersFormStr(message);
+    const QStringList fields = getNumbersFromStr(message);
     if (fields.isEmpty())
         return;
     const QString value = panelMessageValueText(message);

@@ -294,7 +294,7 @@ void MainWindow::setItemPropertyWidgetValue(QStringList message)
 void MainWindow::sendLowerMessage(QStringList message)
 {
     for (const QString &text : qAsConst(message)) {
-        const QStringList fields = getNumbersFormStr(text);
+        const QStringList fields = getNumbersFromStr(text);
         if (!fields.isEmpty() && fields.at(0).toInt() == LowerStopPrint)
             link->jobStopped();
     }

@@ -442,7 +442,7 @@ void MainWindow::updateEditActions()
     // The panels speak while the window is still being built.
     if (actions.isEmpty())
         return;
-    CamdList *history = view->commands();
+    CommandList *history = view->commands();
     action(N::UndoAction)->setEnabled(history && history->canUndo());
     action(N::RedoAction)->setEnabled(history && history->canRedo());
     // What undo and redo would do, in the status tip.

@@ -72,7 +72,7 @@ static void alignSelection(Scene *scene, SVGView *view, Edge edge)
         for (QGraphicsItem *leaf : unit.leaves)
             scene->moveItemByScene(leaf, from, to, command);
     }
-    view->camdListAppend(command);
+    view->commandListAppend(command);
     scene->reportChangedSelection();
 }
 
@@ -179,7 +179,7 @@ void Scene::deleteNode()
     command->text = tr("删除");
     command->undoFlag = 0;
     command->doSomething();
-    view->camdListAppend(command);
+    view->commandListAppend(command);
     removeSelectItem();
     emit selectNoneNode();
 }
@@ -205,7 +205,7 @@ static void restack(Scene *scene, SVGView *view, bool front)
         delete command;
         return;
     }
-    view->camdListAppend(command);
+    view->commandListAppend(command);
     // Taking items out and back deselected them; one report for all.
     {
         const QSignalBlocker blocker(scene);

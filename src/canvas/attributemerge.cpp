@@ -69,7 +69,7 @@ QString resolvedFillRule(const Node *node)
     return inherited(node, QStringLiteral("fill-rule"), QStringLiteral("nonzero"));
 }
 
-QMap<QString, QString> getAttritubeValue(const QList<QGraphicsItem *> &items)
+QMap<QString, QString> getAttributeValue(const QList<QGraphicsItem *> &items)
 {
     static const QStringList keys = {
         "fill", "textFamily", "textSize", "rotation", "word", "image", "lineSpacing", "wordSpacing",

@@ -167,7 +167,7 @@ static void pasteEntries(Scene *scene, SVGView *view, const QList<ClipboardEntry
             group->addGroupMember();
             scene->addItem(group);
             auto *record = new AddGroupUndo(group, scene);
-            view->camdListAppend(record);
+            view->commandListAppend(record);
             created.append(group);
             continue;
         }

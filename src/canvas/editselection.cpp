@@ -65,7 +65,7 @@ void Scene::reportChangedSelection()
     // event brought us here.
     const QList<QGraphicsItem *> framed = framedItems();
     selectItem->setSelectedItem(framed);
-    const QMap<QString, QString> atts = getAttritubeValue(framed);
+    const QMap<QString, QString> atts = getAttributeValue(framed);
     if (selected.size() == 1)
         emit selectOneNode(atts, selectItem->sceneRect());
     else
@@ -149,7 +149,7 @@ void Scene::nudge(double dx, double dy)
     command->text = tr("微移");
     for (QGraphicsItem *item : items)
         moveItemByScene(item, QPointF(0, 0), QPointF(dx, dy), command);
-    CamdList *list = view->commands();
+    CommandList *list = view->commands();
     Undo *last = list->canUndo() ? list->at(list->position()) : nullptr;
     if (last && last == lastNudge && !list->canRedo() && last->kind == Undo::AttributeKind
         && last->text == command->text) {
@@ -160,7 +160,7 @@ void Scene::nudge(double dx, double dy)
         delete command;
     } else {
         const int before = list->count();
-        view->camdListAppend(command);
+        view->commandListAppend(command);
         lastNudge = list->count() > before ? static_cast<AttributeUndo *>(list->at(list->position())) : nullptr;
     }
     reportChangedSelection();

@@ -95,7 +95,7 @@ void GraphicsGroupItem::paint(QPainter *painter, const QStyleOptionGraphicsItem 
 
 void GraphicsGroupItem::addGroupMember()
 {
-    attributes = getAttritubeValue(members);
+    attributes = getAttributeValue(members);
     for (QGraphicsItem *member : qAsConst(members))
         setThisItemGroup(member, this);
 }
@@ -108,7 +108,7 @@ void GraphicsGroupItem::clearGroupMember()
 
 void GraphicsGroupItem::upDateAtt()
 {
-    attributes = getAttritubeValue(members);
+    attributes = getAttributeValue(members);
 }
 
 void GraphicsGroupItem::mousePressEvent(QGraphicsSceneMouseEvent *event)

@@ -17,7 +17,7 @@ namespace {
 
 QPainterPath traceImageOutline(const QImage &image)
 {
-    const QString pathData = garyMapToPath(image);
+    const QString pathData = grayMapToPath(image);
     // A light picture traces to nothing, and a failed tracing is not path data.
     if (!pathData.trimmed().startsWith(QLatin1Char('M')))
         return QPainterPath();

@@ -146,7 +146,7 @@ void Scene::addGroupFromList(QList<QGraphicsItem *> items)
             auto *command = new AddPathGroupUndo(parts, merged, this);
             command->undoFlag = 0;
             command->doSomething();
-            view->camdListAppend(command);
+            view->commandListAppend(command);
         }
         view->endCompound();
         if (merged && merged->item())
@@ -158,7 +158,7 @@ void Scene::addGroupFromList(QList<QGraphicsItem *> items)
     addItem(group);
     auto *command = new AddGroupUndo(group, this);
     command->text = tr("组合");
-    view->camdListAppend(command);
+    view->commandListAppend(command);
     selectOnly(this, {group});
 }
 
@@ -179,7 +179,7 @@ void Scene::removeGroup()
         removeItem(group);
         auto *command = new RemoveGroupUndo(group, this);
         command->text = tr("取消组合");
-        view->camdListAppend(command);
+        view->commandListAppend(command);
         selectOnly(this, members);
         return;
     }
@@ -214,7 +214,7 @@ void Scene::removeGroup()
         auto *command = new RemovePathGroupUndo(created, node, this);
         command->undoFlag = 0;
         command->doSomething();
-        view->camdListAppend(command);
+        view->commandListAppend(command);
     } else {
         // Could not place every piece: take the ones made out again, keep the path.
         for (Node *n : qAsConst(created))

@@ -17,7 +17,7 @@ QRectF findSelectedItemBoundingRect(const QList<QGraphicsItem *> &items);
 // keys present; "err" where the items differ). "rotation" is the angle of
 // the items on the canvas in degrees (-180, 180]; "textFamily" the installed
 // family a text is drawn with, "textSize" its font size in design units.
-QMap<QString, QString> getAttritubeValue(const QList<QGraphicsItem *> &items);
+QMap<QString, QString> getAttributeValue(const QList<QGraphicsItem *> &items);
 
 // The angle of the item's x axis on the canvas in degrees, (-180, 180].
 double itemRotation(const QGraphicsItem *item);

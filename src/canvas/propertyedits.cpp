@@ -205,9 +205,9 @@ void Scene::transformFramed(const QTransform &sceneTransform, const QString &tex
     command->text = text;
     for (QGraphicsItem *item : items)
         command->append(commitItemTransform(this, item, sceneTransform));
-    view->camdListAppend(command);
+    view->commandListAppend(command);
     if (selectItem)
-        selectItem->updataItem();
+        selectItem->updateItem();
 }
 
 void Scene::rotateSelection(double degrees)
@@ -249,9 +249,9 @@ void Scene::changeAttributesFromText(QList<QString> names, QList<QString> values
             command->text = tr("移动");
             for (QGraphicsItem *item : items)
                 moveItemByScene(item, from, to, command);
-            view->camdListAppend(command);
+            view->commandListAppend(command);
             if (selectItem)
-                selectItem->updataItem();
+                selectItem->updateItem();
         } else if (name == QLatin1String("width") || name == QLatin1String("height")) {
             if (items.isEmpty())
                 continue;
@@ -288,7 +288,7 @@ void Scene::changeAttributesFromText(QList<QString> names, QList<QString> values
                 if (node && node->nodeType() == NodeType::Text)
                     command->append(setNodeAttribute(node, name, value));
             }
-            view->camdListAppend(command);
+            view->commandListAppend(command);
         } else if (name == QLatin1String("fill")) {
             auto *command = new AttributeUndo(this);
             for (QGraphicsItem *item : items) {
@@ -296,7 +296,7 @@ void Scene::changeAttributesFromText(QList<QString> names, QList<QString> values
                 if (node && node->nodeType() != NodeType::Image)
                     command->append(setNodeAttribute(node, name, value));
             }
-            view->camdListAppend(command);
+            view->commandListAppend(command);
         } else if (name == QLatin1String(NativeAttribute::Image)) {
             if (value.trimmed().isEmpty())
                 continue;
@@ -306,7 +306,7 @@ void Scene::changeAttributesFromText(QList<QString> names, QList<QString> values
                 if (node && node->nodeType() == NodeType::Image)
                     command->append(setNodeAttribute(node, name, value.trimmed()));
             }
-            view->camdListAppend(command);
+            view->commandListAppend(command);
         } else if (pictureToneAttributes().contains(name)) {
             // Tone numbers, or "1" / "0" for the negative; pictures only.
             QString stored;
@@ -327,7 +327,7 @@ void Scene::changeAttributesFromText(QList<QString> names, QList<QString> values
                 if (node && node->nodeType() == NodeType::Image)
                     command->append(setNodeAttribute(node, name, stored));
             }
-            view->camdListAppend(command);
+            view->commandListAppend(command);
         } else if (name == QLatin1String(NativeAttribute::AirAssist) || name == QLatin1String(NativeAttribute::LaserMode)
                    || name == QLatin1String(NativeAttribute::FillAndCut)) {
             const QStringList allowed = name == QLatin1String(NativeAttribute::AirAssist)
@@ -343,7 +343,7 @@ void Scene::changeAttributesFromText(QList<QString> names, QList<QString> values
                 if (node)
                     command->append(setNodeAttribute(node, name, value));
             }
-            view->camdListAppend(command);
+            view->commandListAppend(command);
         } else if (name == QLatin1String(NativeAttribute::FillPattern)
                    || name == QLatin1String(NativeAttribute::KerfWidth)) {
             QString stored = value;
@@ -363,7 +363,7 @@ void Scene::changeAttributesFromText(QList<QString> names, QList<QString> values
                 if (node && node->nodeType() != NodeType::Image)
                     command->append(setNodeAttribute(node, name, stored));
             }
-            view->camdListAppend(command);
+            view->commandListAppend(command);
         } else if (printParameterKeys().contains(name)) {
             double v = 0;
             if (!readNumber(value, &v)) {
@@ -376,7 +376,7 @@ void Scene::changeAttributesFromText(QList<QString> names, QList<QString> values
                 if (node)
                     command->append(setNodeAttribute(node, name, QString::number(v, 'g', 10)));
             }
-            view->camdListAppend(command);
+            view->commandListAppend(command);
         } else if (name.startsWith(QLatin1String("DefaultParameters:"))) {
             bool ok = false;
             const double v = value.trimmed().toDouble(&ok);

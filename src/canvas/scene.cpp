@@ -160,7 +160,7 @@ void Scene::removeTextInputFlag()
         command->append(setTextWord(node, text->toPlainText()));
     }
     if (view && !command->operations().isEmpty())
-        view->camdListAppend(command);
+        view->commandListAppend(command);
     else
         delete command;
 }
@@ -298,7 +298,7 @@ void Scene::reportSelection(const QList<QGraphicsItem *> &selected)
     removeSelectItem();
     delete selectItem;
     selectItem = new SelectItem(bound, nullptr, this, framed);
-    const QMap<QString, QString> atts = getAttritubeValue(framed);
+    const QMap<QString, QString> atts = getAttributeValue(framed);
     if (selected.size() == 1)
         emit selectOneNode(atts, bound);
     else
@@ -504,12 +504,12 @@ void Scene::selectRelease(QGraphicsSceneMouseEvent *event)
         }
         // A move that changed no element leaves no undo step.
         if (view && !command->operations().isEmpty())
-            view->camdListAppend(command);
+            view->commandListAppend(command);
         else
             delete command;
         const QList<QGraphicsItem *> framed = selectItem ? selectItem->selectedItems() : selected;
         const QRectF bound = selectItem ? selectItem->sceneBoundingRect() : findSelectedItemBoundingRect(framed);
-        emit selectOneNode(getAttritubeValue(framed), bound);
+        emit selectOneNode(getAttributeValue(framed), bound);
     }
 }
 

@@ -322,7 +322,7 @@ Scene::ImportOutcome Scene::addSvg(const QString &svgText)
                 pending.append(child);
         }
     }
-    view->camdListAppend(new AddUndo(node));
+    view->commandListAppend(new AddUndo(node));
     selectImported(node);
     const QStringList left = report.lines();
     if (!left.isEmpty())

@@ -79,7 +79,7 @@ void placeItemFromElement(Node *node)
     case NodeType::A:
         item->setPos(elementAnchor(node, item));
         item->setTransform(getTransform(node->peekElement()));
-        node->setPraentRect();
+        node->setParentRect();
         break;
     default:
         break;
@@ -161,7 +161,7 @@ AttributeOperating *Scene::setItemPos(Node *node)
     default:
         return nullptr;
     }
-    node->setPraentRect();
+    node->setParentRect();
     return new AttributeOperating(node, names, oldValues, newValues);
 }
 

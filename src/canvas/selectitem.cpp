@@ -69,10 +69,10 @@ SelectItem::SelectItem(const QRectF &bound, QGraphicsItem *parent, Scene *scene,
 void SelectItem::setSelectedItem(const QList<QGraphicsItem *> &items)
 {
     itemList = items;
-    updataItem();
+    updateItem();
 }
 
-void SelectItem::updataItem()
+void SelectItem::updateItem()
 {
     setPos(0, 0);
     setRect(findSelectedItemBoundingRect(itemList));
@@ -208,7 +208,7 @@ void SelectItem::endHandleDrag(const QPointF &scenePos, Qt::KeyboardModifiers mo
     if (owner && !t.isIdentity())
         owner->transformFramed(t, turning ? QCoreApplication::translate("Scene", "旋转")
                                           : QCoreApplication::translate("Scene", "缩放"));
-    updataItem();
+    updateItem();
     if (owner)
         owner->reportChangedSelection();
 }

@@ -23,7 +23,7 @@ public:
     // Frames another set of items and refits.
     void setSelectedItem(const QList<QGraphicsItem *> &items);
     // Refits the rectangle around the framed items.
-    void updataItem();
+    void updateItem();
     // Places the nine handles on the rectangle.
     void setControlPointList();
     const QList<resizePoint *> &handles() const { return handleList; }

@@ -155,7 +155,7 @@ bool Scene::combineSelection(BooleanOperation operation)
         auto *command = new AddPathGroupUndo(parts, result, this);
         command->undoFlag = 0;
         command->doSomething();
-        view->camdListAppend(command);
+        view->commandListAppend(command);
     }
     view->endCompound();
     if (!result || !result->item())

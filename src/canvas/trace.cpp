@@ -58,7 +58,7 @@ bool Scene::imageToPath()
     QString d;
     if (!picture.isNull() && w >= 1 && h >= 1 && std::isfinite(x) && std::isfinite(y)) {
         picture = picture.scaled(int(w), int(h), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        d = garyMapToPath(picture);
+        d = grayMapToPath(picture);
         if (d.startsWith(QLatin1String("err")))
             d.clear();
     }

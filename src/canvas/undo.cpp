@@ -146,7 +146,7 @@ int detachNode(Node *node)
         item->scene()->removeItem(item);
     if (Node *parent = node->parent()) {
         parent->markChildRowsStale();
-        parent->setPraentRect();
+        parent->setParentRect();
     }
     return place;
 }
@@ -169,7 +169,7 @@ void attachNode(Node *node, int place)
     QGraphicsItem *item = node->item();
     if (item && parent->item())
         item->setParentItem(parent->item());
-    node->setPraentRect();
+    node->setParentRect();
 }
 
 RemoveUndo::RemoveUndo(const QList<Node *> &nodes, const QList<GraphicsGroupItem *> &groups, Scene *scene)
@@ -335,12 +335,12 @@ void CompoundUndo::doSomething()
     }
 }
 
-CamdList::~CamdList()
+CommandList::~CommandList()
 {
     clear();
 }
 
-void CamdList::append(Undo *command)
+void CommandList::append(Undo *command)
 {
     if (!command)
         return;
@@ -354,7 +354,7 @@ void CamdList::append(Undo *command)
     index = commands.size() - 1;
 }
 
-void CamdList::undo()
+void CommandList::undo()
 {
     if (index < 0)
         return;
@@ -366,7 +366,7 @@ void CamdList::undo()
     --index;
 }
 
-void CamdList::redo()
+void CommandList::redo()
 {
     if (index + 1 >= commands.size())
         return;
@@ -378,7 +378,7 @@ void CamdList::redo()
     }
 }
 
-void CamdList::clear()
+void CommandList::clear()
 {
     const QList<Undo *> gone = commands;
     commands.clear();
@@ -387,7 +387,7 @@ void CamdList::clear()
     savedIndex = -1;
 }
 
-void CamdList::discard(const QList<Undo *> &gone)
+void CommandList::discard(const QList<Undo *> &gone)
 {
     QSet<GraphicsGroupItem *> orphans;
     for (const Undo *command : gone)
@@ -404,7 +404,7 @@ void CamdList::discard(const QList<Undo *> &gone)
     }
 }
 
-bool CamdList::dropLast(const Undo *command)
+bool CommandList::dropLast(const Undo *command)
 {
     if (commands.isEmpty() || commands.last() != command || index != commands.size() - 1)
         return false;

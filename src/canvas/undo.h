@@ -209,13 +209,13 @@ public:
 
 // The undo history: commands 0 ... index are in effect, those after index were
 // undone and can be redone. Owns its commands.
-class CamdList
+class CommandList
 {
 public:
-    CamdList() = default;
-    ~CamdList();
-    CamdList(const CamdList &) = delete;
-    CamdList &operator=(const CamdList &) = delete;
+    CommandList() = default;
+    ~CommandList();
+    CommandList(const CommandList &) = delete;
+    CommandList &operator=(const CommandList &) = delete;
 
     // Discards what could be redone, then adds the command (taking ownership).
     void append(Undo *command);

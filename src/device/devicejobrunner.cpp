@@ -75,7 +75,7 @@ void DeviceJobRunner::onPanelMessage(const QStringList &message)
     for (const QString &text : message) {
         if (!running)
             return;
-        const QStringList fields = getNumbersFormStr(text);
+        const QStringList fields = getNumbersFromStr(text);
         if (fields.isEmpty())
             continue;
         const QString value = panelMessageValueText(text);

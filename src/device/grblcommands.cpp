@@ -51,7 +51,7 @@ QByteArray setPosition(double speed, double x, double y, double feedFactor)
 
 QByteArray runParameter(const QString &text, double rateFactorX, double rateFactorY)
 {
-    const QStringList numbers = getNumbersFormStr(text);
+    const QStringList numbers = getNumbersFromStr(text);
     if (numbers.isEmpty())
         return QByteArray();
     bool isNumber = false;

@@ -78,7 +78,7 @@ bool optBufferSize(const QString &line, int *size)
     const int at = line.indexOf(QLatin1String("OPT:"));
     if (at < 0)
         return false;
-    const QStringList numbers = getNumbersFormStr(line.mid(at));
+    const QStringList numbers = getNumbersFromStr(line.mid(at));
     if (numbers.size() < 2)
         return false;
     bool ok = false;
@@ -91,7 +91,7 @@ bool optBufferSize(const QString &line, int *size)
 
 bool settingLine(const QString &line, int *number, double *value)
 {
-    const QStringList numbers = getNumbersFormStr(line);
+    const QStringList numbers = getNumbersFromStr(line);
     if (numbers.size() != 2)
         return false;
     bool numberOk = false;
@@ -107,7 +107,7 @@ bool settingLine(const QString &line, int *number, double *value)
 
 bool statusPosition(const QString &line, QString *x, QString *y)
 {
-    const QStringList numbers = getNumbersFormStr(line);
+    const QStringList numbers = getNumbersFromStr(line);
     if (numbers.size() < 2)
         return false;
     *x = numbers.at(0);

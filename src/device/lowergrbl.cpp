@@ -182,7 +182,7 @@ void LowerGrbl::getPanelMessage(QStringList message)
 
 void LowerGrbl::panelMessageAnalysis(const QString &text)
 {
-    const QStringList fields = getNumbersFormStr(text);
+    const QStringList fields = getNumbersFromStr(text);
     if (fields.isEmpty())
         return;
     bool codeOk = false;

@@ -10,7 +10,7 @@ bool isNumberCharacter(QChar c)
 
 } // namespace
 
-QStringList getNumbersFormStr(const QString &text)
+QStringList getNumbersFromStr(const QString &text)
 {
     QStringList fields;
     const int length = text.size();

@@ -185,7 +185,7 @@ inline constexpr const char ConsoleRefused[] = "console command not sent: ";
 // Splits a message into its number fields: every character other than a digit,
 // '-', '+', '.', '?', '(' or ')' separates fields; empty fields are skipped.
 // So "set:21 value:value:x12.5,y40" gives 21, 12.5 and 40.
-QStringList getNumbersFormStr(const QString &text);
+QStringList getNumbersFromStr(const QString &text);
 
 // Numbers in messages: printf %g with six significant digits.
 QString panelNumberText(double value);

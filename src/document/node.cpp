@@ -468,7 +468,7 @@ void Node::finishDecorating(QGraphicsItem *item)
     m_item = item;
     if (m_parentNode && m_parentNode->m_item) {
         item->setParentItem(m_parentNode->m_item);
-        setPraentRect();
+        setParentRect();
     }
 }
 
@@ -549,7 +549,7 @@ void Node::reloadStyles()
     getStrokeLineJoin();
 }
 
-void Node::setPraentRect()
+void Node::setParentRect()
 {
     if (!m_parentNode || !m_parentNode->m_item)
         return;

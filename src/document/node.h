@@ -129,7 +129,7 @@ public:
     // Reads the "style" attribute again after it was rewritten: the style
     // properties are replaced and the cached opacities and widths refreshed.
     void reloadStyles();
-    void setPraentRect();
+    void setParentRect();
 
     // The element's attributes plus the "style" properties (which win), made
     // on first use and kept in step by setTrait/setTraits from then on; the

@@ -39,7 +39,7 @@ public:
 SVGView::SVGView()
     : QObject(nullptr)
 {
-    commandList = new CamdList;
+    commandList = new CommandList;
     scene = new Scene(this);
     svgModel = new SVGDocument(newDocumentContent(), this, scene, this);
     // The document says the size of the work area from the start.
@@ -241,7 +241,7 @@ Node *SVGView::addUnder(Node *parent, const QString &tag, const QStringList &nam
         return nullptr;
     auto *record = new AddUndo(node);
     record->text = QCoreApplication::translate("Scene", "添加");
-    camdListAppend(record);
+    commandListAppend(record);
     return node;
 }
 
@@ -288,7 +288,7 @@ Node *SVGView::pasteElement(const QDomElement &element, Node *parent)
     }
     auto *record = new AddUndo(node);
     record->text = QCoreApplication::translate("Scene", "添加");
-    camdListAppend(record);
+    commandListAppend(record);
     return node;
 }
 
@@ -304,7 +304,7 @@ void SVGView::discardItem(Node *node)
     qDebug() << "a discarded element keeps its add record";
 }
 
-void SVGView::camdListAppend(Undo *command)
+void SVGView::commandListAppend(Undo *command)
 {
     if (!command)
         return;

@@ -18,7 +18,7 @@
 #include <QStringList>
 #include <QTransform>
 
-class CamdList;
+class CommandList;
 class DesignView;
 class Node;
 class Scene;
@@ -100,8 +100,8 @@ public:
     // the last one (an element too small to keep leaves no undo step).
     void discardItem(Node *node);
     // Appends an undo record (taking ownership) and reports the change.
-    void camdListAppend(Undo *command);
-    CamdList *commands() const { return commandList; }
+    void commandListAppend(Undo *command);
+    CommandList *commands() const { return commandList; }
     void undo();
     void redo();
     // The names of what undo and redo would take back or do again ("Move"),
@@ -152,7 +152,7 @@ private:
     Scene *scene = nullptr;
     DesignView *designView = nullptr;
     Node *layer = nullptr;
-    CamdList *commandList = nullptr;
+    CommandList *commandList = nullptr;
     QString filePath;
     DesignReport report;
     DesignReport opening;

@@ -159,7 +159,7 @@ TraceResult trace(const QImage &image, OutlineWriter &writer)
 
 } // namespace
 
-QString garyMapToPath(const QImage &image)
+QString grayMapToPath(const QImage &image)
 {
     OutlineWriter writer('f', 6);
     if (trace(image, writer) == TraceResult::NoBitmap)
@@ -167,7 +167,7 @@ QString garyMapToPath(const QImage &image)
     return writer.outlines.join(QString());
 }
 
-void garyMapToPathList(const QImage &image, QList<QString> &paths)
+void grayMapToPathList(const QImage &image, QList<QString> &paths)
 {
     OutlineWriter writer('g', 6);
     trace(image, writer);

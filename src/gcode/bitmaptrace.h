@@ -14,8 +14,8 @@
 
 // All outlines as one text, numbers with six decimals (12.500000). The text
 // "err!!! no img" means the tracing bitmap could not be allocated.
-QString garyMapToPath(const QImage &image);
+QString grayMapToPath(const QImage &image);
 
 // Appends one text per outline, numbers in shortest form with six significant
 // digits (12.5).
-void garyMapToPathList(const QImage &image, QList<QString> &paths);
+void grayMapToPathList(const QImage &image, QList<QString> &paths);

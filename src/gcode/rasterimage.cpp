@@ -452,7 +452,7 @@ QByteArray imageEncodeBase64(const cv::Mat &mat, const QString &extension)
         QByteArray::fromRawData(reinterpret_cast<const char *>(encoded.data()), static_cast<int>(encoded.size())));
 }
 
-QString garyBase64(QString &dataUri, double width, double height)
+QString grayBase64(QString &dataUri, double width, double height)
 {
     return prepareBase64(dataUri, width, height, PictureMode::Grey);
 }

@@ -31,7 +31,7 @@ struct PictureTone
 // or a size beyond the raster limit gives an empty text.
 
 // Grey levels kept as they are.
-QString garyBase64(QString &dataUri, double width, double height);
+QString grayBase64(QString &dataUri, double width, double height);
 
 // Black and white: grey above 128 becomes white, the rest black.
 QString bwBase64(QString &dataUri, double width, double height);

@@ -327,7 +327,7 @@ QGroupBox *ItemProperty::buildImageGroup()
     negativeBox = new QCheckBox(tr("负片"), imageGroup);
     negativeBox->setObjectName(QLatin1String(ON::ImageNegativeBox));
     connect(negativeBox, &QCheckBox::toggled, this, [this](bool on) {
-        sendSecenItem(QLatin1String(NativeAttribute::ImageNegative), on ? QStringLiteral("1") : QStringLiteral("0"));
+        sendSceneItem(QLatin1String(NativeAttribute::ImageNegative), on ? QStringLiteral("1") : QStringLiteral("0"));
     });
     auto *originalBox = new QCheckBox(tr("显示原图"), imageGroup);
     originalBox->setObjectName(QLatin1String(ON::ImageOriginalBox));
@@ -434,7 +434,7 @@ QGroupBox *ItemProperty::buildPrintGroup()
     connect(saveButton, &QPushButton::clicked, this, &ItemProperty::printSaveAsDefaultSettings);
 
     presets = new MaterialPresets(group);
-    connect(presets, &MaterialPresets::applyRequested, this, &ItemProperty::sendSecenItemList);
+    connect(presets, &MaterialPresets::applyRequested, this, &ItemProperty::sendSceneItemList);
     connect(presets, &MaterialPresets::saveRequested, this, [this](const QString &name) {
         MaterialPresets::Preset preset;
         preset.name = name;
@@ -479,7 +479,7 @@ QGroupBox *ItemProperty::buildPrintGroup()
     airAssistBox->setObjectName(QLatin1String(ON::AirAssistBox));
     airAssistBox->setToolTip(tr("雕刻此元素时打开气泵 (M8)，之后关闭 (M9)"));
     connect(airAssistBox, &QCheckBox::toggled, this, [this](bool on) {
-        sendSecenItem(QLatin1String(NativeAttribute::AirAssist),
+        sendSceneItem(QLatin1String(NativeAttribute::AirAssist),
                       QLatin1String(on ? AirAssistOn : AirAssistOff));
     });
     laserModeList = new QComboBox(group);
@@ -490,7 +490,7 @@ QGroupBox *ItemProperty::buildPrintGroup()
     guardWheel(laserModeList);
     connect(laserModeList, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
         if (index == 0 || index == 1)
-            sendSecenItem(QLatin1String(NativeAttribute::LaserMode),
+            sendSceneItem(QLatin1String(NativeAttribute::LaserMode),
                           QLatin1String(index == 0 ? LaserModeDynamic : LaserModeConstant));
     });
 
@@ -504,13 +504,13 @@ QGroupBox *ItemProperty::buildPrintGroup()
     guardWheel(fillPatternList);
     connect(fillPatternList, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
         if (index >= 0 && index < fillPatterns().size())
-            sendSecenItem(QLatin1String(NativeAttribute::FillPattern), fillPatterns().at(index));
+            sendSceneItem(QLatin1String(NativeAttribute::FillPattern), fillPatterns().at(index));
     });
     kerfSpin = makeSpin(ON::KerfWidthSpin, 3, 0, 5, QStringLiteral("mm"),
                         tr("切割轮廓按半个切缝宽度偏移：外轮廓向外，内孔向内；0 表示沿线切割"));
     kerfSpin->setSingleStep(0.01);
     connect(kerfSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this](double value) {
-        sendSecenItem(QLatin1String(NativeAttribute::KerfWidth), QString::number(value, 'g', 6));
+        sendSceneItem(QLatin1String(NativeAttribute::KerfWidth), QString::number(value, 'g', 6));
     });
 
     auto *grid = new QGridLayout(group);
@@ -554,13 +554,13 @@ void ItemProperty::showDefaultsInBoxes()
 
 void ItemProperty::pushDefaultsToScene()
 {
-    sendSecenItem(QStringLiteral("DefaultParameters:scanTimes"), QString::number(scanTimes));
-    sendSecenItem(QStringLiteral("DefaultParameters:scanAccuracy"), number(scanGap));
-    sendSecenItem(QStringLiteral("DefaultParameters:scanAngle"), QString::number(scanAngle));
-    sendSecenItem(QStringLiteral("DefaultParameters:scanBuffer"), number(overScanSize));
-    sendSecenItem(QStringLiteral("DefaultParameters:scanError"), number(scanErr));
-    sendSecenItem(QStringLiteral("DefaultParameters:XMotorMovementError"), number(engraveXErr));
-    sendSecenItem(QStringLiteral("DefaultParameters:YMotorMovementError"), number(engraveYErr));
+    sendSceneItem(QStringLiteral("DefaultParameters:scanTimes"), QString::number(scanTimes));
+    sendSceneItem(QStringLiteral("DefaultParameters:scanAccuracy"), number(scanGap));
+    sendSceneItem(QStringLiteral("DefaultParameters:scanAngle"), QString::number(scanAngle));
+    sendSceneItem(QStringLiteral("DefaultParameters:scanBuffer"), number(overScanSize));
+    sendSceneItem(QStringLiteral("DefaultParameters:scanError"), number(scanErr));
+    sendSceneItem(QStringLiteral("DefaultParameters:XMotorMovementError"), number(engraveXErr));
+    sendSceneItem(QStringLiteral("DefaultParameters:YMotorMovementError"), number(engraveYErr));
 }
 
 void ItemProperty::widgetParaConfig()
@@ -666,7 +666,7 @@ void ItemProperty::setItemRect()
             return;
     }
     selectionRect = QRectF(values[0], values[1], values[2], values[3]);
-    sendSecenItemList({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"), QStringLiteral("height")},
+    sendSceneItemList({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"), QStringLiteral("height")},
                       {number(values[0]), number(values[1]), number(values[2]), number(values[3])});
 }
 
@@ -726,39 +726,39 @@ void ItemProperty::rotateSpinChanged(double value)
         turn += 360;
     selectionAngle = value;
     if (std::abs(turn) >= 0.005)
-        sendSecenItem(QStringLiteral("rotate"), number(turn));
+        sendSceneItem(QStringLiteral("rotate"), number(turn));
 }
 
 // ---- text and image ----
 
 void ItemProperty::fontChanged(const QFont &font)
 {
-    sendSecenItem(QStringLiteral("font-family"), font.family());
+    sendSceneItem(QStringLiteral("font-family"), font.family());
 }
 
 void ItemProperty::fontSizeChanged(double millimetres)
 {
     const double units = millimetres / sceneRealRatio;
     if (std::isfinite(units) && units > 0)
-        sendSecenItem(QStringLiteral("font-size"), number(units) + QStringLiteral("px"));
+        sendSceneItem(QStringLiteral("font-size"), number(units) + QStringLiteral("px"));
 }
 
 void ItemProperty::fontStyleChanged(int index)
 {
-    sendSecenItem(QStringLiteral("font-style"), index == 1 ? QStringLiteral("italic") : QStringLiteral("normal"));
+    sendSceneItem(QStringLiteral("font-style"), index == 1 ? QStringLiteral("italic") : QStringLiteral("normal"));
 }
 
 void ItemProperty::fontAlignChanged(int index)
 {
     static const char *const names[] = {"AlignLeft", "AlignCenter", "AlignRight"};
     if (index >= 0 && index < 3)
-        sendSecenItem(QStringLiteral("lumaCraft:Alignment"), QLatin1String(names[index]));
+        sendSceneItem(QStringLiteral("lumaCraft:Alignment"), QLatin1String(names[index]));
 }
 
 void ItemProperty::fontDirectionChanged(int index)
 {
     if (index == 0 || index == 1)
-        sendSecenItem(QStringLiteral("lumaCraft:TextDirection"), index == 0 ? QStringLiteral("H") : QStringLiteral("V"));
+        sendSceneItem(QStringLiteral("lumaCraft:TextDirection"), index == 0 ? QStringLiteral("H") : QStringLiteral("V"));
 }
 
 void ItemProperty::fontSpaceHChanged(double value)
@@ -774,7 +774,7 @@ void ItemProperty::fontSpaceVChanged(double value)
 void ItemProperty::imageProccssingComboChanged(int index)
 {
     if (index >= 0 && index < imageModes().size())
-        sendSecenItem(QStringLiteral("lumacraft:image"), imageModes().at(index));
+        sendSceneItem(QStringLiteral("lumacraft:image"), imageModes().at(index));
 }
 
 // ---- print parameters ----
@@ -783,15 +783,15 @@ void ItemProperty::printModeComboChanged(int index)
 {
     const QString fill = index == 0 ? QStringLiteral("none") : QStringLiteral("#80000000");
     if (index == 2) {
-        sendSecenItemList({QStringLiteral("fill"), QLatin1String(NativeAttribute::FillAndCut)},
+        sendSceneItemList({QStringLiteral("fill"), QLatin1String(NativeAttribute::FillAndCut)},
                           {fill, QStringLiteral("1")});
         shownFillAndCut = true;
     } else if ((index == 0 || index == 1) && shownFillAndCut) {
-        sendSecenItemList({QStringLiteral("fill"), QLatin1String(NativeAttribute::FillAndCut)},
+        sendSceneItemList({QStringLiteral("fill"), QLatin1String(NativeAttribute::FillAndCut)},
                           {fill, QStringLiteral("0")});
         shownFillAndCut = false;
     } else if (index == 0 || index == 1) {
-        sendSecenItem(QStringLiteral("fill"), fill);
+        sendSceneItem(QStringLiteral("fill"), fill);
     }
 }
 
@@ -894,15 +894,15 @@ void ItemProperty::printParameterHelp(bool)
 void ItemProperty::sendNumber(const QString &name, double value)
 {
     if (std::isfinite(value))
-        sendSecenItem(name, number(value));
+        sendSceneItem(name, number(value));
 }
 
-void ItemProperty::sendSecenItem(const QString &name, const QString &value)
+void ItemProperty::sendSceneItem(const QString &name, const QString &value)
 {
-    sendSecenItemList(QList<QString>{name}, QList<QString>{value});
+    sendSceneItemList(QList<QString>{name}, QList<QString>{value});
 }
 
-void ItemProperty::sendSecenItemList(const QList<QString> &names, const QList<QString> &values)
+void ItemProperty::sendSceneItemList(const QList<QString> &names, const QList<QString> &values)
 {
     if (host)
         host->setSceneItemProperty(names, values);
@@ -1026,7 +1026,7 @@ void ItemProperty::putSetMessage(const QStringList &message)
 
 void ItemProperty::messageAnalysis(const QString &text)
 {
-    const QStringList fields = getNumbersFormStr(text);
+    const QStringList fields = getNumbersFromStr(text);
     if (fields.size() < 2)
         return;
     bool ok = false;

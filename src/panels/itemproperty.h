@@ -90,8 +90,8 @@ public slots:
     void printSaveAsDefaultSettings(bool checked);
     void printInterpolationTest(bool checked);
     void printParameterHelp(bool checked);
-    void sendSecenItem(const QString &name, const QString &value);
-    void sendSecenItemList(const QList<QString> &names, const QList<QString> &values);
+    void sendSceneItem(const QString &name, const QString &value);
+    void sendSceneItemList(const QList<QString> &names, const QList<QString> &values);
     void setSelectItemParms(const QMap<QString, QString> &atts, const QRectF &bound);
 
 private:

@@ -1054,7 +1054,7 @@ void LowerOperatePanel::putSetMessage(const QStringList &message)
 
 void LowerOperatePanel::messageAnalysis(const QString &text)
 {
-    const QStringList fields = getNumbersFormStr(text);
+    const QStringList fields = getNumbersFromStr(text);
     const int code = messageCode(fields);
     const QString valueText = panelMessageValueText(text);
     double value = 0;

@@ -223,7 +223,7 @@ private slots:
         CanvasFixture canvas(richDesign());
         selectIds(canvas, ids);
         QCOMPARE(canvas.scene()->selectedItems().isEmpty(), ids.isEmpty());
-        CamdList *list = canvas.view()->commands();
+        CommandList *list = canvas.view()->commands();
 
         QString before = documentText(canvas);
         QMap<Node *, QRectF> outlinesBefore = outlines(canvas);
@@ -526,7 +526,7 @@ private slots:
         QList<QGraphicsItem *> items{canvas.item("a")};
         if (canvas.item("b"))
             items.append(canvas.item("b"));
-        const QMap<QString, QString> merged = getAttritubeValue(items);
+        const QMap<QString, QString> merged = getAttributeValue(items);
         QCOMPARE(merged.size(), 30);
         QCOMPARE(merged.value("fill"), fill);
     }
@@ -541,7 +541,7 @@ private slots:
         edit(canvas, "fill", "none");
         for (const char *id : {"c", "g", "pl"})
             QCOMPARE(canvas.node(id)->styleMap().value("fill"), QString("none"));
-        QCOMPARE(getAttritubeValue(canvas.scene()->framedItems()).value("fill"), QString("none"));
+        QCOMPARE(getAttributeValue(canvas.scene()->framedItems()).value("fill"), QString("none"));
         QCOMPARE(static_cast<GraphicsPathItem *>(canvas.item("g"))->noFill, 1);
     }
 

@@ -92,7 +92,7 @@ void TestDeviceText::numbersFromText()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, fields);
-    QCOMPARE(getNumbersFormStr(text), fields);
+    QCOMPARE(getNumbersFromStr(text), fields);
 }
 
 void TestDeviceText::panelMessageForm_data()

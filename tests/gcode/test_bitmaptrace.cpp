@@ -68,7 +68,7 @@ QRectF boundsOf(const QString &outline)
 QList<QString> traceList(const QImage &image)
 {
     QList<QString> outlines;
-    garyMapToPathList(image, outlines);
+    grayMapToPathList(image, outlines);
     return outlines;
 }
 
@@ -98,7 +98,7 @@ private slots:
         QVERIFY(outline.contains(QRegularExpression(QStringLiteral(" (10|30),(5|25) "))));
 
         // The one-text form has the same outline with six decimals.
-        const QString text = garyMapToPath(picture);
+        const QString text = grayMapToPath(picture);
         QCOMPARE(text.count(QLatin1String("M ")), 1);
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("^M \\d+\\.\\d{6},\\d+\\.\\d{6} "))));
         QCOMPARE(boundsOf(text), QRectF(10, 5, 20, 20));
@@ -119,7 +119,7 @@ private slots:
         // Round shapes are traced with curve segments.
         QVERIFY(outlines[0].contains(QLatin1String("C ")));
 
-        const QString text = garyMapToPath(picture);
+        const QString text = grayMapToPath(picture);
         QCOMPARE(text.count(QLatin1String("M ")), 2);
         QVERIFY(text.indexOf(QLatin1String("z M ")) > 0);
     }
@@ -145,7 +145,7 @@ private slots:
         fillBlock(picture, QRect(20, 2, 10, 10), qRgb(0, 0, 0));
         fillBlock(picture, QRect(35, 2, 10, 10), qRgb(0, 0, 0));
         QCOMPARE(traceList(picture).size(), 3);
-        QCOMPARE(garyMapToPath(picture).count(QLatin1String("M ")), 3);
+        QCOMPARE(grayMapToPath(picture).count(QLatin1String("M ")), 3);
     }
 
     void threshold_data()
@@ -207,7 +207,7 @@ private slots:
         QVERIFY(!tux.isNull());
         const QList<QString> outlines = traceList(tux);
         QVERIFY(outlines.size() > 3);
-        const QString text = garyMapToPath(tux);
+        const QString text = grayMapToPath(tux);
         QCOMPARE(text.count(QLatin1String("M ")), outlines.size());
         // Curve control points may stand outside the picture near its edges.
         const QRectF picture = QRectF(0, 0, tux.width(), tux.height()).adjusted(-10, -10, 10, 10);
@@ -233,9 +233,9 @@ private slots:
     void emptyResults()
     {
         QFETCH(QImage, picture);
-        QCOMPARE(garyMapToPath(picture), QString());
+        QCOMPARE(grayMapToPath(picture), QString());
         QList<QString> outlines{QStringLiteral("kept")};
-        garyMapToPathList(picture, outlines);
+        grayMapToPathList(picture, outlines);
         QCOMPARE(outlines, QList<QString>{QStringLiteral("kept")});
     }
 

@@ -334,7 +334,7 @@ private slots:
         const QString uri = pngDataUri(photoLike());
         QString a = uri;
         QString b = uri;
-        const QString old = mode == PictureMode::Grey ? garyBase64(a, 30, 20)
+        const QString old = mode == PictureMode::Grey ? grayBase64(a, 30, 20)
             : mode == PictureMode::BlackWhite         ? bwBase64(a, 30, 20)
                                                       : halftoneBase64(a, 30, 20);
         QVERIFY(!old.isEmpty());

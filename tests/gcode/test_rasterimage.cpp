@@ -512,13 +512,13 @@ private slots:
     {
         QString uri = pngDataUri(greyImage(4, 2, 99));
         const QString body = uri.mid(uri.indexOf(QLatin1Char(',')));
-        const QString result = garyBase64(uri, 4, 2);
+        const QString result = grayBase64(uri, 4, 2);
         QCOMPARE(uri, body);
         QVERIFY(!result.startsWith(QLatin1String("data:")));
 
         // Without a prefix the whole text is the picture.
         QString bare = pngDataUri(greyImage(4, 2, 99)).section(QLatin1Char(','), 1);
-        QCOMPARE(garyBase64(bare, 4, 2), result);
+        QCOMPARE(grayBase64(bare, 4, 2), result);
     }
 
     void greyPreparationScales()
@@ -526,7 +526,7 @@ private slots:
         QImage picture = greyImage(4, 2, 200);
         picture.setPixel(0, 0, qRgb(10, 10, 10));
         QString uri = pngDataUri(picture);
-        const QImage result = decodePng(garyBase64(uri, 8.9, 4.2));
+        const QImage result = decodePng(grayBase64(uri, 8.9, 4.2));
         QCOMPARE(result.size(), QSize(8, 4));
         QCOMPARE(greyAt(result, 0, 0), 10);
         QCOMPARE(greyAt(result, 1, 1), 10);
@@ -565,7 +565,7 @@ private slots:
         QVERIFY(!uri.isEmpty());
         for (int kind = 0; kind < 3; ++kind) {
             QString text = uri;
-            const QString result = kind == 0 ? garyBase64(text, width, height)
+            const QString result = kind == 0 ? grayBase64(text, width, height)
                                  : kind == 1 ? bwBase64(text, width, height)
                                              : halftoneBase64(text, width, height);
             const QImage decoded = decodePng(result);
@@ -619,7 +619,7 @@ private slots:
         QString a = uri;
         QString b = uri;
         QString c = uri;
-        QCOMPARE(garyBase64(a, width, height), QString());
+        QCOMPARE(grayBase64(a, width, height), QString());
         QCOMPARE(bwBase64(b, width, height), QString());
         QCOMPARE(halftoneBase64(c, width, height), QString());
     }
