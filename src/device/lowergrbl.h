@@ -124,6 +124,8 @@ private:
     void consoleLine(const QString &line);
     void settingsDumpAnswered();
     bool machineLockedForJobs();
+    // Says why a new job cannot start (no link, another job, a locked machine); true when it can.
+    bool canStartJob();
     void declareLocked(int alarmCode);
     MachineConvention convention() const { return dialect.convention(); }
 

@@ -12,20 +12,25 @@
 
 #include <algorithm>
 
-void LowerGrbl::grblGcodePrint(QList<GCodeBuffer> g)
+bool LowerGrbl::canStartJob()
 {
-    qCDebug(lcDevice) << "grblGcodeBuf refresh";
     if (!accepted) {
         // Nothing would reach a controller: say so instead of waiting forever.
         sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::LinkLost));
-        return;
+        return false;
     }
     if (printing || transferBusy || jobHeldForUser()) {
         qCDebug(lcDevice) << "job refused: another job runs";
         sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobRunning));
-        return;
+        return false;
     }
-    if (machineLockedForJobs())
+    return !machineLockedForJobs();
+}
+
+void LowerGrbl::grblGcodePrint(QList<GCodeBuffer> g)
+{
+    qCDebug(lcDevice) << "grblGcodeBuf refresh";
+    if (!canStartJob())
         return;
     if (convention().powerRangeFromBoard() && (!powerRangeKnown || settingsDumpPending)) {
         // Scaled with the board's own $30 or not at all: a value kept from
@@ -70,15 +75,7 @@ void LowerGrbl::startRecordsJob(QList<GCodeBuffer> records)
 void LowerGrbl::grblGcodePrintAtHead(QList<GCodeBuffer> g)
 {
     qCDebug(lcDevice) << "job to start at the head";
-    if (!accepted) {
-        sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::LinkLost));
-        return;
-    }
-    if (printing || transferBusy || jobHeldForUser()) {
-        sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobRunning));
-        return;
-    }
-    if (machineLockedForJobs())
+    if (!canStartJob())
         return;
     atHeadJob = std::move(g);
     atHeadWaiting = AtHead::Job;
@@ -149,15 +146,7 @@ void LowerGrbl::dropHeldJobs()
 void LowerGrbl::grblSendLines(QList<QByteArray> lines, QList<int> sourceLines)
 {
     qCDebug(lcDevice) << "job of file lines" << lines.size();
-    if (!accepted) {
-        sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::LinkLost));
-        return;
-    }
-    if (printing || transferBusy || jobHeldForUser()) {
-        sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobRunning));
-        return;
-    }
-    if (machineLockedForJobs())
+    if (!canStartJob())
         return;
     jobList.setLines(std::move(lines), std::move(sourceLines), dialect, airAssist);
     startJob();

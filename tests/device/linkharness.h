@@ -4,10 +4,49 @@
 #include "device/panelmessage.h"
 #include "gcode/gcodebuffer.h"
 
+#include <QEventLoop>
 #include <QObject>
 #include <QRectF>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
+
+#include <functional>
+
+// Waits in a real event loop until `condition` holds (or `timeoutMs` passed):
+// the controller substitute lives on this thread and must answer at once,
+// which a sleeping poll would slow down a hundredfold.
+inline bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&]() {
+        if (condition())
+            loop.quit();
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start(2);
+    deadline.start(timeoutMs);
+    loop.exec();
+    return condition();
+}
+
+#define WAIT_VERIFY(condition, timeout)                                                                      \
+    do {                                                                                                     \
+        waitFor([&]() { return bool(condition); }, timeout);                                                 \
+        QVERIFY(condition);                                                                                  \
+    } while (0)
+
+#define WAIT_COMPARE(actual, expected, timeout)                                                              \
+    do {                                                                                                     \
+        waitFor([&]() { return (actual) == (expected); }, timeout);                                          \
+        QCOMPARE(actual, expected);                                                                          \
+    } while (0)
 
 // Runs a LowerGrbl on its own thread as the application does, and records the
 // panel messages it sends back.

@@ -25,37 +25,6 @@ namespace {
 
 constexpr int Wait = 20000;
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&]() {
-        if (condition())
-            loop.quit();
-    });
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(2);
-    deadline.start(timeoutMs);
-    loop.exec();
-    return condition();
-}
-
-#define WAIT_VERIFY(condition, timeout)                                                                      \
-    do {                                                                                                     \
-        waitFor([&]() { return bool(condition); }, timeout);                                                 \
-        QVERIFY(condition);                                                                                  \
-    } while (0)
-
-#define WAIT_COMPARE(actual, expected, timeout)                                                              \
-    do {                                                                                                     \
-        waitFor([&]() { return (actual) == (expected); }, timeout);                                          \
-        QCOMPARE(actual, expected);                                                                          \
-    } while (0)
-
 // A 20 x 10 mm outline whose box starts at (10, 20) mm; `extra` adds
 // attributes (air assist, laser mode).
 QString outlineDesign(const QString &extra = QString())

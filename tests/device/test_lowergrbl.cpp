@@ -25,41 +25,6 @@ namespace {
 
 constexpr int Wait = 20000;
 
-// Waits in a real event loop until `condition` holds (or `timeoutMs` passed):
-// the controller substitute lives on this thread and must answer at once,
-// which a sleeping poll would slow down a hundredfold.
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&]() {
-        if (condition())
-            loop.quit();
-    });
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(2);
-    deadline.start(timeoutMs);
-    loop.exec();
-    return condition();
-}
-
-#define WAIT_VERIFY(condition, timeout)                                                                      \
-    do {                                                                                                     \
-        waitFor([&]() { return bool(condition); }, timeout);                                                 \
-        QVERIFY(condition);                                                                                  \
-    } while (0)
-
-#define WAIT_COMPARE(actual, expected, timeout)                                                              \
-    do {                                                                                                     \
-        waitFor([&]() { return (actual) == (expected); }, timeout);                                          \
-        QCOMPARE(actual, expected);                                                                          \
-    } while (0)
-
 // A job like the raster engraving the program makes: absolute moves with
 // power and feed, then relative rows, ending with the program end.
 QList<GCodeBuffer> makeJob(int records)
