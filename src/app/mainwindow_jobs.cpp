@@ -27,8 +27,6 @@
 
 namespace {
 
-// Design units per millimetre.
-
 QString withSuffix(const QString &path, const char *suffix)
 {
     return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + QLatin1String(suffix) : path;
