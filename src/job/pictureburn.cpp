@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QBrush>
+#include <QColor>
 #include <QByteArray>
 
 #include <algorithm>
@@ -126,6 +127,29 @@ QImage pictureAsBurned(const QDomElement &image, const QImage &picture, double w
     return QImage::fromData(QByteArray::fromBase64(prepared.toLatin1()), "png");
 }
 
+namespace {
+
+// The item panel marks a fill to be engraved with black at half alpha
+// ("#80000000"), which a saved design carries as black with fill-opacity
+// 0.502: the canvas shows it see-through so that what lies below stays in
+// sight, and it burns solid. A mark, not a tone.
+bool isEngravingMark(const QDomElement &element, const QString &fill)
+{
+    bool ok = false;
+    const QColor colour = getRGBColorTrait(fill, &ok).color();
+    if (!ok || colour.red() != 0 || colour.green() != 0 || colour.blue() != 0)
+        return false;
+    if (colour.alpha() == 0x80)
+        return true;
+    if (colour.alpha() != 255)
+        return false;
+    const double opacity =
+        opacityOf(inheritedPresentationValue(element, QStringLiteral("fill-opacity"), QStringLiteral("1")));
+    return std::abs(opacity - 0.502) < 0.0005 && isOwnDesign(element.ownerDocument().documentElement());
+}
+
+} // namespace
+
 bool isTonedFill(const QDomElement &element)
 {
     static const QStringList shapes = {QStringLiteral("rect"),     QStringLiteral("circle"),
@@ -134,9 +158,12 @@ bool isTonedFill(const QDomElement &element)
                                        QStringLiteral("path"),     QStringLiteral("text")};
     if (!shapes.contains(element.tagName()) || !isFilled(element))
         return false;
-    if (paintIsToned(resolvedFill(element)))
+    const QString fill = resolvedFill(element);
+    const bool mark = isEngravingMark(element, fill);
+    if (!mark && paintIsToned(fill))
         return true;
-    if (opacityOf(inheritedPresentationValue(element, QStringLiteral("fill-opacity"), QStringLiteral("1"))) < 1)
+    if (!mark
+        && opacityOf(inheritedPresentationValue(element, QStringLiteral("fill-opacity"), QStringLiteral("1"))) < 1)
         return true;
     // The stroke of a filled shape is engraved with its fill.
     const QString stroke = inheritedPresentationValue(element, QStringLiteral("stroke"), QStringLiteral("none"));

@@ -487,6 +487,9 @@ private slots:
         QTest::addColumn<double>("least");
         QTest::addColumn<double>("most");
         QTest::newRow("flat grey") << "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"#888\"/>" << 0.97 << 1.01;
+        // The item panel's mark for an engraved fill burns solid, so it shows whole.
+        QTest::newRow("engraving mark")
+            << "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"#80000000\"/>" << 0.97 << 1.01;
         QTest::newRow("25 % transparent glow")
             << "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"#000\" fill-opacity=\"0.25\"/>" << 0.15 << 0.4;
         QTest::newRow("group opacity")

@@ -535,6 +535,14 @@ private slots:
         const QString p = parameters(0.08);
         QTest::newRow("flat black") << QString() << square.arg("fill=\"#000\"", p) << 0.97 << 1.01;
         QTest::newRow("flat grey") << QString() << square.arg("fill=\"#888\"", p) << 0.97 << 1.01;
+        // The item panel's mark for an engraved fill, as set and as saved.
+        QTest::newRow("engraving mark") << QString() << square.arg("fill=\"#80000000\"", p) << 0.97 << 1.01;
+        QTest::newRow("engraving mark in the style") << QString() << square.arg("style=\"fill:#80000000\"", p)
+                                                     << 0.97 << 1.01;
+        QTest::newRow("engraving mark as saved")
+            << QString() << square.arg("fill=\"#000000\" fill-opacity=\"0.502\"", p) << 0.97 << 1.01;
+        QTest::newRow("half opacity is a tone") << QString() << square.arg("fill=\"#000\" fill-opacity=\"0.5\"", p)
+                                                << 0.3 << 0.7;
         QTest::newRow("25 % transparent glow") << QString() << square.arg("fill=\"#000\" opacity=\"0.25\"", p)
                                                << 0.15 << 0.4;
         QTest::newRow("fill-opacity") << QString() << square.arg("fill=\"#000\" fill-opacity=\"0.25\"", p)
