@@ -49,13 +49,17 @@ endfunction()
 
 # scribo_export_headers(<target>): the headers among <target>'s sources become
 # the only ones it offers to what links it, as "<folder>/<name>.h" (folder:
-# where the target is defined, below src/), through links in the build tree.
+# where the target is defined, below src/ or else below the project), through links in the build tree.
 # A library reaches another's headers only by linking it, so an include
 # against the layer direction fails to build. Sources still include their
 # neighbours in the same folder by bare name.
 function(scribo_export_headers target)
   get_target_property(source_dir ${target} SOURCE_DIR)
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${source_dir})
+  if(folder MATCHES "^\\.\\.")
+    # A library outside src/ (resources/): named from the project's root.
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${source_dir})
+  endif()
   set(root ${CMAKE_BINARY_DIR}/exported/${target})
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${root}/${folder})
