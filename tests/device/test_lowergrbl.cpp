@@ -134,7 +134,7 @@ void TestLowerGrbl::discoveryFindsTheOneControllerThatAnswers()
 void TestLowerGrbl::noCandidateIsReported()
 {
     LinkHarness::Options options;
-    options.scanIntervalMs = 3000; // nothing ever answers
+    options.scanIntervalMs = 500; // nothing ever answers: no need to be generous
     LinkHarness link(options);
     link.send(LowerAutoConnect);
     WAIT_COMPARE(link.values(PanelPortList), QStringList{"none"}, Wait);
