@@ -69,7 +69,7 @@ struct MemoryConnection
     {
         makeController(profile);
         connectLink(options);
-        return true;
+        return controller->isOpen();
     }
     // The two steps of openWith, for a test that sets the controller up in between.
     void makeController(const ControllerSubstitute::Profile &profile)

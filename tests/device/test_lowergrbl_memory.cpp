@@ -898,8 +898,8 @@ void TestLowerGrblMemory::jobLogIsSummarised()
     qInstallMessageHandler(previousHandler);
     QLoggingCategory::setFilterRules("scribo.device.debug=false");
     // Start, five summaries, the rejected line, the end, a few lines around
-    // the program end and a few for each time the link waited for room (more
-    // on a slow machine); never one per reply: the job has 5000.
+    // the program end and a few for each time the link waited for room;
+    // never one per reply: the job has 5000.
     const int lines = deviceLogLines.loadRelaxed();
     QVERIFY2(lines >= 7 && lines <= 200, qPrintable(QString::number(lines)));
 }
