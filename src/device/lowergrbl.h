@@ -222,7 +222,6 @@ private:
     // Lines the link could not read since the last one it could.
     int unreadableLines = 0;
     bool continueOnLineError = false;
-    int rejectedLines = 0;
     bool homing = false;
     LinkTimer *homingTimer = nullptr;
     int homingLimitMs = 240000;
@@ -230,8 +229,6 @@ private:
     LinkTimer *pollTimer = nullptr;
     int pollIntervalMs = 1000;
     int pollQueries = 0;
-    int userStatusQueries = 0;
-    int consoleSummaryLines = 0;
     bool unlockPending = false;
     QVersionNumber softVersion;
     QVersionNumber hardVersion;
