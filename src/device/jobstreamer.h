@@ -109,9 +109,11 @@ public:
     void holdPause(bool held) { pausePending = held; }
     // The controller was reset on the user's stop: the job is over.
     void stopped();
-    // The job ends without a word to the controller, which stopped it
-    // (an alarm) or is being dealt with by the link.
+    // The controller stopped the job on its own (an alarm): its lines and
+    // any part in transfer are dropped.
     void end();
+    // The job's lines are dropped; the link deals with the controller (it
+    // reset it, or the job never got its lines).
     void dropJob();
     // The controller or the connection is gone: nothing of the job remains,
     // not even a stop held back for it.
