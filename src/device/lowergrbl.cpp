@@ -1,6 +1,6 @@
 // The device link's life cycle, panel messages, settings, connection and
-// identification. Commands, job transfer and firmware upgrade live in their
-// own lowergrbl_*.cpp files.
+// identification. Commands, jobs and firmware upgrade live in their own
+// lowergrbl_*.cpp files; the sending of a job is JobStreamer's.
 #include "device/devicelog.h"
 #include "device/lowergrbl.h"
 
@@ -52,13 +52,9 @@ LowerGrbl::LowerGrbl(LinkTransport *transport, LinkClock *linkClock, QObject *pa
     });
     connect(scanner, &Serial::autoSendExhausted, this, &LowerGrbl::scanExhausted);
 
+    streamer = new JobStreamer(*this, counter, clock, this);
     availableCheckTimer = clock->createTimer(this);
     connect(availableCheckTimer, &LinkTimer::timeout, this, &LowerGrbl::serialAvailableCheck);
-    transferTimer = clock->createTimer(this);
-    connect(transferTimer, &LinkTimer::timeout, this, &LowerGrbl::reset_sending_status);
-    silenceTimer = clock->createTimer(this);
-    silenceTimer->setSingleShot(true);
-    connect(silenceTimer, &LinkTimer::timeout, this, &LowerGrbl::silenceTimedOut);
     identifyTimer = clock->createTimer(this);
     identifyTimer->setSingleShot(true);
     connect(identifyTimer, &LinkTimer::timeout, this, &LowerGrbl::identificationTimedOut);
@@ -100,13 +96,12 @@ void LowerGrbl::setScanIntervalForTest(int milliseconds)
 
 void LowerGrbl::setPackageTimeoutForTest(int milliseconds)
 {
-    packageTimeoutMs = milliseconds;
+    streamer->setPackageTimeout(milliseconds);
 }
 
 void LowerGrbl::setSilenceTimeoutsForTest(int quietMs, int answerMs)
 {
-    silenceQuietMs = quietMs;
-    silenceAnswerMs = answerMs;
+    streamer->setSilenceTimeouts(quietMs, answerMs);
 }
 
 void LowerGrbl::setHomingLimitForTest(int milliseconds)
@@ -320,7 +315,7 @@ void LowerGrbl::panelMessageAnalysis(const QString &text)
             airAssist = valueField.toInt() != 0;
         break;
     case LowerTakeHeadPosition:
-        if (accepted && !printing && !transferBusy && !jobHeldForUser()) {
+        if (accepted && !streamer->isBusy() && !jobHeldForUser()) {
             atHeadWaiting = AtHead::Position;
             grblInstructGetPos();
             headTimer->start(headTimeoutMs);
@@ -399,26 +394,16 @@ void LowerGrbl::startScan(const QStringList &chosenPorts)
         pollTimer->stop();
         homingTimer->stop();
         homing = false;
-        silenceTimer->stop();
-        if (accepted && (printing || transferBusy)) {
-            // The job dies with the old connection; the user must hear of it.
-            printing = false;
-            send_clear_buf();
+        const bool jobEnded = accepted && streamer->isBusy();
+        streamer->abandon();
+        // The job dies with the old connection; the user must hear of it.
+        if (jobEnded)
             sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobEndedByRescan));
-        }
-        printing = false;
-        awaitingIdle = false;
-        send_timer_stop();
-        transferBusy = false;
-        stopPending = false;
-        pausePending = false;
         alarmSeen = false;
         unlockPending = false;
         accepted = false;
         infoRequested = false;
         infoAnswerStarted = false;
-        jobWaitsForSettings = false;
-        jobAwaitingSettings.clear();
         dropHeldJobs();
         connectedPortName.clear();
         receiveBuffer.clear();
@@ -505,21 +490,14 @@ void LowerGrbl::linkLost()
     serialAvailableCheckStop();
     pollTimer->stop();
     homingTimer->stop();
-    silenceTimer->stop();
     homing = false;
-    awaitingIdle = false;
     if (port->isOpen())
         port->close();
     receiveBuffer.clear();
     // The job and any upgrade die with the link.
-    printing = false;
+    streamer->abandon();
     paused = false;
     dropHeldJobs();
-    send_clear_buf();
-    send_timer_stop();
-    transferBusy = false;
-    stopPending = false;
-    pausePending = false;
     firmware.abandon();
     if (!disconnectReported) {
         disconnectReported = true;
@@ -608,7 +586,7 @@ void LowerGrbl::lowerRead()
         grblBackInfoAnalysis(line);
     }
     if (usable)
-        restartSilenceWatch();
+        streamer->restartSilenceWatch();
 }
 
 void LowerGrbl::lowerBackInfoCheck()
@@ -647,7 +625,7 @@ void LowerGrbl::identificationLine(const QByteArray &bytes)
         port->write(GrblCommand::buildInfo());
         infoRequested = true;
         infoAnswerStarted = false;
-        packageMode = false;
+        streamer->setPackageMode(false);
         softVersion = QVersionNumber(0, 0, 0);
         hardVersion = QVersionNumber(0, 0, 0);
         return;
@@ -674,9 +652,9 @@ void LowerGrbl::identificationLine(const QByteArray &bytes)
         rxBufferSize = size;
         counter.reset(size);
         resetsWritten = 0;
-        streamRules = dialect.streamRules(size);
+        streamer->setReceiveBuffer(size, dialect.streamRules(size));
         if (!dialect.takesMakerCommands())
-            packageMode = false;
+            streamer->setPackageMode(false);
         alarmSeen = false;
         powerRangeKnown = false;
         settingsDumpPending = false;
@@ -722,9 +700,9 @@ void LowerGrbl::settingsDumpAnswered()
     jobWaitsForSettings = false;
     QList<GCodeBuffer> held = std::move(jobAwaitingSettings);
     jobAwaitingSettings.clear();
-    printing = false;
+    streamer->dropJob();
     if (!powerRangeKnown) {
-        restartSilenceWatch();
+        streamer->restartSilenceWatch();
         sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::NoPowerRange));
         return;
     }
@@ -758,6 +736,7 @@ void LowerGrbl::grblBackInfoAnalysis(const QByteArray &bytes)
     // During a job the replies are summarised (see addSentRecords), not logged
     // one by one; status reports answer the poll every second and would fill
     // the log of a machine left connected.
+    const bool printing = streamer->isRunning();
     if (!printing && kind != GrblReply::Kind::Status)
         qCDebug(lcDevice) << "grbl analysis" << line.trimmed();
     if (kind != GrblReply::Kind::Status && (!printing || kind != GrblReply::Kind::Ok))
@@ -808,7 +787,7 @@ void LowerGrbl::grblBackInfoAnalysis(const QByteArray &bytes)
             if (!row)
                 break;
             if (row->packageMode)
-                packageMode = true;
+                streamer->setPackageMode(true);
             if (hardVersion == QVersionNumber(3, 0, 0))
                 qCDebug(lcDevice) << "firmware: kx2020 ble";
             sendStringToPanel(PanelHardwareVersion, QLatin1String(row->hardware));
@@ -839,30 +818,21 @@ void LowerGrbl::controllerRestarted()
     unlockPending = false;
     homing = false;
     homingTimer->stop();
-    awaitingIdle = false;
     pollQueries = 0;
-    if (printing || transferBusy) {
-        printing = false;
-        send_clear_buf();
-        send_timer_stop();
-        transferBusy = false;
-        stopPending = false;
-        pausePending = false;
+    if (streamer->isBusy()) {
+        streamer->abandon();
         sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::ControllerReset));
     }
 }
 
 void LowerGrbl::transferMessage(const QString &line)
 {
-    if (line.contains(QLatin1String("ask pack_info"))) {
-        gcode_send_compress_start();
-    } else if (line.contains(QLatin1String("ask package"))) {
-        gcode_send_compress_package();
-    } else if (line.contains(QLatin1String("receive package"))) {
-        gcode_send_compress_end();
-        check_stop_status();
-        check_pause_status();
-    }
+    if (line.contains(QLatin1String("ask pack_info")))
+        streamer->partAsked();
+    else if (line.contains(QLatin1String("ask package")))
+        streamer->payloadAsked();
+    else if (line.contains(QLatin1String("receive package")))
+        streamer->partReceived();
 }
 
 void LowerGrbl::controllerMessage(const QString &line)
@@ -889,16 +859,15 @@ void LowerGrbl::controllerMessage(const QString &line)
         firmware.setInProgress(false);
         sendNumberToPanel(PanelOtaDone, 1);
     } else if (line.contains(QLatin1String("Pgm End"))) {
-        if (!printing) {
+        if (!streamer->isRunning()) {
             // The job already ended (it was answered in full and the
             // controller stood idle, or it was stopped).
             qCDebug(lcDevice) << "program end outside a job";
             return;
         }
-        if (!jobList.isEmpty() && !packageMode) {
+        if (streamer->hasLinesLeft() && !streamer->takesPackages()) {
             // Lines follow the program end in the file: they run too, and
             // the job ends when the controller is idle after the last.
-            programEndSent = false;
             return;
         }
         finishJob();
@@ -952,7 +921,7 @@ void LowerGrbl::statusReport(const QString &line)
     const bool haveWork = GrblReply::statusWorkPosition(line, &workOffset, &work);
     if (atHeadWaiting != AtHead::None)
         headPositionArrived(state, haveWork, work);
-    if (awaitingIdle && printing && state == QLatin1String("Idle") && counter.pendingCount() == 0)
+    if (streamer->waitsForIdle() && state == QLatin1String("Idle") && counter.pendingCount() == 0)
         finishJob();
 }
 
@@ -975,7 +944,7 @@ void LowerGrbl::answerReceived(bool ok, const QString &line)
             alarmSeen = false;
             sendNumberToPanel(PanelAlarmCleared, 1);
         }
-        if (answered.jobLine > 0 && printing && !packageMode)
+        if (answered.jobLine > 0 && streamer->streamsLines())
             jobLineAnswered();
     } else {
         const int code = GrblCodes::replyCode(line);
@@ -991,17 +960,17 @@ void LowerGrbl::answerReceived(bool ok, const QString &line)
             // Stock boards have no fan command, and a board built without
             // coolant has no air assist either: such lines are expected to fail.
             qCDebug(lcDevice) << "fan or coolant line rejected:" << answered.text.trimmed();
-            if (answered.jobLine > 0 && printing && !packageMode)
+            if (answered.jobLine > 0 && streamer->streamsLines())
                 jobLineAnswered();
-        } else if (answered.jobLine > 0 && printing && !packageMode) {
+        } else if (answered.jobLine > 0 && streamer->streamsLines()) {
             const QString where = QStringLiteral("line %1: ").arg(answered.jobLine) + detail;
             qCWarning(lcDevice) << "controller rejected" << where;
             if (continueOnLineError) {
-                ++rejectedLines;
+                streamer->countRejectedLine();
                 sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::ControllerError) + where);
                 jobLineAnswered();
             } else {
-                stopJobAtRejectedLine(where);
+                streamer->stopAtRejectedLine(where);
                 return;
             }
         } else if (!answered.text.isEmpty() && answered.jobLine == 0 && !alarmSeen) {
@@ -1011,7 +980,7 @@ void LowerGrbl::answerReceived(bool ok, const QString &line)
             qCDebug(lcDevice) << "error answer" << line.trimmed();
         }
     }
-    grblWriteGcodeBuf();
+    streamer->refill();
 }
 
 void LowerGrbl::alarmReceived(const QString &line)
@@ -1024,13 +993,8 @@ void LowerGrbl::alarmReceived(const QString &line)
     homing = false;
     homingTimer->stop();
     declareLocked(code);
-    if (printing || transferBusy) {
-        printing = false;
-        awaitingIdle = false;
-        transferBusy = false;
-        send_timer_stop();
-        send_clear_buf();
-        restartSilenceWatch();
+    if (streamer->isBusy()) {
+        streamer->end();
         sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobAlarm)
                                               + QStringLiteral("ALARM:%1 %2").arg(code).arg(GrblCodes::alarmMeaning(code)));
     }
@@ -1043,12 +1007,9 @@ void LowerGrbl::homingTimedOut()
     qCWarning(lcDevice) << "homing did not finish in" << homingLimitMs << "ms";
     homing = false;
     writeAndDrain(GrblCommand::softReset());
-    if (printing) {
-        printing = false;
-        awaitingIdle = false;
-        send_clear_buf();
-    }
-    restartSilenceWatch();
+    if (streamer->isRunning())
+        streamer->dropJob();
+    streamer->restartSilenceWatch();
     sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::HomingTimeout));
 }
 
@@ -1057,11 +1018,12 @@ void LowerGrbl::statusPollTick()
     // The real-time "?" takes no room in the controller's buffer and gets no
     // "ok", so it never disturbs counted traffic; it must not fall into a
     // package or firmware payload, and a homing controller would not answer.
-    if (!accepted || linkState != 0 || homing || transferBusy || firmware.inProgress() || !port->isOpen())
+    if (!accepted || linkState != 0 || homing || streamer->isTransferring() || firmware.inProgress()
+        || !port->isOpen())
         return;
     // A stored job runs on the controller alone; a streamed one is polled
     // too, for the overrides and position the controller reports.
-    if (printing && !awaitingIdle && packageMode)
+    if (streamer->runsStoredJob())
         return;
     if (pollQueries > 2) {
         // Unanswered queries are taken as lost; they pile up no further.
@@ -1082,7 +1044,7 @@ void LowerGrbl::consoleCommand(const QString &typed)
     };
     if (!accepted)
         return refuse(QStringLiteral("no controller connected"));
-    if (printing || transferBusy || firmware.inProgress())
+    if (streamer->isBusy() || firmware.inProgress())
         return refuse(QStringLiteral("a job is running"));
     if (text == QLatin1String("?") || text == QLatin1String("!") || text == QLatin1String("~")) {
         grblInstructWrite(text.toLatin1(), false);

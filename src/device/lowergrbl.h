@@ -4,6 +4,7 @@
 #include "device/controllerdialect.h"
 #include "device/firmwaretransfer.h"
 #include "device/jobqueue.h"
+#include "device/jobstreamer.h"
 #include "device/linkclock.h"
 #include "device/linktransport.h"
 #include "device/machinesettings.h"
@@ -24,14 +25,15 @@
 
 // The device link: owns the serial port to the engraver's controller, finds
 // and identifies the controller, writes commands under GRBL character
-// counting, sends jobs (as lines or as compressed packages), upgrades the
-// firmware, and talks to the panels only through panel messages.
+// counting, hands jobs to its JobStreamer (which sends them as lines or as
+// compressed packages), upgrades the firmware, and talks to the panels only
+// through panel messages.
 //
 // It runs on a thread of its own: create it without a parent, moveToThread,
 // and reach it only through queued signals (getPanelMessage, grblGcodePrint,
 // grblFrameLoc). Delete it on its thread after the thread stops so that its
 // settings group is written.
-class LowerGrbl : public QObject
+class LowerGrbl : public QObject, private StreamerLink
 {
     Q_OBJECT
 public:
@@ -82,10 +84,8 @@ signals:
     void sendPanelMessage(QStringList message);
 
 private slots:
-    void reset_sending_status();
     void identificationTimedOut();
     void scanExhausted();
-    void silenceTimedOut();
     void homingTimedOut();
     void statusPollTick();
     void headPositionMissing();
@@ -93,8 +93,8 @@ private slots:
 private:
     // Panel messages and settings.
     void panelMessageAnalysis(const QString &text);
-    void sendNumberToPanel(SetPanel panel, double value);
-    void sendStringToPanel(SetPanel panel, const QString &value);
+    void sendNumberToPanel(SetPanel panel, double value) override;
+    void sendStringToPanel(SetPanel panel, const QString &value) override;
     void readSettings();
     void writeSettings();
 
@@ -126,11 +126,11 @@ private:
     bool machineLockedForJobs();
     // Says why a new job cannot start (no link, another job, a locked machine); true when it can.
     bool canStartJob();
-    void declareLocked(int alarmCode);
+    void declareLocked(int alarmCode) override;
     MachineConvention convention() const { return dialect.convention(); }
 
     // Commands.
-    qint64 writeToPort(const QByteArray &bytes);
+    qint64 writeToPort(const QByteArray &bytes) override;
     void writeAndDrain(const QByteArray &bytes);
     bool makerCommandAvailable(const char *what);
     bool grblInstructWrite(const QByteArray &bytes, bool counted);
@@ -153,22 +153,8 @@ private:
     void frameAround(const QRectF &bound, const QPointF *returnTo);
     bool overridesApply() const;
 
-    // Job transfer.
-    void grblSetGcodeSize(int size);
-    void grblWriteGcodeBuf();
-    void addSentRecords(int count);
-    void gcode_send_set_storage();
-    void gcode_send_compress_start();
-    bool gcode_compress_package();
-    void gcode_send_compress_package();
-    void gcode_send_compress_end();
-    void send_timer_start();
-    void send_timer_stop();
-    void check_stop_status();
-    void check_pause_status();
-    void send_clear_buf();
-    void startJob();
-    void endJobWithError(const QString &reason);
+    // Jobs: the link admits them and the streamer sends them.
+    void startJob(JobQueue job);
     void finishJob();
     void jobLineAnswered();
     // The job's last checks before its lines go out; it may wait for the user.
@@ -177,11 +163,16 @@ private:
     bool jobHeldForUser() const { return jobWaitsForConsent || atHeadWaiting != AtHead::None; }
     void headPositionArrived(const QString &state, bool havePosition, const QPointF &work);
     void dropHeldJobs();
-    void stopJobAtRejectedLine(const QString &detail);
-    void reportJobSummary();
-    bool writeUncountedLine(const QByteArray &line);
-    bool silenceWatchApplies() const;
-    void restartSilenceWatch();
+
+    // What the streamer asks of the link.
+    bool portWritable() const override { return linkState == 0; }
+    void resetController() override;
+    bool controllerAnswersQueries() const override;
+    bool repliesUnreadable() const override { return unreadableLines > 0; }
+    void askStatus() override { grblInstructGetPos(); }
+    void stopController() override { grblInstructStop(); }
+    void pauseController() override { grblInstructPause(); }
+    void jobDropped() override;
 
     // Firmware upgrade.
     void grblOTAInit();
@@ -197,24 +188,8 @@ private:
     QByteArray receiveBuffer;
     bool discardingLongLine = false;
     GrblMachineSettings machine;
-    JobQueue jobList;
-    QByteArray packageBuffer;
-    int partNumber = 0;
-    bool packageMode = false;
-    bool transferBusy = false;
-    LinkTimer *transferTimer = nullptr;
-    int packageTimeoutMs = 50000;
-    LinkTimer *silenceTimer = nullptr;
-    int silenceQuietMs = 10000;
-    int silenceAnswerMs = 10000;
-    bool silenceQueried = false;
-    bool stopPending = false;
-    bool pausePending = false;
-    ProgressSteps progress;
-    int sentRecords = 0;
-    int partRecords = 0;
-    bool programEndSent = false;
-    bool awaitingIdle = false;
+    CharacterCounter counter;
+    JobStreamer *streamer = nullptr;
     ControllerDialect dialect = ControllerDialect::makerBoard();
     // -1: as the board's convention says; 0 or 1: the user's choice.
     int homeOnConnect = -1;
@@ -247,7 +222,6 @@ private:
     // Lines the link could not read since the last one it could.
     int unreadableLines = 0;
     bool continueOnLineError = false;
-    int rejectedLines = 0;
     bool homing = false;
     LinkTimer *homingTimer = nullptr;
     int homingLimitMs = 240000;
@@ -255,8 +229,6 @@ private:
     LinkTimer *pollTimer = nullptr;
     int pollIntervalMs = 1000;
     int pollQueries = 0;
-    int userStatusQueries = 0;
-    int consoleSummaryLines = 0;
     bool unlockPending = false;
     QVersionNumber softVersion;
     QVersionNumber hardVersion;
@@ -269,14 +241,11 @@ private:
     LinkTimer *availableCheckTimer = nullptr;
     LinkTimer *identifyTimer = nullptr;
     int scanIntervalMs = 2500;
-    bool printing = false;
     bool paused = false;
     int linkState = 2;
-    CharacterCounter counter;
     // Soft resets written whose banner has not come back yet.
     int resetsWritten = 0;
     int rxBufferSize = 0;
-    StreamRules streamRules;
     FirmwareTransfer firmware;
     bool accepted = false;
     QString lastLivePosition;

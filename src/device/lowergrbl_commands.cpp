@@ -42,7 +42,7 @@ bool LowerGrbl::makerCommandAvailable(const char *what)
 
 bool LowerGrbl::grblInstructWrite(const QByteArray &bytes, bool counted)
 {
-    if (transferBusy) {
+    if (streamer->isTransferring()) {
         qCDebug(lcDevice) << "tsend" << bytes;
         return false;
     }
@@ -64,7 +64,7 @@ bool LowerGrbl::grblInstructWrite(const QByteArray &bytes, bool counted)
             // Homing answers nothing until it is done, however long it takes.
             homing = true;
             homingTimer->start(homingLimitMs);
-            restartSilenceWatch();
+            streamer->restartSilenceWatch();
             sendNumberToPanel(PanelHoming, 1);
         }
         if (bytes != GrblCommand::statusQuery())
@@ -72,7 +72,7 @@ bool LowerGrbl::grblInstructWrite(const QByteArray &bytes, bool counted)
     }
     if (!fits)
         qCDebug(lcDevice) << "no room for" << bytes;
-    if (!printing)
+    if (!streamer->isRunning())
         qCDebug(lcDevice) << "fsend" << bytes;
     return true;
 }
@@ -104,12 +104,13 @@ bool LowerGrbl::overridesApply() const
 {
     // Real-time bytes would corrupt a package or firmware payload, and the
     // controller runs a stored job on its own.
-    return accepted && linkState == 0 && !packageMode && !transferBusy && !firmware.inProgress();
+    return accepted && linkState == 0 && !streamer->takesPackages() && !streamer->isTransferring()
+           && !firmware.inProgress();
 }
 
 void LowerGrbl::grblInstructOverride(bool feed, double percent)
 {
-    if (!printing || !overridesApply()) {
+    if (!streamer->isRunning() || !overridesApply()) {
         qCDebug(lcDevice) << "override ignored: no line job runs";
         return;
     }
@@ -142,15 +143,11 @@ void LowerGrbl::grblInstructStop()
 {
     if (grblInstructWrite(GrblCommand::softReset(), false)) {
         dropHeldJobs();
-        stopPending = false;
-        printing = false;
-        awaitingIdle = false;
         homing = false;
         homingTimer->stop();
-        send_clear_buf();
-        restartSilenceWatch();
+        streamer->stopped();
     } else {
-        stopPending = true;
+        streamer->holdStop();
     }
 }
 
@@ -161,7 +158,7 @@ void LowerGrbl::grblInstructRestart()
 
 void LowerGrbl::grblInstructPause()
 {
-    pausePending = !grblInstructWrite(GrblCommand::feedHold(), false);
+    streamer->holdPause(!grblInstructWrite(GrblCommand::feedHold(), false));
 }
 
 void LowerGrbl::grblInstructGetPos()
@@ -224,7 +221,7 @@ void LowerGrbl::frameAround(const QRectF &bound, const QPointF *returnTo)
     int total = 0;
     for (const QByteArray &line : program)
         total += line.size();
-    if (!transferBusy && counter.fits(total)) {
+    if (!streamer->isTransferring() && counter.fits(total)) {
         for (const QByteArray &line : program)
             grblInstructWrite(line, true);
     } else {

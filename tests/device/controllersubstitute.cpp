@@ -2,6 +2,9 @@
 
 #include "ptypair.h"
 
+#include "device/linkclock.h"
+#include "device/memorytransport.h"
+
 #include <QDebug>
 #include <QRegularExpression>
 
@@ -13,6 +16,9 @@
 namespace {
 
 constexpr char SoftReset = 0x18;
+
+// The most the memory line hands over at once.
+constexpr int MemoryPieceSize = 1024;
 
 // GRBL's "G-code locked out during alarm or jog state".
 constexpr int ErrorLocked = 9;
@@ -59,27 +65,31 @@ QString byteText(char byte)
 
 } // namespace
 
-ControllerSubstitute::ControllerSubstitute(const Profile &profile, QObject *parent)
+ControllerSubstitute::ControllerSubstitute(const Profile &profile, LinkClock *clock, QObject *parent)
     : QObject(parent)
     , m_profile(profile)
+    , m_ownClock(clock ? nullptr : new SystemClock)
     , m_locked(profile.locked)
     , m_autoProgramEnd(profile.autoProgramEnd)
     , m_replyDelayMs(profile.replyDelayMs)
     , m_settings(defaultSettings())
 {
-    m_paceTimer.setSingleShot(true);
-    connect(&m_paceTimer, &QTimer::timeout, this, [this] {
+    LinkClock *time = clock ? clock : m_ownClock.get();
+    m_paceTimer = time->createTimer(this);
+    m_paceTimer->setSingleShot(true);
+    connect(m_paceTimer, &LinkTimer::timeout, this, [this] {
         if (!m_pendingLines.isEmpty() && !m_held && !m_silent && !m_homing)
             processLine(m_pendingLines.takeFirst());
         scheduleProcessing();
     });
     connect(&m_port, &QSerialPort::readyRead, this, &ControllerSubstitute::readIncoming);
-    m_homingTimer.setSingleShot(true);
-    connect(&m_homingTimer, &QTimer::timeout, this, &ControllerSubstitute::finishHoming);
+    m_homingTimer = time->createTimer(this);
+    m_homingTimer->setSingleShot(true);
+    connect(m_homingTimer, &LinkTimer::timeout, this, &ControllerSubstitute::finishHoming);
 }
 
 ControllerSubstitute::ControllerSubstitute(QObject *parent)
-    : ControllerSubstitute(Profile(), parent)
+    : ControllerSubstitute(Profile(), nullptr, parent)
 {
 }
 
@@ -87,6 +97,24 @@ ControllerSubstitute::~ControllerSubstitute()
 {
     // The pair belongs to the test; only this end is closed.
     closePort();
+}
+
+void ControllerSubstitute::attach(MemoryTransport *transport)
+{
+    closePort();
+    m_pair = nullptr;
+    m_memory = transport;
+}
+
+bool ControllerSubstitute::takeFromLink()
+{
+    if (!m_memory)
+        return false;
+    const QByteArray bytes = m_memory->takeWritten();
+    if (bytes.isEmpty())
+        return false;
+    takeIncoming(bytes);
+    return true;
 }
 
 bool ControllerSubstitute::open(const QString &devicePath)
@@ -126,9 +154,10 @@ void ControllerSubstitute::close()
 
 void ControllerSubstitute::closePort()
 {
-    m_paceTimer.stop();
+    m_paceTimer->stop();
     if (m_port.isOpen())
         m_port.close();
+    m_memory = nullptr;
     m_mode = InputMode::Lines;
     m_partialLine.clear();
     m_pendingLines.clear();
@@ -136,14 +165,14 @@ void ControllerSubstitute::closePort()
 
 bool ControllerSubstitute::isOpen() const
 {
-    return m_port.isOpen();
+    return m_port.isOpen() || m_memory;
 }
 
 void ControllerSubstitute::setSilent(bool silent)
 {
     m_silent = silent;
     if (silent)
-        m_paceTimer.stop();
+        m_paceTimer->stop();
     else
         scheduleProcessing();
 }
@@ -152,7 +181,7 @@ void ControllerSubstitute::holdLines(bool hold)
 {
     m_held = hold;
     if (hold)
-        m_paceTimer.stop();
+        m_paceTimer->stop();
     else
         scheduleProcessing();
 }
@@ -337,9 +366,18 @@ int ControllerSubstitute::bytesInFlight() const
 
 // --- receiving ---
 
+void ControllerSubstitute::babble(const QByteArray &bytes)
+{
+    sendToLink(bytes);
+}
+
 void ControllerSubstitute::readIncoming()
 {
-    const QByteArray bytes = m_port.readAll();
+    takeIncoming(m_port.readAll());
+}
+
+void ControllerSubstitute::takeIncoming(const QByteArray &bytes)
+{
     m_rawReceived += bytes;
     if (m_silent)
         return;
@@ -442,11 +480,11 @@ void ControllerSubstitute::noteInFlight()
 
 void ControllerSubstitute::scheduleProcessing()
 {
-    if (m_pendingLines.isEmpty() || m_held || m_silent || m_homing || !m_port.isOpen())
+    if (m_pendingLines.isEmpty() || m_held || m_silent || m_homing || !isOpen())
         return;
     if (m_replyDelayMs > 0) {
-        if (!m_paceTimer.isActive())
-            m_paceTimer.start(m_replyDelayMs);
+        if (!m_paceTimer->isActive())
+            m_paceTimer->start(m_replyDelayMs);
         return;
     }
     processQueuedLines();
@@ -540,7 +578,7 @@ void ControllerSubstitute::answerSystemCommand(const QByteArray &command)
             // Homing: not a word until it ends, not even to '?'.
             m_homing = true;
             m_state = "Home";
-            m_homingTimer.start(std::max(1, m_profile.homingMs));
+            m_homingTimer->start(std::max(1, m_profile.homingMs));
         } else {
             m_locked = false; // a homed machine is no longer in alarm
             m_state = "Idle";
@@ -722,8 +760,8 @@ void ControllerSubstitute::softReset()
 {
     // A reset throws away what is waiting unanswered and any transfer; after
     // an alarm the controller starts locked.
-    m_paceTimer.stop();
-    m_homingTimer.stop();
+    m_paceTimer->stop();
+    m_homingTimer->stop();
     if (m_homing) {
         m_homing = false;
         m_locked = true;
@@ -756,9 +794,20 @@ void ControllerSubstitute::reply(const QByteArray &line)
 
 void ControllerSubstitute::writeRaw(const QByteArray &bytes)
 {
-    if (m_silent || !m_port.isOpen())
-        return;
-    m_port.write(bytes);
+    if (!m_silent)
+        sendToLink(bytes);
+}
+
+void ControllerSubstitute::sendToLink(const QByteArray &bytes)
+{
+    if (m_memory) {
+        // A serial port hands long output over in pieces, and the link must
+        // cope with that (a reply too long to be one shows before its end).
+        for (int at = 0; at < bytes.size(); at += MemoryPieceSize)
+            m_memory->deliver(bytes.mid(at, MemoryPieceSize));
+    } else if (m_port.isOpen()) {
+        m_port.write(bytes);
+    }
 }
 
 void ControllerSubstitute::recordError(const QString &error)

@@ -7,13 +7,19 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QStringList>
-#include <QTimer>
 
+#include <memory>
+
+class LinkClock;
+class LinkTimer;
+class MemoryTransport;
 class PtyPair;
 
 // Stands in for the engraver's controller on the far end of a serial line
-// (usually one end of a PtyPair) so the device link can be tested against
-// real serial I/O. It answers only what the link relies on:
+// (usually one end of a PtyPair), so the device link can be tested against
+// real serial I/O, or of a MemoryTransport, where it answers at once and its
+// time (reply pace, homing) runs on the link's clock. It answers only what the
+// link relies on:
 //  - 0x18 soft reset: discards pending input, answers with the banner (and
 //    the lock message while locked);
 //  - "$I": [VER:], [HARDVER:] and [OPT:] lines, then "ok";
@@ -84,9 +90,19 @@ public:
         SilentAfterPart,     // confirms a part, then falls silent instead of asking for the next
     };
 
-    explicit ControllerSubstitute(const Profile &profile, QObject *parent = nullptr);
+    // Its pace and homing on `clock` (not taken over; it must outlive the
+    // substitute); no clock: the system's.
+    explicit ControllerSubstitute(const Profile &profile, LinkClock *clock = nullptr, QObject *parent = nullptr);
     explicit ControllerSubstitute(QObject *parent = nullptr);
     ~ControllerSubstitute() override;
+
+    // Becomes the far end of `transport` (not taken over): it answers what
+    // the link wrote each time takeFromLink() is called, and its replies
+    // reach the link at once.
+    void attach(MemoryTransport *transport);
+    // Reads and answers what the link wrote since the last call; false when
+    // it wrote nothing.
+    bool takeFromLink();
 
     // Opens the substitute's end of the line (115200 8N1).
     bool open(const QString &devicePath);
@@ -132,11 +148,7 @@ public:
     void sendLine(const QByteArray &line);
     // Writes bytes as they are, even while silent (a controller that babbles
     // without ever ending a line).
-    void babble(const QByteArray &bytes)
-    {
-        if (m_port.isOpen())
-            m_port.write(bytes);
-    }
+    void babble(const QByteArray &bytes);
     void endProgram();                  // "[MSG:Pgm End]"
     void lock();                        // locks and says so
     void setStatus(double x, double y, const QByteArray &state = "Idle");
@@ -189,6 +201,8 @@ private:
     enum class InputMode { Lines, PackagePayload, FirmwareBlock };
 
     void readIncoming();
+    void takeIncoming(const QByteArray &bytes);
+    void sendToLink(const QByteArray &bytes);
     void parseIncoming(const QByteArray &bytes);
     void takeRealtime(char byte);
     void takePayloadByte(const char *data, int size);
@@ -212,7 +226,9 @@ private:
     Profile m_profile;
     QSerialPort m_port;
     PtyPair *m_pair = nullptr;
-    QTimer m_paceTimer;
+    MemoryTransport *m_memory = nullptr;
+    std::unique_ptr<LinkClock> m_ownClock;
+    LinkTimer *m_paceTimer = nullptr;
 
     bool m_silent = false;
     bool m_held = false;
@@ -224,7 +240,7 @@ private:
     bool m_alarmBlocked = false; // critical alarm: nothing answered until reset
     bool m_homing = false;
     bool m_failHoming = false;
-    QTimer m_homingTimer;
+    LinkTimer *m_homingTimer = nullptr;
     PackageFault m_packageFault = PackageFault::None;
     int m_packageFaultPart = 1;
     double m_x = 0;
