@@ -8,7 +8,7 @@
 #include "device/memorytransport.h"
 #include "device/panelmessage.h"
 #include "document/svgvalues.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 #include "gcode/gcodebuffer.h"
 #include "import/dxfimport.h"
 #include "import/importresult.h"

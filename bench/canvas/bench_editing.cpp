@@ -3,7 +3,7 @@
 #include "canvas/domtreeview.h"
 #include "canvas/scene.h"
 #include "canvas/undo.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 
 #include <benchmark/benchmark.h>
 

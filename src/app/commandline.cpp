@@ -6,7 +6,7 @@
 #include "device/devicejobrunner.h"
 #include "device/gcodefile.h"
 #include "document/designreport.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 #include "import/filekinds.h"
 #include "job/designjob.h"
 #include "job/jobsettings.h"

@@ -9,7 +9,7 @@
 #include "canvas/domtreeview.h"
 #include "canvas/scene.h"
 #include "common/settingsindex.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -17,7 +17,7 @@
 #include "device/linkshutdown.h"
 #include "device/lowergrbl.h"
 #include "device/panelmessage.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 #include "panels/controllerconsole.h"
 #include "panels/itemproperty.h"
 #include "panels/loweroperatepanel.h"

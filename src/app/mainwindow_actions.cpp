@@ -10,7 +10,7 @@
 #include "common/designunits.h"
 #include "common/objectnames.h"
 #include "common/settingsindex.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 
 #include <QAction>
 #include <QActionGroup>

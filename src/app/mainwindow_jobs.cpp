@@ -12,7 +12,7 @@
 
 #include "canvas/scene.h"
 #include "common/objectnames.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 #include "common/settingsindex.h"
 #include "device/panelmessage.h"
 #include "job/joborigin.h"

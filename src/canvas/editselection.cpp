@@ -9,7 +9,7 @@
 #include "canvas/selectitem.h"
 #include "canvas/undo.h"
 #include "document/node.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>

@@ -5,7 +5,7 @@
 #include "canvas/resizepoint.h"
 #include "canvas/scene.h"
 #include "canvas/undo.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -6,7 +6,7 @@
 #include "canvas/scene.h"
 #include "common/testenvironment.h"
 #include "document/svgdocument.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 #include "import/filekinds.h"
 #include "job/designjob.h"
 #include "job/jobsettings.h"

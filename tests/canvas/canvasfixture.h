@@ -5,7 +5,7 @@
 #include "canvas/itemtypes.h"
 #include "canvas/scene.h"
 #include "document/node.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 
 #include <QApplication>
 #include <QFile>
@@ -63,7 +63,7 @@ public:
     QGraphicsItem *item(const QString &id) const
     {
         Node *n = node(id);
-        return n ? n->item() : nullptr;
+        return n ? scene()->itemOf(n) : nullptr;
     }
     QString attribute(const QString &id, const QString &name) const
     {
