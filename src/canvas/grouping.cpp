@@ -7,10 +7,10 @@
 #include "canvas/itemmeasure.h"
 #include "canvas/itemtypes.h"
 #include "canvas/selectitem.h"
+#include "canvas/svgview.h"
 #include "canvas/undo.h"
 #include "document/node.h"
 #include "document/svgvalues.h"
-#include "canvas/svgview.h"
 #include "gcode/pathgeometry.h"
 
 #include <QDebug>

@@ -14,9 +14,9 @@
 #include "canvas/itemplacement.h"
 #include "canvas/itemtypes.h"
 #include "canvas/selectitem.h"
+#include "canvas/svgview.h"
 #include "canvas/undo.h"
 #include "document/node.h"
-#include "canvas/svgview.h"
 #include "document/textelement.h"
 
 #include <QDebug>

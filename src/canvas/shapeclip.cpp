@@ -8,10 +8,10 @@
 #include "canvas/graphicsrectitem.h"
 #include "canvas/itemmeasure.h"
 #include "canvas/itemtypes.h"
+#include "canvas/svgview.h"
 #include "canvas/undo.h"
 #include "document/node.h"
 #include "document/svgvalues.h"
-#include "canvas/svgview.h"
 
 #include <QDebug>
 #include <QDomNamedNodeMap>

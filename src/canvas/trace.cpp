@@ -3,11 +3,11 @@
 #include "canvas/scene.h"
 
 #include "canvas/itemtypes.h"
+#include "canvas/svgview.h"
 #include "canvas/undo.h"
 #include "document/elementnodes.h"
 #include "document/node.h"
 #include "document/svgvalues.h"
-#include "canvas/svgview.h"
 #include "gcode/bitmaptrace.h"
 
 #include <QDebug>

@@ -73,7 +73,7 @@ public:
     Node *parent() const { return m_parentNode; }
     int row() const { return m_row; }
     // The element, complete: print parameters that were filled in from the
-    // scene's defaults are written into it (and its built descendants) first.
+    // model context's defaults are written into it (and its built descendants) first.
     QDomElement domElem() const;
     // The element as it stands, perhaps still without those defaults: for
     // reading anything but the print parameters on paths that run for every
@@ -210,7 +210,7 @@ private:
     int m_fontWeight = QFont::Normal;
 
     PrintParameters m_printParameters;
-    // Print parameters taken from the scene's defaults but not yet written into
+    // Print parameters taken from the defaults but not yet written into
     // the element (bits as readPrintParameters gives them). Writing seven
     // attributes into every element as it was built made up some forty per
     // cent of loading a large design, and much of its memory; they are written

@@ -4,8 +4,8 @@
 #include "canvas/designview.h"
 #include "canvas/itemtypes.h"
 #include "canvas/scene.h"
-#include "document/node.h"
 #include "canvas/svgview.h"
+#include "document/node.h"
 
 #include <QApplication>
 #include <QFile>
