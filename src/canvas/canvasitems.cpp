@@ -10,6 +10,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QPen>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -50,6 +51,7 @@ void CanvasItems::show(SVGDocument *model)
         return;
     if (m_model)
         m_model->removeObserver(this);
+    deleteAllItems();
     m_model = model;
     if (!model)
         return;
@@ -68,6 +70,27 @@ void CanvasItems::show(SVGDocument *model)
         std::sort(children.begin(), children.end(), [](const Node *a, const Node *b) { return a->row() > b->row(); });
         pending.insert(pending.end(), children.begin(), children.end());
     }
+}
+
+void CanvasItems::deleteAllItems()
+{
+    // Each item goes with its parent: delete those whose parent is not ours.
+    QSet<const QGraphicsItem *> ours;
+    for (const QGraphicsItem *item : qAsConst(m_items))
+        ours.insert(item);
+    for (Frame *frame : qAsConst(m_frames)) {
+        frame->release();
+        ours.insert(frame);
+    }
+    QList<const QGraphicsItem *> roots;
+    for (const QGraphicsItem *item : qAsConst(ours)) {
+        if (!ours.contains(item->parentItem()))
+            roots.append(item);
+    }
+    m_items.clear();
+    m_frames.clear();
+    for (const QGraphicsItem *root : qAsConst(roots))
+        delete root;
 }
 
 QGraphicsRectItem *CanvasItems::frameOf(const Node *svg) const

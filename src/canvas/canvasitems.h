@@ -33,8 +33,7 @@ public:
     CanvasItems &operator=(const CanvasItems &) = delete;
 
     // Shows `model` (null: nothing): items for the nodes it has built, then
-    // for each one it builds. The items of a model shown before stay until
-    // its nodes go.
+    // for each one it builds. The items of a model shown before are deleted.
     void show(SVGDocument *model);
 
     // The item that shows `node`; null when none does (or none yet).
@@ -51,6 +50,7 @@ public:
 private:
     class Frame;
     void buildFrame(Node *svg, QGraphicsItem *parentItem);
+    void deleteAllItems();
     void frameDeletedElsewhere(Frame *frame);
 
     SVGView *m_view = nullptr;

@@ -104,6 +104,25 @@ private slots:
         QVERIFY(scene.items().isEmpty());
     }
 
+    // One model at a time: showing another takes the first one's items away,
+    // and the first one's changes reach the canvas no more.
+    void showingAnotherModelTakesTheItemsAway()
+    {
+        QGraphicsScene scene;
+        CanvasItems items(nullptr, &scene);
+        SVGDocument first(QStringLiteral("<svg><g><rect id='r' width='4' height='4'/></g></svg>"));
+        first.buildAllNodes();
+        items.show(&first);
+        QCOMPARE(scene.items().size(), 4); // the two rectangles of "svg", the group, the rectangle
+        SVGDocument second(newDocumentContent());
+        items.show(&second);
+        QCOMPARE(scene.items().size(), 2);
+        QVERIFY(first.setContent(newDocumentContent()));
+        QCOMPARE(scene.items().size(), 2);
+        items.show(nullptr);
+        QVERIFY(scene.items().isEmpty());
+    }
+
     // Clearing the scene deletes the items: the map forgets them and never
     // touches them again, and works on without its scene.
     void sceneClearedFirst()
