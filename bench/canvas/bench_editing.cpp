@@ -2,8 +2,8 @@
 // alignment, undo, redo and deselection, each timed on its own.
 #include "canvas/domtreeview.h"
 #include "canvas/scene.h"
+#include "canvas/svgview.h"
 #include "canvas/undo.h"
-#include "document/svgview.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 //
 // Run one case per process for a meaningful peak memory, e.g.
 //   build/bin/bench_jobassembly --benchmark_filter=VectorOutlines
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 
 #include <QApplication>
 #include <QBuffer>

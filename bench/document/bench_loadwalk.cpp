@@ -2,7 +2,7 @@
 // and rendering the same file once. Run with --peak-memory=<case> to load one
 // case once and print the peak resident size instead.
 #include "canvas/domtreeview.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 
 #include <benchmark/benchmark.h>
 

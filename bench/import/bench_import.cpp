@@ -5,7 +5,7 @@
 // (--benchmark_filter=...) for a peak that belongs to that case alone.
 #include "canvas/domtreeview.h"
 #include "canvas/scene.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 #include "import/dxfimport.h"
 #include "import/pictureimport.h"
 #include "import/pltimport.h"

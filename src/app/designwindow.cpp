@@ -8,8 +8,8 @@
 #include "canvas/designview.h"
 #include "canvas/domtreeview.h"
 #include "canvas/scene.h"
+#include "canvas/svgview.h"
 #include "common/settingsindex.h"
-#include "document/svgview.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -6,11 +6,11 @@
 #include "canvas/designview.h"
 #include "canvas/doodletool.h"
 #include "canvas/scene.h"
+#include "canvas/svgview.h"
 #include "canvas/undo.h"
 #include "common/designunits.h"
 #include "common/objectnames.h"
 #include "common/settingsindex.h"
-#include "document/svgview.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -10,7 +10,7 @@
 #include "common/settingsindex.h"
 #include "document/svgdocument.h"
 #include "canvas/scene.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 #include "import/filekinds.h"
 
 #include <QAction>

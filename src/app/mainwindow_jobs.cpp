@@ -11,8 +11,8 @@
 #include "app/userdialogs.h"
 
 #include "canvas/scene.h"
+#include "canvas/svgview.h"
 #include "common/objectnames.h"
-#include "document/svgview.h"
 #include "common/settingsindex.h"
 #include "device/panelmessage.h"
 #include "job/joborigin.h"

@@ -6,9 +6,9 @@
 #include "canvas/itemmeasure.h"
 #include "canvas/itemtypes.h"
 #include "canvas/selectitem.h"
+#include "canvas/svgview.h"
 #include "canvas/undo.h"
 #include "document/node.h"
-#include "document/svgview.h"
 
 #include <QDebug>
 #include <QSet>
@@ -191,7 +191,7 @@ static void restack(Scene *scene, SVGView *view, bool front)
         return;
     scene->finishPendingWork();
     const QList<QGraphicsItem *> selected = scene->selectedItems();
-    auto *command = new ReorderUndo;
+    auto *command = new ReorderUndo(scene);
     command->text = front ? Scene::tr("置于顶层") : Scene::tr("置于底层");
     // Front: in their order, each to the end. Back: last first, each to the start.
     if (front) {

@@ -7,10 +7,10 @@
 #include "canvas/itemmeasure.h"
 #include "canvas/itemtypes.h"
 #include "canvas/selectitem.h"
+#include "canvas/svgview.h"
 #include "canvas/undo.h"
 #include "document/node.h"
 #include "document/svgvalues.h"
-#include "document/svgview.h"
 
 #include <QDebug>
 #include <QDomNamedNodeMap>
@@ -101,9 +101,9 @@ QString uniqueId(const QString &base, QSet<QString> &ids)
 }
 
 // The scene displacement d expressed in the coordinates of `parent`.
-QPointF parentShift(Node *parent, const QPointF &d)
+QPointF parentShift(const Scene *scene, Node *parent, const QPointF &d)
 {
-    const QGraphicsItem *item = parent ? parent->item() : nullptr;
+    const QGraphicsItem *item = parent ? scene->itemOf(parent) : nullptr;
     if (!item)
         return d;
     bool invertible = false;
@@ -187,7 +187,7 @@ static void pasteEntries(Scene *scene, SVGView *view, const QList<ClipboardEntry
             names.append(attribute.name());
             values.append(attribute.value());
         }
-        const QPointF shift = parentShift(parent, d);
+        const QPointF shift = parentShift(scene, parent, d);
         if (!std::isfinite(shift.x()) || !std::isfinite(shift.y()))
             continue;
         QString transform = source.attribute(QStringLiteral("transform"));
@@ -227,8 +227,8 @@ static void pasteEntries(Scene *scene, SVGView *view, const QList<ClipboardEntry
         } else {
             node = view->pasteItem(source.tagName(), names, values, parent);
         }
-        if (node && node->item())
-            created.append(node->item());
+        if (node && scene->itemOf(node))
+            created.append(scene->itemOf(node));
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "canvas/qtcornerbox.h"
 #include "canvas/scene.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 #include "canvas/qtrulebar.h"
 
 #include <QAction>

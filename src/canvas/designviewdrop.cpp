@@ -3,7 +3,7 @@
 #include "canvas/designview.h"
 
 #include "canvas/scene.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 
 #include <QDebug>
 #include <QDragEnterEvent>

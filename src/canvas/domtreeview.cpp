@@ -1,7 +1,7 @@
 #include "canvas/domtreeview.h"
 
+#include "canvas/svgview.h"
 #include "document/svgdocument.h"
-#include "document/svgview.h"
 
 DomTreeView::DomTreeView(QSize size)
     : QTreeView(nullptr), preferredSize(size)

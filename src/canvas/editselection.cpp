@@ -7,9 +7,9 @@
 #include "canvas/itemmeasure.h"
 #include "canvas/itemtypes.h"
 #include "canvas/selectitem.h"
+#include "canvas/svgview.h"
 #include "canvas/undo.h"
 #include "document/node.h"
-#include "document/svgview.h"
 
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>

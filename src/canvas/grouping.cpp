@@ -7,10 +7,10 @@
 #include "canvas/itemmeasure.h"
 #include "canvas/itemtypes.h"
 #include "canvas/selectitem.h"
+#include "canvas/svgview.h"
 #include "canvas/undo.h"
 #include "document/node.h"
 #include "document/svgvalues.h"
-#include "document/svgview.h"
 #include "gcode/pathgeometry.h"
 
 #include <QDebug>
@@ -119,7 +119,7 @@ void Scene::addGroupFromList(QList<QGraphicsItem *> items)
         Node *first = itemNode(items.first());
         Node *parent = first->parent();
         // All parts are written in the first part's parent coordinates.
-        const QGraphicsItem *target = parent ? parent->item() : nullptr;
+        const QGraphicsItem *target = parent ? itemOf(parent) : nullptr;
         bool invertible = true;
         const QTransform fromScene = target ? target->sceneTransform().inverted(&invertible) : QTransform();
         if (!parent || !invertible) {
@@ -149,8 +149,8 @@ void Scene::addGroupFromList(QList<QGraphicsItem *> items)
             view->commandListAppend(command);
         }
         view->endCompound();
-        if (merged && merged->item())
-            selectOnly(this, {merged->item()});
+        if (merged && itemOf(merged))
+            selectOnly(this, {itemOf(merged)});
         return;
     }
     auto *group = new GraphicsGroupItem(view, items, nullptr);
@@ -218,14 +218,14 @@ void Scene::removeGroup()
     } else {
         // Could not place every piece: take the ones made out again, keep the path.
         for (Node *n : qAsConst(created))
-            detachNode(n);
+            detachNode(this, n);
         qWarning() << "split refused: not every piece could be placed";
     }
     view->endCompound();
     QList<QGraphicsItem *> shown;
     for (Node *n : qAsConst(created)) {
-        if (n->item() && n->item()->scene() == this)
-            shown.append(n->item());
+        if (itemOf(n) && itemOf(n)->scene() == this)
+            shown.append(itemOf(n));
     }
     if (!shown.isEmpty())
         selectOnly(this, shown);

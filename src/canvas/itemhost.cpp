@@ -2,7 +2,7 @@
 
 #include "canvas/designview.h"
 #include "canvas/scene.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 
 #include <QMenu>
 
@@ -40,11 +40,6 @@ DefaultParameters defaultsOf(SVGView *view)
     return view->getScene() ? view->getScene()->defaultParameters : DefaultParameters();
 }
 
-bool claimLayerOf(SVGView *view, Node *layer)
-{
-    return view->claimDrawingLayer(layer);
-}
-
 } // namespace
 
 namespace ItemHost {
@@ -79,27 +74,6 @@ namespace ItemHost {
 DefaultParameters defaultParameters(SVGView *view)
 {
     return view ? defaultsOf(view) : DefaultParameters();
-}
-
-bool claimDrawingLayer(SVGView *view, Node *layer)
-{
-    return view && layer ? claimLayerOf(view, layer) : false;
-}
-
-std::shared_ptr<PictureBudget> pictureBudget(SVGView *view)
-{
-    return view ? view->pictureBudget() : std::make_shared<PictureBudget>();
-}
-
-QString designFolder(SVGView *view)
-{
-    return view ? view->designFolder() : QString();
-}
-
-void reportNotHonoured(SVGView *view, const QString &kind)
-{
-    if (view)
-        view->noteNotHonoured(kind);
 }
 
 } // namespace ItemHost

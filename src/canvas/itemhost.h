@@ -2,24 +2,19 @@
 
 #include "canvas/itemsupport.h"
 #include "document/nativeattributes.h"
-#include "document/picturelink.h"
 
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPoint>
 
-#include <memory>
-
-class Node;
 class QGraphicsItem;
 class SVGView;
 
-// What the canvas items and their element builders need from the document
-// façade: the scene that interprets presses, the design view's context menu,
-// the current drawing tool, the scene's default print parameters and the
-// drawing layer. Items only ever go through these, so they stay usable (and
-// testable) without a façade: a null view means no receiver, no menu, the
-// select tool, zero defaults and no drawing layer.
+// What the canvas items need from the document façade: the scene that
+// interprets presses, the design view's context menu, the current drawing
+// tool and the scene's default print parameters. Items only ever go through
+// these, so they stay usable (and testable) without a façade: a null view
+// means no receiver, no menu, the select tool and zero defaults.
 namespace ItemHost {
 
 // Hands a press on `item` to the slot of the view's scene that its kind
@@ -61,17 +56,5 @@ int doodleTool(SVGView *view);
 // The scene's default print parameters for elements that lack them; all 0
 // (the scene's starting values) without a view.
 DefaultParameters defaultParameters(SVGView *view);
-
-// Makes `layer` the view's drawing layer unless it already has one. Returns
-// whether it did.
-bool claimDrawingLayer(SVGView *view, Node *layer);
-
-// Where the pictures of the view's design are counted (a budget of their
-// own without a view), the folder linked pictures are found in (empty
-// without a view or for an unsaved design), and where a builder reports what
-// it cannot honour (nowhere without a view).
-std::shared_ptr<PictureBudget> pictureBudget(SVGView *view);
-QString designFolder(SVGView *view);
-void reportNotHonoured(SVGView *view, const QString &kind);
 
 } // namespace ItemHost

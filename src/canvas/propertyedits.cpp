@@ -2,19 +2,21 @@
 // typed text and the replay of undo and redo all go through.
 #include "canvas/scene.h"
 
+#include "canvas/elementbuilders.h"
 #include "canvas/frametransform.h"
 #include "canvas/graphicsellipseitem.h"
 #include "canvas/graphicsgroupitem.h"
 #include "canvas/graphicslineitem.h"
 #include "canvas/graphicspathitem.h"
 #include "canvas/graphicsrectitem.h"
+#include "canvas/graphicstextitem.h"
 #include "canvas/itemmeasure.h"
 #include "canvas/itemplacement.h"
 #include "canvas/itemtypes.h"
 #include "canvas/selectitem.h"
+#include "canvas/svgview.h"
 #include "canvas/undo.h"
 #include "document/node.h"
-#include "document/svgview.h"
 #include "document/textelement.h"
 
 #include <QDebug>
@@ -69,9 +71,8 @@ bool usableStyleValue(const QString &value)
 }
 
 // Brush, pen and no-fill flag of an item after its "style" was rewritten.
-void applyStyle(Node *node)
+void applyStyle(Node *node, QGraphicsItem *item)
 {
-    QGraphicsItem *item = node->item();
     if (!item)
         return;
     bool ok = false;
@@ -115,9 +116,12 @@ void applyStyle(Node *node)
         auto *text = dynamic_cast<TextElement *>(node);
         if (!text)
             return;
-        text->setFont(text->styleFont());
-        text->setBrush(node->attributeMap().contains(QStringLiteral("fill")) ? node->getFill(&ok)
-                                                                               : QBrush(Qt::black));
+        auto *textItem = static_cast<GraphicsTextItem *>(item);
+        textItem->setFont(text->styleFont());
+        textItem->findPath();
+        textItem->brush = node->attributeMap().contains(QStringLiteral("fill")) ? node->getFill(&ok)
+                                                                                : QBrush(Qt::black);
+        textItem->update();
         break;
     }
     default:
@@ -126,24 +130,61 @@ void applyStyle(Node *node)
     item->update();
 }
 
-// Shows a text layout attribute on the text's item.
-void applyTextLayout(Node *node, const QString &name, const QString &value)
+// Keeps a text layout attribute in the text's node and shows it on its item.
+void applyTextLayout(Node *node, QGraphicsItem *item, const QString &name, const QString &value)
 {
     auto *text = dynamic_cast<TextElement *>(node);
     if (!text)
         return;
+    auto *textItem = item && item->type() == ItemType::Text ? static_cast<GraphicsTextItem *>(item) : nullptr;
     if (name == QLatin1String(NativeAttribute::LineSpacing)) {
-        text->setLineSpacing(value.isEmpty() ? 5.0 : value.toDouble());
+        text->lineSpacing = value.isEmpty() ? 5.0 : value.toDouble();
+        if (textItem)
+            textItem->setLineSpacing(text->lineSpacing);
     } else if (name == QLatin1String(NativeAttribute::WordSpacing)) {
-        text->setWordSpacing(value.isEmpty() ? 3.0 : value.toDouble());
+        text->wordSpacing = value.isEmpty() ? 3.0 : value.toDouble();
+        if (textItem)
+            textItem->setWordSpacing(text->wordSpacing);
     } else if (name == QLatin1String(NativeAttribute::Alignment)) {
-        text->setAlignment(textAlignmentFromAttribute(value));
+        text->alignment = textAlignmentFromAttribute(value);
+        if (textItem)
+            textItem->setAlignment(text->alignment);
     } else if (name == QLatin1String(NativeAttribute::TextDirection)) {
-        text->setTextDirection(value == QLatin1String("V") ? TextVertical : TextHorizontal);
+        text->textDirection = value == QLatin1String("V") ? TextVertical : TextHorizontal;
+        if (textItem)
+            textItem->setDirection(text->textDirection);
     }
 }
 
 } // namespace
+
+AttributeOperating *Scene::setTextWord(Node *node, const QString &word)
+{
+    auto *text = dynamic_cast<TextElement *>(node);
+    if (!text)
+        return nullptr;
+    QGraphicsItem *item = itemOf(node);
+    auto *textItem = item && item->type() == ItemType::Text ? static_cast<GraphicsTextItem *>(item) : nullptr;
+    QDomElement element = text->domElem();
+    QDomNode first = element.firstChild();
+    const QString old = first.nodeValue();
+    const bool itemShowsWord = !textItem || textItem->toPlainText() == word;
+    if (old == word && itemShowsWord)
+        return nullptr;
+    qDebug().noquote() << "value" << word;
+    if (!itemShowsWord)
+        textItem->setPlainText(word); // lays out again by itself
+    if (first.isText())
+        first.setNodeValue(word);
+    else if (first.isNull())
+        element.appendChild(element.ownerDocument().createTextNode(word));
+    if (textItem && textItem->hasFixedLayout())
+        refreshSvgTextLayout(text, textItem);
+    QList<QString> names{QStringLiteral("word")};
+    QList<QString> oldValues{old};
+    QList<QString> newValues{word};
+    return new AttributeOperating(node, names, oldValues, newValues);
+}
 
 QString Scene::stylesMapToStyle(const QMap<QString, QString> &styles)
 {
@@ -181,14 +222,14 @@ AttributeOperating *Scene::setNodeAttribute(Node *node, const QString &name, con
         return nullptr;
     if (name == QLatin1String("style")) {
         node->reloadStyles();
-        applyStyle(node);
+        applyStyle(node, itemOf(node));
     } else if (name == QLatin1String("transform") || name == QLatin1String("x") || name == QLatin1String("y")
                || name == QLatin1String("cx") || name == QLatin1String("cy")) {
-        placeItemFromElement(node);
+        placeItemFromElement(*nodeItems, node);
     } else if (printParameterKeys().contains(name)) {
         node->readPrintParameters(defaultParameters);
     } else if (textLayoutKeys().contains(name)) {
-        applyTextLayout(node, name, value);
+        applyTextLayout(node, itemOf(node), name, value);
     }
     names = {name};
     oldValues = {old};

@@ -10,10 +10,11 @@
 #include "canvas/itemtypes.h"
 #include "canvas/selectingtool.h"
 #include "canvas/selectitem.h"
+#include "canvas/canvasitems.h"
 #include "canvas/undo.h"
 #include "document/node.h"
 #include "document/svgvalues.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 #include "document/textelement.h"
 
 #include <QApplication>
@@ -75,16 +76,30 @@ Scene::Scene(SVGView *view)
     setBackgroundBrush(Qt::white);
     grid = new GridTool(QSizeF(3200, 2400), QSizeF(125, 125));
     connect(this, &QGraphicsScene::selectionChanged, this, &Scene::selectNode);
+    nodeItems = new CanvasItems(view, this);
 }
 
 Scene::~Scene()
 {
+    // The items go with the scene: the map must not delete them again.
+    delete nodeItems;
+    nodeItems = nullptr;
     // Items disappear with the scene: nothing below may refer to them.
     disconnect(this, &QGraphicsScene::selectionChanged, this, &Scene::selectNode);
     qDeleteAll(penSamples);
     penSamples.clear();
     clearClipboard();
     delete grid;
+}
+
+void Scene::showDocument(SVGDocument *model)
+{
+    nodeItems->show(model);
+}
+
+QGraphicsItem *Scene::itemOf(const Node *node) const
+{
+    return nodeItems ? nodeItems->itemOf(node) : nullptr;
 }
 
 DoodleTool Scene::currentTool() const
@@ -95,7 +110,7 @@ DoodleTool Scene::currentTool() const
 QPointF Scene::layerPoint(const QPointF &scenePos) const
 {
     Node *layer = view ? view->drawingLayer() : nullptr;
-    QGraphicsItem *layerItem = layer ? layer->item() : nullptr;
+    QGraphicsItem *layerItem = layer ? itemOf(layer) : nullptr;
     if (!layerItem)
         return scenePos;
     bool invertible = false;
@@ -533,7 +548,7 @@ void Scene::textRelease()
     if (!node)
         return;
     mouseState = PressedEmpty;
-    QGraphicsItem *item = node->item();
+    QGraphicsItem *item = itemOf(node);
     const QPointF position = item ? item->pos() : QPointF(getFloatTrait(node->domElem(), QStringLiteral("x")),
                                                            getFloatTrait(node->domElem(), QStringLiteral("y")));
     node->setTraits({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("style")},
@@ -580,7 +595,7 @@ void Scene::pathMove(const QPointF &p)
                                                   *penSamples.at(12));
     drawPath.cubicTo(*control.at(0), *control.at(1), *penSamples.at(8));
     qDeleteAll(control);
-    if (auto *item = qgraphicsitem_cast<GraphicsPathItem *>(currentNode->item()))
+    if (auto *item = qgraphicsitem_cast<GraphicsPathItem *>(itemOf(currentNode)))
         item->setPath(drawPath);
     for (int i = 0; i < 4; ++i)
         delete penSamples.takeFirst();
@@ -600,7 +615,7 @@ void Scene::pathRelease(const QPointF &p)
         if (drawsNothing(drawPath)) {
             discardCurrentNode();
         } else {
-            if (auto *item = qgraphicsitem_cast<GraphicsPathItem *>(currentNode->item()))
+            if (auto *item = qgraphicsitem_cast<GraphicsPathItem *>(itemOf(currentNode)))
                 item->setPath(drawPath);
             currentNode->setTraits({QStringLiteral("d"), QStringLiteral("style")},
                                    {painterPathToD(), QLatin1String(FreeHandStyle)});
@@ -690,7 +705,7 @@ void Scene::linePress(QGraphicsSceneMouseEvent *event, const QPointF &p)
     }
     linePath.lineTo(p);
     drawPath = linePath;
-    if (auto *item = currentNode ? qgraphicsitem_cast<GraphicsPathItem *>(currentNode->item()) : nullptr)
+    if (auto *item = currentNode ? qgraphicsitem_cast<GraphicsPathItem *>(itemOf(currentNode)) : nullptr)
         item->setPath(drawPath);
 }
 
@@ -700,7 +715,7 @@ void Scene::lineMove(const QPointF &p)
         return;
     drawPath = linePath.elementCount() > 0 ? linePath : QPainterPath(lineStart);
     drawPath.lineTo(p);
-    if (auto *item = currentNode ? qgraphicsitem_cast<GraphicsPathItem *>(currentNode->item()) : nullptr)
+    if (auto *item = currentNode ? qgraphicsitem_cast<GraphicsPathItem *>(itemOf(currentNode)) : nullptr)
         item->setPath(drawPath);
 }
 
@@ -726,7 +741,7 @@ void Scene::endLine()
         if (drawsNothing(drawPath)) {
             discardCurrentNode();
         } else {
-            if (auto *item = qgraphicsitem_cast<GraphicsPathItem *>(currentNode->item()))
+            if (auto *item = qgraphicsitem_cast<GraphicsPathItem *>(itemOf(currentNode)))
                 item->setPath(drawPath);
             currentNode->setTraits({QStringLiteral("d"), QStringLiteral("style")},
                                    {painterPathToD(), QLatin1String(FreeHandStyle)});
@@ -762,7 +777,7 @@ void Scene::shapePress(const QPointF &p, bool ellipse)
 
 void Scene::shapeMove(const QPointF &p, Qt::KeyboardModifiers modifiers)
 {
-    if (!currentNode || !currentNode->item())
+    if (!currentNode || !itemOf(currentNode))
         return;
     QSizeF size(std::abs(shapeAnchor.x() - p.x()), std::abs(shapeAnchor.y() - p.y()));
     QPointF position(qMin(p.x(), shapeAnchor.x()), qMin(p.y(), shapeAnchor.y()));
@@ -773,7 +788,7 @@ void Scene::shapeMove(const QPointF &p, Qt::KeyboardModifiers modifiers)
         position = QPointF(p.x() >= shapeAnchor.x() ? shapeAnchor.x() : shapeAnchor.x() - side,
                            p.y() >= shapeAnchor.y() ? shapeAnchor.y() : shapeAnchor.y() - side);
     }
-    QGraphicsItem *item = currentNode->item();
+    QGraphicsItem *item = itemOf(currentNode);
     if (auto *rect = qgraphicsitem_cast<GraphicsRectItem *>(item))
         rect->setRect(QRectF(QPointF(0, 0), size));
     else if (auto *ellipse = qgraphicsitem_cast<GraphicsEllipseItem *>(item))
@@ -788,7 +803,7 @@ void Scene::shapeRelease()
     Node *node = currentNode;
     if (!node)
         return;
-    QGraphicsItem *item = node->item();
+    QGraphicsItem *item = itemOf(node);
     QRectF rect;
     if (auto *r = qgraphicsitem_cast<GraphicsRectItem *>(item))
         rect = r->rect();

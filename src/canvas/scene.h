@@ -18,6 +18,7 @@
 
 class AttributeOperating;
 class AttributeUndo;
+class CanvasItems;
 class GraphicsGroupItem;
 class QKeyEvent;
 struct ClipboardEntry;
@@ -25,6 +26,7 @@ class GridTool;
 class Node;
 class SelectItem;
 class SelectingTool;
+class SVGDocument;
 class SVGView;
 
 // The canvas of the design. With the select tool it selects (click,
@@ -49,6 +51,13 @@ public:
     explicit Scene(SVGView *view);
     ~Scene() override;
 
+    // Shows the model's nodes: one item per drawn element, kept by node.
+    void showDocument(SVGDocument *model);
+    // The item that shows `node`, or null.
+    QGraphicsItem *itemOf(const Node *node) const;
+    // The node-to-item map of the shown document.
+    CanvasItems &canvasItems() const { return *nodeItems; }
+
     // Deselects everything, commits typed text and forgets the click order.
     void clearUpSelected();
     // Finishes a line of the line tool that is still open.
@@ -72,6 +81,11 @@ public:
     // Changes one attribute of one element and puts its item where the element
     // now says. Returns the change (owned by the caller), or null when nothing changed.
     AttributeOperating *setNodeAttribute(Node *node, const QString &name, const QString &value);
+    // Makes `word` the text of a text node: the item shows it and the
+    // element's first child, a text node (added when the element has no
+    // child), holds it. Returns the change for the undo list ("word", old and
+    // new text), or null when the node is no text node or the text is unchanged.
+    AttributeOperating *setTextWord(Node *node, const QString &word);
 
     // Forgets everything that refers to the document's items (before the
     // document is replaced): selection, frame, a drawing in progress, the clipboard.
@@ -252,6 +266,7 @@ private:
 
     QList<QGraphicsItem *> mSelectedItemList;
     SVGView *view;
+    CanvasItems *nodeItems = nullptr;
     Node *currentNode = nullptr;
     bool suppressSelectionReport = false;
     GridTool *grid = nullptr;

@@ -9,7 +9,7 @@
 #include "document/svgdomparse.h"
 #include "document/svgdocument.h"
 #include "document/svgvalues.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 #include "import/dxfimport.h"
 #include "import/filekinds.h"
 #include "import/pictureimport.h"
@@ -29,7 +29,7 @@
 QTransform Scene::sceneToLayer() const
 {
     Node *layer = view ? view->drawingLayer() : nullptr;
-    QGraphicsItem *item = layer ? layer->item() : nullptr;
+    QGraphicsItem *item = layer ? itemOf(layer) : nullptr;
     if (!item)
         return QTransform();
     bool invertible = false;
@@ -39,7 +39,7 @@ QTransform Scene::sceneToLayer() const
 
 void Scene::selectImported(Node *node)
 {
-    QGraphicsItem *top = node ? node->item() : nullptr;
+    QGraphicsItem *top = node ? itemOf(node) : nullptr;
     if (!top)
         return;
     // Groups of the document have no selectable item of their own: what they
@@ -107,7 +107,7 @@ Scene::ImportOutcome Scene::addPlanned(const QString &path, FileKind kind)
     Node *added = view->addItem(plan.top.tag, plan.top.names, plan.top.values);
     for (const ImportedElementSpec &child : plan.children) {
         if (added)
-            added->addNewChildNode(child.tag, view, child.names, child.values);
+            added->addNewChildNode(child.tag, child.names, child.values);
     }
     if (!added)
         return {false, noDrawingLayerMessage(name)};
@@ -128,9 +128,9 @@ bool Scene::addMaterialTest(const MaterialTestGrid &grid)
         return false;
     for (const MaterialTestElement &child : elements.children) {
         if (child.tag == QLatin1String("text"))
-            added->pasteNewTextChildNode(child.tag, view, child.names, child.values, child.text);
+            added->pasteNewTextChildNode(child.tag, child.names, child.values, child.text);
         else
-            added->addNewChildNode(child.tag, view, child.names, child.values);
+            added->addNewChildNode(child.tag, child.names, child.values);
     }
     currentNode = nullptr;
     selectImported(added);
@@ -309,7 +309,7 @@ Scene::ImportOutcome Scene::addSvg(const QString &svgText)
     renameCollidingIds(designRoot, imported);
 
     clearSelectionQuietly();
-    Node *node = view->drawingLayer()->addChildElement(imported, view);
+    Node *node = view->drawingLayer()->addChildElement(imported);
     if (!node)
         return {false, importText(QT_TRANSLATE_NOOP("SceneImport", "设计中没有绘图层"))};
     // Every element below gets its node and canvas item now.
@@ -322,7 +322,7 @@ Scene::ImportOutcome Scene::addSvg(const QString &svgText)
                 pending.append(child);
         }
     }
-    view->commandListAppend(new AddUndo(node));
+    view->commandListAppend(new AddUndo(node, this));
     selectImported(node);
     const QStringList left = report.lines();
     if (!left.isEmpty())

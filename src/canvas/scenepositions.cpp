@@ -1,6 +1,7 @@
 // Writing item positions back into the document, and the attribute replay
 // that undo and redo rely on for them.
 #include "canvas/scene.h"
+#include "canvas/canvasitems.h"
 
 #include "canvas/graphicsgroupitem.h"
 #include "canvas/graphicstextitem.h"
@@ -61,9 +62,9 @@ QPointF elementAnchor(const Node *node, const QGraphicsItem *item)
 
 } // namespace
 
-void placeItemFromElement(Node *node)
+void placeItemFromElement(const CanvasItems &items, Node *node)
 {
-    QGraphicsItem *item = node->item();
+    QGraphicsItem *item = items.itemOf(node);
     if (!item)
         return;
     switch (node->nodeType()) {
@@ -79,7 +80,7 @@ void placeItemFromElement(Node *node)
     case NodeType::A:
         item->setPos(elementAnchor(node, item));
         item->setTransform(getTransform(node->peekElement()));
-        node->setParentRect();
+        items.fitParentFrame(node);
         break;
     default:
         break;
@@ -88,7 +89,7 @@ void placeItemFromElement(Node *node)
 
 AttributeOperating *Scene::setItemPos(Node *node)
 {
-    QGraphicsItem *item = node ? node->item() : nullptr;
+    QGraphicsItem *item = node ? itemOf(node) : nullptr;
     if (!item)
         return nullptr;
     QDomElement element = node->domElem();
@@ -161,7 +162,7 @@ AttributeOperating *Scene::setItemPos(Node *node)
     default:
         return nullptr;
     }
-    node->setParentRect();
+    nodeItems->fitParentFrame(node);
     return new AttributeOperating(node, names, oldValues, newValues);
 }
 

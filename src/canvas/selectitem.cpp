@@ -4,8 +4,8 @@
 #include "canvas/itemmeasure.h"
 #include "canvas/resizepoint.h"
 #include "canvas/scene.h"
+#include "canvas/svgview.h"
 #include "canvas/undo.h"
-#include "document/svgview.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -8,10 +8,10 @@
 #include "canvas/graphicsrectitem.h"
 #include "canvas/itemmeasure.h"
 #include "canvas/itemtypes.h"
+#include "canvas/svgview.h"
 #include "canvas/undo.h"
 #include "document/node.h"
 #include "document/svgvalues.h"
-#include "document/svgview.h"
 
 #include <QDebug>
 #include <QDomNamedNodeMap>
@@ -77,12 +77,11 @@ void carriedAttributes(const QDomElement &source, QStringList &names, QStringLis
 }
 
 // The path data of a scene-coordinate area in the coordinates of `parent`'s
-// element; false when the parent cannot take it.
-bool dataInParent(const Node *parent, const QPainterPath &inScene, QString *d)
+// element (shown by `target`); false when the parent cannot take it.
+bool dataInParent(const QGraphicsItem *target, const Node *parent, const QPainterPath &inScene, QString *d)
 {
     if (!parent)
         return false;
-    const QGraphicsItem *target = parent->item();
     bool invertible = true;
     const QTransform fromScene = target ? target->sceneTransform().inverted(&invertible) : QTransform();
     if (!invertible)
@@ -137,7 +136,7 @@ bool Scene::combineSelection(BooleanOperation operation)
         emit editRefused(title, tr("结果为空：所选图形没有留下任何区域。"));
         return false;
     }
-    if (!dataInParent(first->parent(), combined, &d)) {
+    if (!dataInParent(itemOf(first->parent()), first->parent(), combined, &d)) {
         qWarning() << "combination refused: no place for the result";
         emit editRefused(title, tr("没有可放置结果路径的图层。"));
         return false;
@@ -158,12 +157,12 @@ bool Scene::combineSelection(BooleanOperation operation)
         view->commandListAppend(command);
     }
     view->endCompound();
-    if (!result || !result->item())
+    if (!result || !itemOf(result))
         return false;
     clearSelectionQuietly();
     {
         const QSignalBlocker blocker(this);
-        result->item()->setSelected(true);
+        itemOf(result)->setSelected(true);
     }
     reportChangedSelection();
     return true;
@@ -197,7 +196,7 @@ bool Scene::offsetSelection(double distance, CornerStyle corners)
             ++vanished;
             continue;
         }
-        if (!dataInParent(source.first->parent(), moved, &d))
+        if (!dataInParent(itemOf(source.first->parent()), source.first->parent(), moved, &d))
             continue;
         QStringList names;
         QStringList values;
@@ -216,8 +215,8 @@ bool Scene::offsetSelection(double distance, CornerStyle corners)
     {
         const QSignalBlocker blocker(this);
         for (Node *node : qAsConst(made)) {
-            if (node->item())
-                node->item()->setSelected(true);
+            if (itemOf(node))
+                itemOf(node)->setSelected(true);
         }
     }
     reportChangedSelection();

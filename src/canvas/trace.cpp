@@ -3,11 +3,11 @@
 #include "canvas/scene.h"
 
 #include "canvas/itemtypes.h"
+#include "canvas/svgview.h"
 #include "canvas/undo.h"
-#include "document/elementbuilders.h"
+#include "document/elementnodes.h"
 #include "document/node.h"
 #include "document/svgvalues.h"
-#include "document/svgview.h"
 #include "gcode/bitmaptrace.h"
 
 #include <QDebug>
@@ -80,12 +80,12 @@ bool Scene::imageToPath()
     view->beginCompound(tr("描摹"));
     Node *traced = view->pasteItem(QStringLiteral("path"), names, values, image->parent());
     view->endCompound();
-    if (!traced || !traced->item())
+    if (!traced || !itemOf(traced))
         return false;
     clearSelectionQuietly();
     {
         const QSignalBlocker blocker(this);
-        traced->item()->setSelected(true);
+        itemOf(traced)->setSelected(true);
     }
     reportChangedSelection();
     return true;

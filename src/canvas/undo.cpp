@@ -1,5 +1,6 @@
 #include "canvas/undo.h"
 
+#include "canvas/canvasitems.h"
 #include "canvas/graphicsgroupitem.h"
 #include "canvas/scene.h"
 #include "document/node.h"
@@ -71,8 +72,8 @@ void AttributeUndo::doSomething()
     }
 }
 
-AddUndo::AddUndo(Node *node)
-    : Undo(AddKind), node(node)
+AddUndo::AddUndo(Node *node, Scene *scene)
+    : Undo(AddKind), node(node), scene(scene)
 {
 }
 
@@ -80,9 +81,9 @@ void AddUndo::doSomething()
 {
     qDebug() << (undoFlag ? "undo add" : "redo add");
     if (undoFlag)
-        place = detachNode(node);
+        place = detachNode(scene, node);
     else
-        attachNode(node, place);
+        attachNode(scene, node, place);
 }
 
 namespace {
@@ -114,23 +115,23 @@ void hideGroup(GraphicsGroupItem *group)
 }
 
 // Detaches the nodes last first, remembering where each was.
-void detachAll(const QList<Node *> &nodes, QList<int> &places)
+void detachAll(Scene *scene, const QList<Node *> &nodes, QList<int> &places)
 {
     places = QVector<int>(nodes.size(), -1).toList();
     for (int i = nodes.size() - 1; i >= 0; --i)
-        places[i] = detachNode(nodes.at(i));
+        places[i] = detachNode(scene, nodes.at(i));
 }
 
 // Puts them back first first, so every place is as it was.
-void attachAll(const QList<Node *> &nodes, const QList<int> &places)
+void attachAll(Scene *scene, const QList<Node *> &nodes, const QList<int> &places)
 {
     for (int i = 0; i < nodes.size(); ++i)
-        attachNode(nodes.at(i), places.value(i, -1));
+        attachNode(scene, nodes.at(i), places.value(i, -1));
 }
 
 } // namespace
 
-int detachNode(Node *node)
+int detachNode(Scene *scene, Node *node)
 {
     if (!node)
         return -1;
@@ -141,17 +142,18 @@ int detachNode(Node *node)
         place = childPlace(element);
         parentElement.removeChild(element);
     }
-    QGraphicsItem *item = node->item();
+    QGraphicsItem *item = scene ? scene->itemOf(node) : nullptr;
     if (item && item->scene())
         item->scene()->removeItem(item);
     if (Node *parent = node->parent()) {
         parent->markChildRowsStale();
-        parent->setParentRect();
+        if (scene)
+            scene->canvasItems().fitParentFrame(parent);
     }
     return place;
 }
 
-void attachNode(Node *node, int place)
+void attachNode(Scene *scene, Node *node, int place)
 {
     if (!node || !node->parent())
         return;
@@ -166,10 +168,13 @@ void attachNode(Node *node, int place)
             parentElement.appendChild(node->domElem());
     }
     parent->markChildRowsStale();
-    QGraphicsItem *item = node->item();
-    if (item && parent->item())
-        item->setParentItem(parent->item());
-    node->setParentRect();
+    if (!scene)
+        return;
+    QGraphicsItem *item = scene->itemOf(node);
+    QGraphicsItem *parentItem = scene->itemOf(parent);
+    if (item && parentItem)
+        item->setParentItem(parentItem);
+    scene->canvasItems().fitParentFrame(node);
 }
 
 RemoveUndo::RemoveUndo(const QList<Node *> &nodes, const QList<GraphicsGroupItem *> &groups, Scene *scene)
@@ -183,11 +188,11 @@ void RemoveUndo::doSomething()
 {
     qDebug() << (undoFlag ? "undo remove" : "redo remove") << nodes.size();
     if (undoFlag) {
-        attachAll(nodes, places);
+        attachAll(scene, nodes, places);
         for (GraphicsGroupItem *group : qAsConst(groups))
             showGroup(group, scene);
     } else {
-        detachAll(nodes, places);
+        detachAll(scene, nodes, places);
         for (GraphicsGroupItem *group : qAsConst(groups)) {
             if (group && group->scene())
                 group->scene()->removeItem(group);
@@ -232,11 +237,11 @@ void AddPathGroupUndo::doSomething()
 {
     qDebug() << (undoFlag ? "undo path merge" : "redo path merge");
     if (undoFlag) {
-        mergedPlace = detachNode(merged);
-        attachAll(parts, places);
+        mergedPlace = detachNode(scene, merged);
+        attachAll(scene, parts, places);
     } else {
-        detachAll(parts, places);
-        attachNode(merged, mergedPlace);
+        detachAll(scene, parts, places);
+        attachNode(scene, merged, mergedPlace);
     }
 }
 
@@ -249,11 +254,11 @@ void RemovePathGroupUndo::doSomething()
 {
     qDebug() << (undoFlag ? "undo path split" : "redo path split");
     if (undoFlag) {
-        detachAll(pieces, places);
-        attachNode(split, splitPlace);
+        detachAll(scene, pieces, places);
+        attachNode(scene, split, splitPlace);
     } else {
-        splitPlace = detachNode(split);
-        attachAll(pieces, places);
+        splitPlace = detachNode(scene, split);
+        attachAll(scene, pieces, places);
     }
 }
 
@@ -278,13 +283,13 @@ double edgeZ(QGraphicsItem *item, bool front)
 
 void ReorderUndo::move(Node *node, int place)
 {
-    QGraphicsItem *item = node ? node->item() : nullptr;
+    QGraphicsItem *item = node && scene ? scene->itemOf(node) : nullptr;
     if (!item)
         return;
     Entry entry{node, -1, place, item->zValue(), item->zValue()};
     entry.newZ = edgeZ(item, place < 0);
-    entry.oldPlace = detachNode(node);
-    attachNode(node, place);
+    entry.oldPlace = detachNode(scene, node);
+    attachNode(scene, node, place);
     item->setZValue(entry.newZ);
     entries.append(entry);
 }
@@ -295,9 +300,9 @@ void ReorderUndo::doSomething()
     const int count = entries.size();
     for (int k = 0; k < count; ++k) {
         const Entry &entry = entries.at(undoFlag ? count - 1 - k : k);
-        detachNode(entry.node);
-        attachNode(entry.node, undoFlag ? entry.oldPlace : entry.newPlace);
-        if (QGraphicsItem *item = entry.node->item())
+        detachNode(scene, entry.node);
+        attachNode(scene, entry.node, undoFlag ? entry.oldPlace : entry.newPlace);
+        if (QGraphicsItem *item = scene ? scene->itemOf(entry.node) : nullptr)
             item->setZValue(undoFlag ? entry.oldZ : entry.newZ);
     }
 }

@@ -87,21 +87,22 @@ private:
 class AddUndo : public Undo
 {
 public:
-    explicit AddUndo(Node *node);
+    AddUndo(Node *node, Scene *scene);
     void doSomething() override;
 
     Node *node;
+    Scene *scene;
     int place = -1;
 };
 
 // Takes a node's element out of its parent element and its item off the
 // scene. Returns the element's place among its parent's child nodes (-1 when
 // it had no parent element).
-int detachNode(Node *node);
+int detachNode(Scene *scene, Node *node);
 // Puts a node's element back under its parent's element at `place` (as the
 // last child when place is negative or beyond the end) and its item under the
 // parent's item.
-void attachNode(Node *node, int place = -1);
+void attachNode(Scene *scene, Node *node, int place = -1);
 
 // Elements taken out of the document (with any canvas groups that held them):
 // undo puts each back where it was among its siblings.
@@ -177,7 +178,7 @@ public:
 class ReorderUndo : public Undo
 {
 public:
-    ReorderUndo() : Undo(ReorderKind) {}
+    explicit ReorderUndo(Scene *scene) : Undo(ReorderKind), scene(scene) {}
     // Moves the node to `place` (-1: last) now and records it.
     void move(Node *node, int place);
     void doSomething() override;
@@ -190,6 +191,7 @@ public:
         double newZ;
     };
     QList<Entry> entries;
+    Scene *scene;
 };
 
 // Several commands that make one user action: undone last first, redone in

@@ -1,17 +1,16 @@
 #include "node.h"
 
 #include "designrules.h"
-#include "elementbuilders.h"
+#include "elementnodes.h"
+#include "nodebuildcontext.h"
 #include "svgdocument.h"
 #include "svgelement.h"
 #include "svgtext.h"
 #include "svgvalues.h"
+#include "textelement.h"
 
 #include <QDebug>
-#include <QTextDocument>
 #include <QDomNamedNodeMap>
-#include <QGraphicsItem>
-#include <QGraphicsRectItem>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -41,18 +40,17 @@ NodeType nodeTypeForTag(const QString &tag)
     return types.value(tag, NodeType::Other);
 }
 
-Node::Node(const QDomDocument &document, int row, SVGView *view, NodeType type, Node *parent,
-           SVGDocument *model)
-    : m_nodeType(type), m_document(document), m_row(row), m_parentNode(parent), m_view(view),
+Node::Node(const QDomDocument &document, int row, NodeType type, Node *parent, SVGDocument *model)
+    : m_nodeType(type), m_document(document), m_row(row), m_parentNode(parent),
       m_model(model ? model : (parent ? parent->m_model : nullptr))
 {
     const QDomElement root = document.documentElement();
     if (!root.isNull())
-        m_childNodes.insert(0, createNode(root, 0, view, this));
+        m_childNodes.insert(0, createNode(root, 0, this));
 }
 
-Node::Node(const QDomElement &element, int row, SVGView *view, NodeType type, Node *parent)
-    : m_nodeType(type), m_element(element), m_row(row), m_parentNode(parent), m_view(view),
+Node::Node(const QDomElement &element, int row, NodeType type, Node *parent)
+    : m_nodeType(type), m_element(element), m_row(row), m_parentNode(parent),
       m_model(parent ? parent->m_model : nullptr)
 {
 }
@@ -60,16 +58,17 @@ Node::Node(const QDomElement &element, int row, SVGView *view, NodeType type, No
 Node::~Node()
 {
     deleteChildNodes();
-    delete m_item;
-    m_item = nullptr;
+    if (m_model && !m_element.isNull())
+        m_model->notifyNodeRemoved(this);
 }
 
 void Node::deleteChildNodes()
 {
-    // Children first: their items hang under this node's item. First row
-    // first, the order in which the items were made: the scene and the parent
-    // item search lists kept in that order for each item that leaves, and then
-    // find it at the front. (Last row first found each one at the end of the
+    // Children first: whatever shows them may hang under what shows this
+    // node. First row first, the order in which they were built: the canvas
+    // removes its items in that order, and the scene and the parent item
+    // search lists kept in that order for each item that leaves, and then find
+    // it at the front. (Last row first found each one at the end of the
     // scene's list of items not yet indexed: quadratic for an unpainted design.)
     QList<Node *> children = m_childNodes.values();
     std::sort(children.begin(), children.end(), [](const Node *a, const Node *b) { return a->m_row < b->m_row; });
@@ -79,23 +78,58 @@ void Node::deleteChildNodes()
     qDeleteAll(children);
 }
 
-Node *Node::createNode(const QDomElement &element, int row, SVGView *view, Node *parent)
+namespace {
+// The elements that are drawn, and so engraved: they carry print parameters.
+bool carriesPrintParameters(NodeType type)
 {
-    const NodeType type = nodeTypeForTag(element.tagName());
     switch (type) {
-    case NodeType::Svg:
-        return new SVGElement(element, row, view, parent);
+    case NodeType::Rect:
+    case NodeType::Circle:
+    case NodeType::Ellipse:
+    case NodeType::Line:
+    case NodeType::Polyline:
+    case NodeType::Polygon:
+    case NodeType::Path:
+    case NodeType::Text:
+    case NodeType::Image:
+        return true;
     default:
-        if (Node *built = buildElementNode(element, row, view, parent))
-            return built;
-        return new Node(element, row, view, type, parent);
+        return false;
     }
 }
+} // namespace
 
-Node *Node::createNode(const QDomDocument &document, int row, SVGView *view, Node *parent,
-                       SVGDocument *model)
+Node *Node::createNode(const QDomElement &element, int row, Node *parent)
 {
-    return new Node(document, row, view, NodeType::Other, parent, model);
+    const NodeType type = nodeTypeForTag(element.tagName());
+    Node *node = nullptr;
+    switch (type) {
+    case NodeType::Svg: node = new SVGElement(element, row, parent); break;
+    case NodeType::Rect: node = new RectElement(element, row, parent); break;
+    case NodeType::Image: node = new ImageElement(element, row, parent); break;
+    case NodeType::Text: node = new TextElement(element, row, parent); break;
+    default: node = new Node(element, row, type, parent); break;
+    }
+    SVGDocument *model = node->m_model;
+    const NodeBuildContext *context = model ? model->context() : nullptr;
+    if (carriesPrintParameters(type))
+        node->readPrintParameters(context ? context->defaultParameters() : DefaultParameters());
+    if (type == NodeType::G && model) {
+        // The first top-level group (normally the template's layer) receives
+        // new elements; never one inside definitions, nor a hidden one.
+        const bool topLevel = parent && parent->nodeType() == NodeType::Svg && parent->parent()
+            && parent->parent()->peekElement().isNull();
+        if (topLevel && !::hidesItself(element, &node->styleMap()) && model->claimDrawingLayer(node))
+            qDebug() << "add g item";
+    }
+    if (model)
+        model->notifyNodeBuilt(node);
+    return node;
+}
+
+Node *Node::createNode(const QDomDocument &document, int row, Node *parent, SVGDocument *model)
+{
+    return new Node(document, row, NodeType::Other, parent, model);
 }
 
 const QVector<QDomNode> &Node::domChildren() const
@@ -162,7 +196,7 @@ Node *Node::child(int row)
     }
     if (!domChild.isElement())
         return nullptr;
-    Node *node = createNode(domChild.toElement(), row, m_view, this);
+    Node *node = createNode(domChild.toElement(), row, this);
     m_childNodes.insert(row, node);
     return node;
 }
@@ -230,11 +264,11 @@ void Node::adoptChildNode(Node *child)
     rebuildRowKeys();
 }
 
-Node *Node::addElementNode(QDomElement element, SVGView *view)
+Node *Node::addElementNode(QDomElement element)
 {
     m_element.appendChild(element);
     const int row = domIndexOf(element);
-    Node *node = createNode(element, row, view, this);
+    Node *node = createNode(element, row, this);
     Node *displaced = m_childNodes.value(row, nullptr);
     if (displaced)
         m_strayChildNodes.append(displaced);
@@ -253,8 +287,7 @@ void setAttributes(QDomElement &element, const QStringList &names, const QString
 }
 } // namespace
 
-Node *Node::addNewChildNode(const QString &tag, SVGView *view, const QStringList &names,
-                            const QStringList &values)
+Node *Node::addNewChildNode(const QString &tag, const QStringList &names, const QStringList &values)
 {
     if (m_element.isNull()) {
         qWarning() << "cannot add an element to the document root";
@@ -265,11 +298,11 @@ Node *Node::addNewChildNode(const QString &tag, SVGView *view, const QStringList
     if (tag == QLatin1String("text"))
         element.appendChild(document.createTextNode(QStringLiteral("Text")));
     setAttributes(element, names, values);
-    return addElementNode(element, view);
+    return addElementNode(element);
 }
 
-Node *Node::pasteNewTextChildNode(const QString &tag, SVGView *view, const QStringList &names,
-                                  const QStringList &values, const QString &text)
+Node *Node::pasteNewTextChildNode(const QString &tag, const QStringList &names, const QStringList &values,
+                                  const QString &text)
 {
     if (m_element.isNull()) {
         qWarning() << "cannot add an element to the document root";
@@ -279,7 +312,7 @@ Node *Node::pasteNewTextChildNode(const QString &tag, SVGView *view, const QStri
     QDomElement element = document.createElement(tag);
     element.appendChild(document.createTextNode(text));
     setAttributes(element, names, values);
-    return addElementNode(element, view);
+    return addElementNode(element);
 }
 
 void Node::markUnwrittenUpwards()
@@ -442,51 +475,14 @@ bool styleMayHide(const QString &style)
 }
 } // namespace
 
-void Node::finishDecorating(QGraphicsItem *item)
+bool Node::hidesItself() const
 {
-    if (!item)
-        return;
-    const QString id = m_element.attribute(QStringLiteral("id"));
-    // A tool tip that looks like markup is read as markup; the id is the
-    // file's and is shown as written.
-    if (!id.isEmpty())
-        item->setToolTip(Qt::mightBeRichText(id)
-                             ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(id.toHtmlEscaped())
-                             : id);
-    item->setZValue(m_row);
-    item->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable);
-    item->setTransform(getTransform(m_element));
-    item->setData(0, QVariant::fromValue(this));
-    // Hidden content is neither shown nor burned (its children hide with it).
     // The style map is made only when the style could hide the element.
     static const QMap<QString, QString> noStyle;
     const QMap<QString, QString> *styles = &noStyle;
     if (m_styleMapBuilt || styleMayHide(m_element.attribute(styleAttributeName())))
         styles = &styleMap();
-    if (hidesItself(m_element, styles))
-        item->setVisible(false);
-    m_item = item;
-    if (m_parentNode && m_parentNode->m_item) {
-        item->setParentItem(m_parentNode->m_item);
-        setParentRect();
-    }
-}
-
-void Node::forgetCanvasItems()
-{
-    // Iterative: only nodes whose items hang under an item of the walk are reached.
-    std::vector<Node *> pending{this};
-    while (!pending.empty()) {
-        Node *node = pending.back();
-        pending.pop_back();
-        if (!node->m_item)
-            continue;
-        node->m_item = nullptr;
-        for (Node *child : qAsConst(node->m_childNodes))
-            pending.push_back(child);
-        for (Node *child : qAsConst(node->m_strayChildNodes))
-            pending.push_back(child);
-    }
+    return ::hidesItself(m_element, styles);
 }
 
 const QMap<QString, QString> &Node::styleMap() const
@@ -547,28 +543,6 @@ void Node::reloadStyles()
     getStrokeWidth();
     getStrokeLineCap();
     getStrokeLineJoin();
-}
-
-void Node::setParentRect()
-{
-    if (!m_parentNode || !m_parentNode->m_item)
-        return;
-    const QString tag = m_parentNode->m_element.tagName();
-    if (tag != QLatin1String("g") && tag != QLatin1String("text") && tag != QLatin1String("a"))
-        return;
-    auto *rect = dynamic_cast<QGraphicsRectItem *>(m_parentNode->m_item);
-    if (!rect)
-        return;
-    // Grown by this child alone once the rectangle holds the others: measuring
-    // every child again for each new one made large groups quadratic. The
-    // rectangle may then be larger than needed, never smaller.
-    const QRectF current = rect->rect();
-    if (m_item && m_item->parentItem() == rect && current.width() >= 0 && current.height() >= 0) {
-        const QRectF own = m_item->mapRectToParent(m_item->boundingRect() | m_item->childrenBoundingRect());
-        rect->setRect(current | own);
-    } else {
-        rect->setRect(rect->childrenBoundingRect());
-    }
 }
 
 // ---- Style resolution ----

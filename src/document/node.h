@@ -17,9 +17,7 @@
 #include <QVariant>
 #include <QVector>
 
-class QGraphicsItem;
 class SVGDocument;
-class SVGView;
 
 // What kind of element a node wraps; the values are stable and used by callers.
 enum class NodeType : int {
@@ -45,28 +43,29 @@ enum class NodeType : int {
 // The node type for a tag name (exact, case-sensitive); Other for unknown tags.
 NodeType nodeTypeForTag(const QString &tagName);
 
-// One element of the design's DOM, with its resolved style, its print
-// parameters and the canvas item that shows it. Nodes are built lazily by the
-// item model (SVGDocument) and own their child nodes and their canvas item;
-// the item carries the node pointer in its data slot 0.
+// One element of the design's DOM, with its resolved style and its print
+// parameters. Nodes are built lazily by the item model (SVGDocument) and own
+// their child nodes; whoever shows them learns of each one built, changed or
+// deleted through the model's observers (NodeObserver).
 class Node
 {
 public:
     // The document root (no element); creates the node of the document element as child 0.
-    Node(const QDomDocument &document, int row, SVGView *view, NodeType type, Node *parent,
-         SVGDocument *model = nullptr);
+    Node(const QDomDocument &document, int row, NodeType type, Node *parent, SVGDocument *model = nullptr);
     // One element (its attribute and style maps are made on first use).
-    Node(const QDomElement &element, int row, SVGView *view, NodeType type, Node *parent);
+    Node(const QDomElement &element, int row, NodeType type, Node *parent);
+    // Tells the model's observers, children first.
     virtual ~Node();
 
     Node(const Node &) = delete;
     Node &operator=(const Node &) = delete;
 
-    // Factory choosing the class by tag name; builds the canvas item of the element.
-    static Node *createNode(const QDomElement &element, int row, SVGView *view, Node *parent);
+    // Factory choosing the class by tag name: reads the print parameters of
+    // what is drawn (missing ones from the model's defaults) and tells the
+    // model's observers that the node was built.
+    static Node *createNode(const QDomElement &element, int row, Node *parent);
     // The root node of a document.
-    static Node *createNode(const QDomDocument &document, int row, SVGView *view, Node *parent,
-                            SVGDocument *model = nullptr);
+    static Node *createNode(const QDomDocument &document, int row, Node *parent, SVGDocument *model = nullptr);
 
     // Tree. child() builds the node of DOM child `row` on first use; text and
     // comment children (and rows out of range) give null.
@@ -74,7 +73,7 @@ public:
     Node *parent() const { return m_parentNode; }
     int row() const { return m_row; }
     // The element, complete: print parameters that were filled in from the
-    // scene's defaults are written into it (and its built descendants) first.
+    // model context's defaults are written into it (and its built descendants) first.
     QDomElement domElem() const;
     // The element as it stands, perhaps still without those defaults: for
     // reading anything but the print parameters on paths that run for every
@@ -85,7 +84,6 @@ public:
     // or saved as a whole).
     void writeDefaultedParameters() const;
     NodeType nodeType() const { return m_nodeType; }
-    SVGView *view() const { return m_view; }
     SVGDocument *model() const { return m_model; }
     // Number of DOM child nodes of the element (text nodes counted), or 1 for the root.
     int domChildCount() const;
@@ -105,31 +103,25 @@ public:
     }
 
     // New elements under this node's element; the node is built and returned.
-    Node *addNewChildNode(const QString &tag, SVGView *view, const QStringList &names,
-                          const QStringList &values);
-    Node *pasteNewTextChildNode(const QString &tag, SVGView *view, const QStringList &names,
-                                const QStringList &values, const QString &text);
+    Node *addNewChildNode(const QString &tag, const QStringList &names, const QStringList &values);
+    Node *pasteNewTextChildNode(const QString &tag, const QStringList &names, const QStringList &values,
+                                const QString &text);
     // Appends an element of this document (with whatever it holds) and builds
     // its node; the nodes below it are built on demand.
-    Node *addChildElement(QDomElement element, SVGView *view) { return addElementNode(element, view); }
+    Node *addChildElement(QDomElement element) { return addElementNode(element); }
 
     // Attribute writes: an empty value removes the attribute in setTrait; setTraits
     // stores empty values as empty attributes. Both keep attributeMap() in step.
     bool setTrait(const QString &name, const QString &value);
     void setTraits(const QStringList &names, const QStringList &values);
 
-    // Canvas item. finishDecorating() is called by every builder once its item exists.
-    QGraphicsItem *item() const { return m_item; }
-    // Forgets, without deleting, this node's item and the items hanging under it
-    // (for when the scene destroyed them).
-    void forgetCanvasItems();
-    void finishDecorating(QGraphicsItem *item);
+    // The element hides itself (display, visibility or opacity): neither shown nor burned.
+    bool hidesItself() const;
     // Fills styleMap() from the "style" attribute (and attributeMap(), once made).
     void getStyles() const;
     // Reads the "style" attribute again after it was rewritten: the style
     // properties are replaced and the cached opacities and widths refreshed.
     void reloadStyles();
-    void setParentRect();
 
     // The element's attributes plus the "style" properties (which win), made
     // on first use and kept in step by setTrait/setTraits from then on; the
@@ -165,7 +157,7 @@ public:
     Qt::PenCapStyle strokeLineCap() const { return m_lineCap; }
     Qt::PenJoinStyle strokeLineJoin() const { return m_lineJoin; }
 
-    // Print parameters, filled by the element builders.
+    // Print parameters of what is drawn, read when the node is built.
     const PrintParameters &printParameters() const { return m_printParameters; }
     PrintParameters &printParameters() { return m_printParameters; }
     // Reads the parameters from the element, writing missing ones from `defaults`.
@@ -176,14 +168,13 @@ public:
     void setLineStep(double step) { m_lineStep = step; }
 
 protected:
-    // Deletes every owned child node (derived destructors that tear down items first call it).
+    // Deletes every owned child node.
     void deleteChildNodes();
-    void setItem(QGraphicsItem *item) { m_item = item; }
 
 private:
     void rebuildRowKeys();
     int domIndexOf(const QDomElement &element) const;
-    Node *addElementNode(QDomElement element, SVGView *view);
+    Node *addElementNode(QDomElement element);
 
     NodeType m_nodeType = NodeType::Other;
     QDomElement m_element;
@@ -201,9 +192,7 @@ private:
     mutable bool m_domChildrenTaken = false;
     const QVector<QDomNode> &domChildren() const;
     bool takenChildStillAt(int row) const;
-    SVGView *m_view = nullptr;
     SVGDocument *m_model = nullptr;
-    QGraphicsItem *m_item = nullptr;
     void buildAttributeMap() const;
     mutable QMap<QString, QString> m_attributeMap;
     mutable bool m_attributeMapBuilt = false;
@@ -221,7 +210,7 @@ private:
     int m_fontWeight = QFont::Normal;
 
     PrintParameters m_printParameters;
-    // Print parameters taken from the scene's defaults but not yet written into
+    // Print parameters taken from the defaults but not yet written into
     // the element (bits as readPrintParameters gives them). Writing seven
     // attributes into every element as it was built made up some forty per
     // cent of loading a large design, and much of its memory; they are written

@@ -3,20 +3,19 @@
 #include "designfile.h"
 #include "nativeattributes.h"
 #include "node.h"
+#include "nodeobserver.h"
 #include "svgdomparse.h"
 #include "svgelement.h"
 
 #include <QRegularExpression>
 #include <QTextCodec>
-#include <QCoreApplication>
 #include <QTextStream>
 #include <QDebug>
-#include <QGraphicsScene>
 
 #include <vector>
 
-SVGDocument::SVGDocument(const QString &content, SVGView *view, QGraphicsScene *scene, QObject *parent)
-    : QAbstractItemModel(parent), m_view(view), m_scene(scene)
+SVGDocument::SVGDocument(const QString &content, NodeBuildContext *context, QObject *parent)
+    : QAbstractItemModel(parent), m_context(context)
 {
     setContent(content);
 }
@@ -28,14 +27,46 @@ SVGDocument::~SVGDocument()
 
 void SVGDocument::deleteNodes()
 {
-    // Items added to the scene wait in a list until the scene polishes them
-    // from the event loop, and each item leaving the scene is searched for in
-    // that list: removing a large design before the loop has run would take
-    // time quadratic in its size. Let the scene polish its items first.
-    if (m_scene && m_root)
-        QCoreApplication::sendPostedEvents(m_scene, QEvent::MetaCall);
+    m_drawingLayer = nullptr;
     delete m_root;
     m_root = nullptr;
+}
+
+bool SVGDocument::claimDrawingLayer(Node *node)
+{
+    if (m_drawingLayer || !node)
+        return false;
+    m_drawingLayer = node;
+    return true;
+}
+
+void SVGDocument::addObserver(NodeObserver *observer)
+{
+    if (observer && !m_observers.contains(observer))
+        m_observers.append(observer);
+}
+
+void SVGDocument::removeObserver(NodeObserver *observer)
+{
+    m_observers.removeAll(observer);
+}
+
+void SVGDocument::notifyNodeBuilt(Node *node)
+{
+    for (NodeObserver *observer : qAsConst(m_observers))
+        observer->nodeBuilt(node);
+}
+
+void SVGDocument::notifyNodeChanged(Node *node)
+{
+    for (NodeObserver *observer : qAsConst(m_observers))
+        observer->nodeChanged(node);
+}
+
+void SVGDocument::notifyNodeRemoved(Node *node)
+{
+    for (NodeObserver *observer : qAsConst(m_observers))
+        observer->nodeRemoved(node);
 }
 
 bool SVGDocument::setContent(const QString &content)
@@ -46,7 +77,7 @@ bool SVGDocument::setContent(const QString &content)
     const bool parsed = parseSvgDocument(content, &m_document, &error);
     if (!parsed)
         qWarning().noquote() << "SVG document not read:" << error;
-    m_root = Node::createNode(m_document, 0, m_view, nullptr, this);
+    m_root = Node::createNode(m_document, 0, nullptr, this);
     endResetModel();
     return parsed && rootIsSvg();
 }
@@ -56,7 +87,7 @@ bool SVGDocument::setDocument(const QDomDocument &document)
     beginResetModel();
     deleteNodes();
     m_document = document;
-    m_root = Node::createNode(m_document, 0, m_view, nullptr, this);
+    m_root = Node::createNode(m_document, 0, nullptr, this);
     endResetModel();
     return rootIsSvg();
 }

@@ -4,23 +4,23 @@
 #include "document/designfile.h"
 
 #include <QDomDocument>
+#include <QList>
 #include <QString>
 
 class Node;
-class QGraphicsScene;
+class NodeBuildContext;
+class NodeObserver;
 class SVGElement;
-class SVGView;
 
-// Item model over the design's DOM. Nodes (and with them the canvas items) are
-// built lazily, when a client asks for an index; buildAllNodes() builds them all.
-// The node tree owns the canvas items: replace the content (or destroy the model)
-// rather than clearing the scene.
+// Item model over the design's DOM. Nodes are built lazily, when a client asks
+// for an index; buildAllNodes() builds them all. Observers are told of every
+// node built, changed or deleted: that is how the canvas keeps its items.
 class SVGDocument : public QAbstractItemModel
 {
     Q_OBJECT
 public:
-    SVGDocument(const QString &content, SVGView *view, QGraphicsScene *scene = nullptr,
-                QObject *parent = nullptr);
+    // `context` (may be null) outlives the model.
+    explicit SVGDocument(const QString &content, NodeBuildContext *context = nullptr, QObject *parent = nullptr);
     ~SVGDocument() override;
 
     // Replaces the document and the whole node tree. False when the text does
@@ -41,9 +41,21 @@ public:
     // says (UTF-8 without one): a Latin-1 design stays Latin-1.
     QByteArray toBytes() const;
     Node *rootNode() const { return m_root; }
-    SVGView *view() const { return m_view; }
-    QGraphicsScene *scene() const { return m_scene; }
-    void setScene(QGraphicsScene *scene) { m_scene = scene; }
+    NodeBuildContext *context() const { return m_context; }
+
+    // The node new elements are added under (the first visible top-level "g"
+    // built), or null.
+    Node *drawingLayer() const { return m_drawingLayer; }
+    // Makes `node` the drawing layer unless there is one; whether it did.
+    bool claimDrawingLayer(Node *node);
+
+    // Observers are not owned; one that goes before the model removes itself.
+    void addObserver(NodeObserver *observer);
+    void removeObserver(NodeObserver *observer);
+    // Called by the nodes (see NodeObserver).
+    void notifyNodeBuilt(Node *node);
+    void notifyNodeChanged(Node *node);
+    void notifyNodeRemoved(Node *node);
 
     // Visits every index, as a fully expanded tree view does: builds every node.
     void buildAllNodes();
@@ -64,6 +76,7 @@ private:
 
     QDomDocument m_document;
     Node *m_root = nullptr;
-    SVGView *m_view = nullptr;
-    QGraphicsScene *m_scene = nullptr;
+    NodeBuildContext *m_context = nullptr;
+    Node *m_drawingLayer = nullptr;
+    QList<NodeObserver *> m_observers;
 };

@@ -3,19 +3,19 @@
 #include "node.h"
 
 #include <QRectF>
+#include <QSizeF>
 
-class QGraphicsRectItem;
-
-// The "svg" element: the canvas of the design. Its outer rectangle is the item
-// added to the scene; the inner one (child of the outer) is the node's item and
-// the parent of every top-level item of the drawing.
+// The "svg" element: the canvas of the design.
 class SVGElement : public Node
 {
 public:
-    SVGElement(const QDomElement &element, int row, SVGView *view, Node *parent);
+    SVGElement(const QDomElement &element, int row, Node *parent);
     ~SVGElement() override;
 
-    // Resets both rectangles to (0, 0, width, height).
+    // The size of the canvas the design is shown on: width and height as read
+    // until setCanvas() says otherwise.
+    QSizeF canvasSize() const { return m_canvas; }
+    // Sets the canvas to (0, 0, width, height) and tells the model's observers.
     void setCanvas(double width, double height);
 
     // Width and height as read; a negative value is a percentage of the canvas.
@@ -24,17 +24,11 @@ public:
     // The viewBox; width and height -1 when there is none (or it is unusable).
     QRectF viewBox() const { return m_viewBox; }
     int aspectRatioMode() const { return m_aspectMode; }
-    QGraphicsRectItem *outerRect() const;
-    QGraphicsRectItem *innerRect() const { return m_inner; }
 
 private:
-    class CanvasRootItem;
-    void canvasDestroyedElsewhere();
-
     double m_width = 0;
     double m_height = 0;
     QRectF m_viewBox = QRectF(0, 0, -1, -1);
     int m_aspectMode = 1;
-    CanvasRootItem *m_outer = nullptr;
-    QGraphicsRectItem *m_inner = nullptr;
+    QSizeF m_canvas;
 };

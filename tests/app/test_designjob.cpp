@@ -4,9 +4,9 @@
 
 #include "canvas/domtreeview.h"
 #include "canvas/scene.h"
+#include "canvas/svgview.h"
 #include "common/testenvironment.h"
 #include "document/svgdocument.h"
-#include "document/svgview.h"
 #include "import/filekinds.h"
 #include "job/designjob.h"
 #include "job/jobsettings.h"

@@ -10,7 +10,7 @@
 #include "common/testenvironment.h"
 #include "canvas/itemtypes.h"
 #include "document/node.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 
 #include <QDirIterator>
 #include <QDomDocument>

@@ -8,7 +8,7 @@
 #include "canvas/scene.h"
 #include "device/panelmessage.h"
 #include "document/svgdocument.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 #include "document/node.h"
 #include "document/textoutline.h"
 #include "job/joborigin.h"

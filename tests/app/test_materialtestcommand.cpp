@@ -8,7 +8,7 @@
 #include "common/settingsindex.h"
 #include "common/testenvironment.h"
 #include "document/svgdocument.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 #include "resources/scriboresources.h"
 #include "scripteddialogs.h"
 

@@ -5,7 +5,7 @@
 #include "common/objectnames.h"
 #include "common/settingsindex.h"
 #include "common/testenvironment.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 #include "panels/itemproperty.h"
 #include "resources/scriboresources.h"
 #include "scripteddialogs.h"

@@ -4,7 +4,7 @@
 #include "canvas/scene.h"
 #include "common/testenvironment.h"
 #include "document/designreport.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 
 #include <QFile>
 #include <QGraphicsItem>

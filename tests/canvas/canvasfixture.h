@@ -4,8 +4,8 @@
 #include "canvas/designview.h"
 #include "canvas/itemtypes.h"
 #include "canvas/scene.h"
+#include "canvas/svgview.h"
 #include "document/node.h"
-#include "document/svgview.h"
 
 #include <QApplication>
 #include <QFile>
@@ -63,7 +63,7 @@ public:
     QGraphicsItem *item(const QString &id) const
     {
         Node *n = node(id);
-        return n ? n->item() : nullptr;
+        return n ? scene()->itemOf(n) : nullptr;
     }
     QString attribute(const QString &id, const QString &name) const
     {

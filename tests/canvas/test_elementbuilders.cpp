@@ -5,7 +5,8 @@
 #include "canvas/graphicsrectitem.h"
 #include "canvas/itemtypes.h"
 #include "common/testenvironment.h"
-#include "document/elementbuilders.h"
+#include "canvas/canvasitems.h"
+#include "document/elementnodes.h"
 #include "document/svgdocument.h"
 #include "document/svgelement.h"
 
@@ -18,11 +19,12 @@
 
 namespace {
 
-// A design built as the tree walk builds it: every element under "svg" gets
-// its builder node (plain nodes for the others), parents before children.
+// A design built as the tree walk builds it, shown on a plain scene: every
+// element gets its node, parents before children, and each drawn one its item.
 struct BuiltDesign
 {
     QGraphicsScene scene;
+    CanvasItems items{nullptr, &scene};
     std::unique_ptr<SVGDocument> model;
     QHash<QString, Node *> byId;
 
@@ -31,30 +33,20 @@ struct BuiltDesign
         const QString content = whole ? body : QStringLiteral(
             "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'"
             " xmlns:lumacraft='x' width='2000' height='2000'>%1</svg>").arg(body);
-        model = std::make_unique<SVGDocument>(content, nullptr, &scene);
-        SVGElement *svg = model->svgElem();
-        if (svg)
-            buildChildren(svg);
-    }
-
-    void buildChildren(Node *parent)
-    {
-        const QDomNodeList children = parent->domElem().childNodes();
-        for (int row = 0; row < children.count(); ++row) {
-            if (!children.item(row).isElement())
-                continue;
-            const QDomElement element = children.item(row).toElement();
-            Node *node = buildElementNode(element, row, nullptr, parent);
-            if (!node)
-                node = new Node(element, row, nullptr, nodeTypeForTag(element.tagName()), parent);
-            parent->adoptChildNode(node);
-            if (element.hasAttribute(QStringLiteral("id")))
-                byId.insert(element.attribute(QStringLiteral("id")), node);
-            buildChildren(node);
+        model = std::make_unique<SVGDocument>(content);
+        items.show(model.get());
+        model->buildAllNodes();
+        if (SVGElement *svg = model->svgElem()) {
+            for (Node *node : allNodes(svg)) {
+                const QDomElement &element = node->peekElement();
+                if (element.hasAttribute(QStringLiteral("id")))
+                    byId.insert(element.attribute(QStringLiteral("id")), node);
+            }
         }
     }
 
     Node *node(const QString &id) const { return byId.value(id, nullptr); }
+    QGraphicsItem *itemOf(const Node *node) const { return items.itemOf(node); }
 
     // Every node of the tree below `from`, parents first.
     QList<Node *> allNodes(Node *from) const
@@ -219,7 +211,7 @@ private slots:
         Node *node = design.node(QStringLiteral("t"));
         QVERIFY(node);
         QCOMPARE(int(node->nodeType()), nodeType);
-        QGraphicsItem *item = node->item();
+        QGraphicsItem *item = design.itemOf(node);
         QVERIFY(item);
         QCOMPARE(item->type(), itemType);
         QCOMPARE(itemNode(item), node);
@@ -290,8 +282,8 @@ private slots:
 
         BuiltDesign design(body);
         Node *node = design.node(QStringLiteral("t"));
-        QVERIFY(node && node->item());
-        QGraphicsItem *item = node->item();
+        QVERIFY(node && design.itemOf(node));
+        QGraphicsItem *item = design.itemOf(node);
         const QBrush b = itemBrush(item);
         if (brush.isValid()) {
             QCOMPARE(b.style(), Qt::SolidPattern);
@@ -313,7 +305,7 @@ private slots:
     {
         BuiltDesign design("<path id='t' d='M0,0 L9,0' stroke='red' stroke-width='4'"
                            " stroke-linecap='round' stroke-linejoin='bevel'/>");
-        const QPen pen = itemPen(design.node(QStringLiteral("t"))->item());
+        const QPen pen = itemPen(design.itemOf(design.node(QStringLiteral("t"))));
         QCOMPARE(pen.widthF(), 4.0);
         QCOMPARE(pen.capStyle(), Qt::RoundCap);
         QCOMPARE(pen.joinStyle(), Qt::BevelJoin);
@@ -337,7 +329,7 @@ private slots:
         QFETCH(QString, body);
         QFETCH(int, rule);
         BuiltDesign design(body);
-        auto *item = static_cast<GraphicsPathItem *>(design.node(QStringLiteral("t"))->item());
+        auto *item = static_cast<GraphicsPathItem *>(design.itemOf(design.node(QStringLiteral("t"))));
         QCOMPARE(int(item->path().fillRule()), rule);
     }
 
@@ -365,8 +357,8 @@ private slots:
         const QString attribute = points.isNull() ? QString() : QStringLiteral(" points='%1'").arg(points);
         BuiltDesign design(QStringLiteral("<%1 id='t'%2/>").arg(tag, attribute));
         Node *node = design.node(QStringLiteral("t"));
-        QVERIFY(node && node->item());
-        const QPainterPath path = static_cast<GraphicsPathItem *>(node->item())->path();
+        QVERIFY(node && design.itemOf(node));
+        const QPainterPath path = static_cast<GraphicsPathItem *>(design.itemOf(node))->path();
         QCOMPARE(path.elementCount(), elements);
         if (elements > 0)
             QCOMPARE(QPointF(path.elementAt(elements - 1)) == QPointF(path.elementAt(0)), closed);
@@ -377,11 +369,11 @@ private slots:
         BuiltDesign design("<path id='t' d='X 1 2'/><path id='u'/><path id='v' d='M 0,0 A 1 1 0 0 0 5 5'/>");
         for (const char *id : {"t", "u", "v"}) {
             Node *node = design.node(QLatin1String(id));
-            QVERIFY(node && node->item());
-            QCOMPARE(node->item()->type(), int(ItemType::Path));
+            QVERIFY(node && design.itemOf(node));
+            QCOMPARE(design.itemOf(node)->type(), int(ItemType::Path));
         }
-        QVERIFY(static_cast<GraphicsPathItem *>(design.node("t")->item())->path().isEmpty());
-        QVERIFY(static_cast<GraphicsPathItem *>(design.node("u")->item())->path().isEmpty());
+        QVERIFY(static_cast<GraphicsPathItem *>(design.itemOf(design.node("t")))->path().isEmpty());
+        QVERIFY(static_cast<GraphicsPathItem *>(design.itemOf(design.node("u")))->path().isEmpty());
         design.render();
     }
 
@@ -406,8 +398,9 @@ private slots:
         BuiltDesign design(QStringLiteral("<rect id='t' width='20' height='20' %1/>").arg(radii));
         auto *node = dynamic_cast<RectElement *>(design.node(QStringLiteral("t")));
         QVERIFY(node);
-        QCOMPARE(node->rectItem->rx, rx);
-        QCOMPARE(node->rectItem->ry, ry);
+        auto *item = static_cast<GraphicsRectItem *>(design.itemOf(node));
+        QCOMPARE(item->rx, rx);
+        QCOMPARE(item->ry, ry);
         QCOMPARE(node->geometry().width(), 20.0);
     }
 
@@ -462,7 +455,7 @@ private slots:
                            "<a id='link'><rect id='inLink' x='1' y='1' width='2' height='2'/></a>");
         Node *layer = design.node(QStringLiteral("layer"));
         QCOMPARE(int(layer->nodeType()), 2);
-        auto *placeholder = static_cast<GraphicsRectItem *>(layer->item());
+        auto *placeholder = static_cast<GraphicsRectItem *>(design.itemOf(layer));
         QCOMPARE(placeholder->type(), int(ItemType::Rect));
         QVERIFY(placeholder->layerPlaceholder);
         QVERIFY(!(placeholder->flags() & QGraphicsItem::ItemIsSelectable));
@@ -471,20 +464,20 @@ private slots:
         QCOMPARE(placeholder->brush().color().alpha(), 0);
         QCOMPARE(itemNode(placeholder), layer);
         // Members hang under the placeholder, whose rectangle encloses them.
-        QCOMPARE(design.node("r")->item()->parentItem(), placeholder);
-        QCOMPARE(design.node("c")->item()->parentItem(), placeholder);
+        QCOMPARE(design.itemOf(design.node("r"))->parentItem(), placeholder);
+        QCOMPARE(design.itemOf(design.node("c"))->parentItem(), placeholder);
         QVERIFY(placeholder->rect().contains(QRectF(10, 20, 100, 90)));
         // Stacking follows the document order.
-        QCOMPARE(design.node("r")->item()->zValue(), 0.0);
-        QCOMPARE(design.node("c")->item()->zValue(), 1.0);
+        QCOMPARE(design.itemOf(design.node("r"))->zValue(), 0.0);
+        QCOMPARE(design.itemOf(design.node("c"))->zValue(), 1.0);
 
         Node *link = design.node(QStringLiteral("link"));
         QCOMPARE(int(link->nodeType()), 11);
-        auto *frame = static_cast<GraphicsRectItem *>(link->item());
+        auto *frame = static_cast<GraphicsRectItem *>(design.itemOf(link));
         QVERIFY(!frame->layerPlaceholder);
         QVERIFY(frame->flags() & QGraphicsItem::ItemIsSelectable);
         QCOMPARE(frame->brush().color().alpha(), 0);
-        QCOMPARE(design.node("inLink")->item()->parentItem(), frame);
+        QCOMPARE(design.itemOf(design.node("inLink"))->parentItem(), frame);
     }
 
     void images_data()
@@ -538,10 +531,11 @@ private slots:
         BuiltDesign design(QStringLiteral("<image id='t' x='3' y='4' %1/>").arg(attributes));
         auto *node = dynamic_cast<ImageElement *>(design.node(QStringLiteral("t")));
         QVERIFY(node);
-        QCOMPARE(node->imageItem->type(), int(ItemType::Image));
-        QCOMPARE(node->imageItem->pos(), QPointF(3, 4));
+        auto *item = static_cast<GraphicsImageItem *>(design.itemOf(node));
+        QCOMPARE(item->type(), int(ItemType::Image));
+        QCOMPARE(item->pos(), QPointF(3, 4));
         QCOMPARE(node->pixmap.size(), decoded);
-        QCOMPARE(node->imageItem->pixmap().size(), shown);
+        QCOMPARE(item->pixmap().size(), shown);
         QCOMPARE(node->shownImage.size(), shown);
         QVERIFY(node->width >= 0 && node->height >= 0);
         // No style: images have neither pen nor brush, nor a no-fill test.
@@ -578,13 +572,13 @@ private slots:
             const QString tag = node->domElem().tagName();
             if (!expectedType.contains(tag))
                 continue;
-            QGraphicsItem *item = node->item();
+            QGraphicsItem *item = design.itemOf(node);
             QVERIFY2(item, qPrintable(tag));
             QCOMPARE(item->type(), expectedType.value(tag));
             QCOMPARE(itemNode(item), node);
             QCOMPARE(item->zValue(), double(node->row()));
-            if (node->parent() && node->parent()->item())
-                QCOMPARE(item->parentItem(), node->parent()->item());
+            if (node->parent() && design.itemOf(node->parent()))
+                QCOMPARE(item->parentItem(), design.itemOf(node->parent()));
             if (tag != "g" && tag != "a")
                 QVERIFY(node->domElem().hasAttribute("lumacraft:scanTimes"));
             ++built;

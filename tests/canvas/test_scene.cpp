@@ -3,7 +3,7 @@
 #include "canvas/graphicspathitem.h"
 #include "canvas/selectitem.h"
 #include "canvas/undo.h"
-#include "document/elementbuilders.h"
+#include "document/elementnodes.h"
 #include "common/testenvironment.h"
 #include "document/svgvalues.h"
 

@@ -98,8 +98,8 @@ private slots:
                                  .arg(QLatin1String(Style), attributes));
         auto *text = dynamic_cast<TextElement *>(canvas.node("t"));
         QVERIFY(text);
-        GraphicsTextItem *item = text->textItem;
-        QCOMPARE(textItem(canvas.item("t")), item);
+        GraphicsTextItem *item = textItem(canvas.item("t"));
+        QVERIFY(item);
         QCOMPARE(item->pos(), QPointF(100, 200));
         QCOMPARE(item->direction, direction);
         QCOMPARE(item->alignment, alignment);
@@ -143,32 +143,37 @@ private slots:
         QCOMPARE(paintedPixels(outlined, Qt::black), 0);
     }
 
-    // Property changes through the node lay the text out again.
-    void nodeSetters()
+    // Property changes through the scene are kept by the node and lay the
+    // text out again.
+    void propertyChangesLayOutAgain()
     {
         CanvasFixture canvas(QStringLiteral("<text rotate='0' id='t' style='%1'>A\nABC</text>").arg(QLatin1String(Style)));
         auto *text = dynamic_cast<TextElement *>(canvas.node("t"));
         QVERIFY(text);
-        GraphicsTextItem *item = text->textItem;
+        GraphicsTextItem *item = textItem(canvas.item("t"));
+        QVERIFY(item);
+        Scene *scene = canvas.scene();
+        auto set = [&](const QString &name, const QString &value) { delete scene->setNodeAttribute(text, name, value); };
         const QPointF firstLeft = item->charPositions.at(0);
-        text->setAlignment(AlignRight);
+        set(NativeAttribute::Alignment, QStringLiteral("AlignRight"));
+        QCOMPARE(text->alignment, AlignRight);
         QVERIFY(item->charPositions.at(0).x() > firstLeft.x());
-        text->setTextDirection(TextVertical);
+        set(NativeAttribute::TextDirection, QStringLiteral("V"));
+        QCOMPARE(text->textDirection, TextVertical);
         QCOMPARE(item->direction, 0);
         QCOMPARE(item->charPositions.at(2).x() > 0, true);
         const double width = item->boundingRect().width();
-        text->setLineSpacing(100);
+        set(NativeAttribute::LineSpacing, QStringLiteral("100"));
         QVERIFY(item->boundingRect().width() > width + 90);
-        text->setWordSpacing(50);
+        set(NativeAttribute::WordSpacing, QStringLiteral("50"));
         QCOMPARE(text->wordSpacing, 50.0);
+        QCOMPARE(item->wordSpacing, 50.0);
         const double height = item->boundingRect().height();
-        QFont bigger = item->font();
-        bigger.setPointSizeF(100);
-        text->setFont(bigger);
+        set(QStringLiteral("font-size"), QStringLiteral("100px"));
         QVERIFY(item->boundingRect().height() > height);
-        text->setWord(QStringLiteral("XY"));
+        set(QStringLiteral("word"), QStringLiteral("XY"));
         QCOMPARE(item->charPositions.size(), 3);
-        text->setBrush(QBrush(Qt::blue));
+        set(QStringLiteral("fill"), QStringLiteral("#0000ff"));
         QCOMPARE(item->brush.color(), QColor(Qt::blue));
     }
 
@@ -409,12 +414,11 @@ private slots:
                                             "</text>"));
         auto *text = dynamic_cast<TextElement *>(canvas.node("t"));
         QVERIFY(text);
-        GraphicsTextItem *item = text->textItem;
-        QVERIFY(item->hasFixedLayout());
+        GraphicsTextItem *item = textItem(canvas.item("t"));
+        QVERIFY(item && item->hasFixedLayout());
         for (const char *span : {"a", "b"}) {
-            auto *tspan = dynamic_cast<TextElement *>(canvas.node(span));
-            QVERIFY(tspan);
-            QVERIFY(tspan->textItem->outline.isEmpty());
+            QVERIFY(dynamic_cast<TextElement *>(canvas.node(span)));
+            QVERIFY(textItem(canvas.item(span))->outline.isEmpty());
         }
         auto documentBox = [&]() {
             const QDomElement element = text->domElem();
@@ -439,24 +443,25 @@ private slots:
     void controlCharactersAndLongText()
     {
         CanvasFixture canvas(QStringLiteral("<text rotate='0' id='t' style='%1'>A</text>").arg(QLatin1String(Style)));
-        auto *text = dynamic_cast<TextElement *>(canvas.node("t"));
-        text->setWord(QString::fromUtf16(u"A\u0000\u0001B", 4));
-        QCOMPARE(text->textItem->charPositions.size(), 5);
-        QVERIFY(paintedPixels(text->textItem) > 0);
+        GraphicsTextItem *item = textItem(canvas.item("t"));
+        QVERIFY(item);
+        item->setPlainText(QString::fromUtf16(u"A\u0000\u0001B", 4));
+        QCOMPARE(item->charPositions.size(), 5);
+        QVERIFY(paintedPixels(item) > 0);
 
         QString longText;
         for (int i = 0; i < 20000; ++i)
             longText.append(i % 80 == 79 ? QChar('\n') : QChar('a' + i % 26));
-        text->setWord(longText);
-        QCOMPARE(text->textItem->charPositions.size(), 20001);
-        QVERIFY(text->textItem->boundingRect().height() > 200 * 30);
+        item->setPlainText(longText);
+        QCOMPARE(item->charPositions.size(), 20001);
+        QVERIFY(item->boundingRect().height() > 200 * 30);
         // Editing at the end of the long text.
-        text->textItem->setTextRevise();
-        QTextCursor cursor = text->textItem->textCursor();
+        item->setTextRevise();
+        QTextCursor cursor = item->textCursor();
         cursor.movePosition(QTextCursor::End);
-        text->textItem->setTextCursor(cursor);
+        item->setTextCursor(cursor);
         type(canvas.viewport(), Qt::Key_X, QStringLiteral("x"));
-        QCOMPARE(text->textItem->charPositions.size(), 20002);
+        QCOMPARE(item->charPositions.size(), 20002);
     }
 };
 

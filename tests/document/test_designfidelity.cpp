@@ -8,7 +8,7 @@
 #include "job/jobassembly.h"
 #include "document/node.h"
 #include "document/svgdocument.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,17 +1,19 @@
 #include "common/testenvironment.h"
 
 #include "document/node.h"
+#include "document/nodeobserver.h"
 #include "document/svgdocument.h"
 #include "document/svgdomparse.h"
 #include "document/svgelement.h"
 #include "document/svgtext.h"
 #include "document/svgvalues.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QGraphicsRectItem>
-#include <QGraphicsScene>
 #include <QProcess>
+
+#include <memory>
 
 namespace {
 
@@ -46,16 +48,34 @@ Node *nodeById(SVGDocument &model, const QString &id)
     return nullptr;
 }
 
-// Tells the test when it is deleted.
-class TrackedRect : public QGraphicsRectItem
+// Writes down what the model tells its observers, as "built g", "changed svg",
+// "removed rect" (the id when the element has one, else its tag).
+class RecordingObserver : public NodeObserver
 {
 public:
-    explicit TrackedRect(bool *deleted) : QGraphicsRectItem(0, 0, 10, 10), m_deleted(deleted) {}
-    ~TrackedRect() override { *m_deleted = true; }
+    QStringList events;
+
+    void nodeBuilt(Node *node) override { events << QStringLiteral("built ") + name(node); }
+    void nodeChanged(Node *node) override { events << QStringLiteral("changed ") + name(node); }
+    void nodeRemoved(Node *node) override { events << QStringLiteral("removed ") + name(node); }
 
 private:
-    bool *m_deleted;
+    static QString name(const Node *node)
+    {
+        const QDomElement &element = node->peekElement();
+        const QString id = element.attribute(QStringLiteral("id"));
+        return id.isEmpty() ? element.tagName() : id;
+    }
 };
+
+// Whether the widget library is loaded into this process at all.
+bool widgetLibraryLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    return maps.readAll().contains("libQt5Widgets");
+}
 
 // Nested styles, paint servers and fonts (FAMILY_PLACEHOLDER is replaced by an installed family).
 QString styleFixture()
@@ -87,27 +107,23 @@ private slots:
     void printParameters();
     void textLayoutValues();
     void addedNodesJoinTheTree();
-    void canvasItems();
-    void sceneClearedFirst();
+    void observersAreTold_data();
+    void observersAreTold();
+    void modelNeedsNoWidgets();
     void takesParsedDocument();
 };
 
 void TestSvgDocument::newDocumentTemplate()
 {
-    QGraphicsScene scene;
     const QString content = newDocumentContent();
     QVERIFY(content.contains("height='2700'version='1.2'"));
-    SVGDocument model(content, nullptr, &scene);
+    SVGDocument model(content);
     SVGElement *svg = model.svgElem();
     QVERIFY(svg);
     QCOMPARE(svg->width(), 2000.0);
     QCOMPARE(svg->height(), 2700.0);
+    QCOMPARE(svg->canvasSize(), QSizeF(2000, 2700));
     QCOMPARE(svg->viewBox().width(), -1.0);
-    QCOMPARE(scene.sceneRect(), QRectF(0, 0, 2000, 2700));
-    QCOMPARE(scene.items().size(), 2);
-    QCOMPARE(svg->outerRect()->data(0).value<Node *>(), static_cast<Node *>(svg));
-    QCOMPARE(svg->item(), static_cast<QGraphicsItem *>(svg->innerRect()));
-    QCOMPARE(svg->innerRect()->parentItem(), static_cast<QGraphicsItem *>(svg->outerRect()));
 
     // Model: the svg element under the invalid parent; the group, then the comment.
     QCOMPARE(model.columnCount(), 2);
@@ -168,8 +184,7 @@ void TestSvgDocument::canvasSize()
     QCOMPARE(svg->height(), height);
     QCOMPARE(svg->viewBox(), viewBox);
     svg->setCanvas(1875, 1875);
-    QCOMPARE(svg->outerRect()->rect(), QRectF(0, 0, 1875, 1875));
-    QCOMPARE(svg->innerRect()->rect(), QRectF(0, 0, 1875, 1875));
+    QCOMPARE(svg->canvasSize(), QSizeF(1875, 1875));
 }
 
 void TestSvgDocument::modelOverRealFiles_data()
@@ -190,8 +205,7 @@ void TestSvgDocument::modelOverRealFiles()
     QFETCH(QString, tag);
     const QString content = readFixture(file);
     QVERIFY(!content.isEmpty());
-    QGraphicsScene scene;
-    SVGDocument model(content, nullptr, &scene);
+    SVGDocument model(content);
     QVERIFY(model.svgElem());
     model.buildAllNodes();
 
@@ -470,20 +484,20 @@ void TestSvgDocument::textLayoutValues()
 
 void TestSvgDocument::addedNodesJoinTheTree()
 {
-    SVGDocument model(newDocumentContent(), nullptr);
+    SVGDocument model(newDocumentContent());
     model.buildAllNodes();
     Node *group = model.nodeFromIndex(model.index(0, 0, model.index(0, 0)));
     QVERIFY(group);
 
-    Node *rect = group->addNewChildNode("rect", nullptr, {"x", "width"}, {"3", "4"});
+    Node *rect = group->addNewChildNode("rect", {"x", "width"}, {"3", "4"});
     QVERIFY(rect);
     QCOMPARE(rect->domElem().parentNode(), QDomNode(group->domElem()));
     QCOMPARE(rect->row(), 1); // after the "/n" text
     QCOMPARE(rect->attributeMap().value("width"), QString("4"));
-    Node *text = group->addNewChildNode("text", nullptr, {"x"}, {"1"});
+    Node *text = group->addNewChildNode("text", {"x"}, {"1"});
     QCOMPARE(text->domElem().text(), QString("Text"));
     QCOMPARE(text->nodeType(), NodeType::Text);
-    Node *pasted = group->pasteNewTextChildNode("tspan", nullptr, {}, {}, "pasted");
+    Node *pasted = group->pasteNewTextChildNode("tspan", {}, {}, "pasted");
     QCOMPARE(pasted->domElem().text(), QString("pasted"));
     QCOMPARE(pasted->row(), 3);
 
@@ -510,77 +524,78 @@ void TestSvgDocument::addedNodesJoinTheTree()
     QCOMPARE(rect->parent(), group);
 
     QTest::ignoreMessage(QtWarningMsg, "cannot add an element to the document root");
-    QVERIFY(!model.rootNode()->addNewChildNode("rect", nullptr, {}, {}));
+    QVERIFY(!model.rootNode()->addNewChildNode("rect", {}, {}));
 }
 
-void TestSvgDocument::canvasItems()
+void TestSvgDocument::observersAreTold_data()
 {
-    QGraphicsScene scene;
-    bool rectDeleted = false;
-    {
-        SVGDocument model("<svg width='100' height='100'><rect id='r1' x='10' y='20' transform='rotate(90)'/></svg>",
-                          nullptr, &scene);
-        model.buildAllNodes();
-        Node *node = nodeById(model, "r1");
-        auto *item = new TrackedRect(&rectDeleted);
-        item->setPos(10, 20);
-        node->finishDecorating(item);
-        QCOMPARE(node->item(), static_cast<QGraphicsItem *>(item));
-        QCOMPARE(item->parentItem(), model.svgElem()->item());
-        QCOMPARE(item->scene(), &scene);
-        QCOMPARE(item->toolTip(), QString("r1"));
-        QCOMPARE(item->zValue(), double(node->row()));
-        QCOMPARE(item->data(0).value<Node *>(), node);
-        QVERIFY(item->flags() & QGraphicsItem::ItemIsMovable);
-        QVERIFY(item->flags() & QGraphicsItem::ItemIsSelectable);
-        // The rectangle's origin ends up rotated about the document origin.
-        const QPointF corner = item->mapToScene(QPointF(0, 0));
-        QVERIFY(QLineF(corner, QPointF(-20, 10)).length() < 1e-9);
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("expected");
+    // Parents first, siblings in document order; the comment and the text have no node.
+    QTest::newRow("every node built") << "build"
+                                      << QStringList{"built g", "built r", "built t", "built u"};
+    QTest::newRow("canvas size") << "canvas" << QStringList{"changed svg"};
+    QTest::newRow("element added") << "add" << QStringList{"built added"};
+    // Children first, first row first; the new document's root is built at once.
+    QTest::newRow("content replaced") << "replace"
+                                      << QStringList{"removed r", "removed u", "removed t", "removed g",
+                                                     "removed svg", "built svg"};
+    QTest::newRow("model deleted") << "delete"
+                                   << QStringList{"removed r", "removed u", "removed t", "removed g",
+                                                  "removed svg"};
+}
 
-        // A group's rectangle encloses its members.
-        QVERIFY(model.setContent("<svg><g id='g'><rect id='a'/><rect id='b'/></g></svg>"));
-        QVERIFY(rectDeleted); // the old tree took its items with it
-        model.buildAllNodes();
-        Node *group = nodeById(model, "g");
-        auto *groupRect = new QGraphicsRectItem(-1, -1, -1, -1);
-        group->finishDecorating(groupRect);
-        auto *a = new QGraphicsRectItem(0, 0, 10, 10);
-        a->setPos(5, 5);
-        nodeById(model, "a")->finishDecorating(a);
-        auto *b = new QGraphicsRectItem(0, 0, 10, 10);
-        b->setPos(30, 40);
-        nodeById(model, "b")->finishDecorating(b);
-        QCOMPARE(groupRect->rect(), groupRect->childrenBoundingRect());
-        QVERIFY(groupRect->rect().contains(QRectF(30, 40, 10, 10)));
-        QVERIFY(groupRect->rect().contains(QRectF(5, 5, 10, 10)));
+void TestSvgDocument::observersAreTold()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, expected);
+    RecordingObserver observer;
+    auto model = std::make_unique<SVGDocument>(QStringLiteral(
+        "<svg><g id='g'><rect id='r'/><!-- note --><text id='t'>A<tspan id='u'>B</tspan></text></g></svg>"));
+    model->addObserver(&observer);
+    if (action != QLatin1String("build"))
+        model->buildAllNodes();
+    observer.events.clear();
+    if (action == QLatin1String("build")) {
+        model->buildAllNodes();
+    } else if (action == QLatin1String("canvas")) {
+        model->svgElem()->setCanvas(10, 20);
+    } else if (action == QLatin1String("add")) {
+        QVERIFY(model->drawingLayer());
+        model->drawingLayer()->addNewChildNode(QStringLiteral("rect"), {QStringLiteral("id")}, {QStringLiteral("added")});
+    } else if (action == QLatin1String("replace")) {
+        QVERIFY(model->setContent(QStringLiteral("<svg/>")));
+    } else if (action == QLatin1String("delete")) {
+        model.reset();
     }
-    QVERIFY(scene.items().isEmpty());
+    QCOMPARE(observer.events, expected);
+    // An observer that left is told nothing more.
+    if (model) {
+        model->removeObserver(&observer);
+        observer.events.clear();
+        model->setContent(QStringLiteral("<svg/>"));
+        QVERIFY(observer.events.isEmpty());
+    }
 }
 
-void TestSvgDocument::sceneClearedFirst()
+void TestSvgDocument::modelNeedsNoWidgets()
 {
-    // Clearing the scene deletes the items; the nodes must not touch them again.
-    auto *scene = new QGraphicsScene;
-    bool deleted = false;
-    SVGDocument model("<svg><g id='g'><rect id='r'/></g></svg>", nullptr, scene);
+    // A design loaded and walked whole, print parameters and all, with no
+    // widget library in the process: the model makes no canvas item or widget.
+    SVGDocument model(readFixture(QStringLiteral("inkscape-tutorials__tutorial-shapes.svg")));
     model.buildAllNodes();
-    auto *groupItem = new QGraphicsRectItem;
-    nodeById(model, "g")->finishDecorating(groupItem);
-    nodeById(model, "r")->finishDecorating(new TrackedRect(&deleted));
-    scene->clear();
-    QVERIFY(deleted);
-    QVERIFY(!nodeById(model, "r")->item());
-    QVERIFY(!model.svgElem()->item());
-    QVERIFY(model.setContent(newDocumentContent()));
-    delete scene;
-    // With the scene gone, the model still works without one.
-    model.setScene(nullptr);
-    QVERIFY(model.setContent(newDocumentContent()));
+    int drawn = 0;
+    for (Node *node : allNodes(model.rootNode()))
+        drawn += node->peekElement().hasAttribute(QStringLiteral("lumacraft:scanTimes")) ? 1 : 0;
+    QVERIFY(drawn > 0);
+    QVERIFY(model.drawingLayer());
+    QVERIFY(!QCoreApplication::instance()->inherits("QApplication"));
+    QVERIFY(!widgetLibraryLoaded());
 }
 
 void TestSvgDocument::takesParsedDocument()
 {
-    SVGDocument model(newDocumentContent(), nullptr);
+    SVGDocument model(newDocumentContent());
     QDomDocument parsed;
     QVERIFY(parseSvgDocument("<svg><g id='g'><rect id='r' width='4'/></g></svg>", &parsed));
     QVERIFY(model.setDocument(parsed));
@@ -601,5 +616,5 @@ void TestSvgDocument::takesParsedDocument()
     QVERIFY(model.svgElem());
 }
 
-SCRIBO_TEST_MAIN(TestSvgDocument)
+SCRIBO_TEST_GUI_MAIN(TestSvgDocument)
 #include "test_svgdocument.moc"

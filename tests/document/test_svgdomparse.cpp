@@ -209,5 +209,5 @@ void TestSvgDomParse::documentModelRefusesBadInput()
     QVERIFY(model.svgElem());
 }
 
-SCRIBO_TEST_MAIN(TestSvgDomParse)
+SCRIBO_TEST_GUI_MAIN(TestSvgDomParse)
 #include "test_svgdomparse.moc"

@@ -8,13 +8,13 @@
 #include "common/settingsindex.h"
 #include "common/testenvironment.h"
 #include "document/designrules.h"
-#include "document/elementbuilders.h"
+#include "document/elementnodes.h"
 #include "document/node.h"
 #include "document/picturelink.h"
 #include "document/svgdocument.h"
 #include "document/svgelement.h"
 #include "document/svgdomparse.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 #include "document/svgvalues.h"
 
 #include <QBuffer>
@@ -163,7 +163,8 @@ private slots:
         QCOMPARE(root.attribute("width"), QString("1875.000"));
         QCOMPARE(root.attribute("height"), QString("3750.000"));
         QCOMPARE(doc.view.getScene()->sceneRect(), QRectF(0, 0, 1875, 3750));
-        QCOMPARE(doc.view.model()->svgElem()->innerRect()->rect(), QRectF(0, 0, 1875, 3750));
+        QCOMPARE(static_cast<QGraphicsRectItem *>(doc.view.getScene()->itemOf(doc.view.model()->svgElem()))->rect(),
+                 QRectF(0, 0, 1875, 3750));
         // A new document keeps the size.
         doc.view.newFile();
         doc.walk();
@@ -176,15 +177,15 @@ private slots:
         QSignalSpy modified(&doc.view, &SVGView::itemModified);
         Node *node = doc.view.addItem("rect", {"x", "y", "width", "height"}, {"10", "20", "30", "40"});
         QVERIFY(node);
-        QVERIFY(node->item());
-        QCOMPARE(node->item()->scene(), doc.view.getScene());
+        QVERIFY(doc.view.getScene()->itemOf(node));
+        QCOMPARE(doc.view.getScene()->itemOf(node)->scene(), doc.view.getScene());
         QCOMPARE(modified.count(), 1);
         QVERIFY(doc.view.isModified());
         doc.view.undo();
         QVERIFY(!doc.view.isModified());
-        QVERIFY(!node->item()->scene());
+        QVERIFY(!doc.view.getScene()->itemOf(node)->scene());
         doc.view.redo();
-        QCOMPARE(node->item()->scene(), doc.view.getScene());
+        QCOMPARE(doc.view.getScene()->itemOf(node)->scene(), doc.view.getScene());
 
         // A new document forgets the history.
         doc.view.newFile();
@@ -305,7 +306,7 @@ private slots:
         QVERIFY(!doc.load(path));
         QVERIFY(doc.view.getFilePath().isEmpty());
         QVERIFY(doc.view.isModified());
-        QCOMPARE(kept->item()->scene(), doc.view.getScene());
+        QCOMPARE(doc.view.getScene()->itemOf(kept)->scene(), doc.view.getScene());
         QVERIFY(doc.view.addItem("rect", {"width", "height"}, {"5", "5"}));
     }
 

@@ -1,3 +1,4 @@
+#include "canvas/canvasitems.h"
 #include "canvas/graphicstextitem.h"
 #include "common/testenvironment.h"
 #include "document/node.h"
@@ -10,6 +11,7 @@
 #include <QDomDocument>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGraphicsScene>
 
 namespace {
 
@@ -261,11 +263,15 @@ private slots:
         const QString content = QStringLiteral(
             "<svg><g id='layer' style='%1'><text id='t' x='120' y='80' style='%2' %3>Ag\nABC\n\nxy</text></g></svg>")
                                     .arg(groupStyle, style, attributes);
-        SVGDocument model(content, nullptr);
+        QGraphicsScene scene;
+        CanvasItems items(nullptr, &scene);
+        SVGDocument model(content);
+        items.show(&model);
         model.buildAllNodes();
         auto *text = dynamic_cast<TextElement *>(findById(model.rootNode(), QStringLiteral("t")));
         QVERIFY(text);
-        GraphicsTextItem *item = text->textItem;
+        auto *item = dynamic_cast<GraphicsTextItem *>(items.itemOf(text));
+        QVERIFY(item);
         const QRectF shown = item->mapToParent(item->outline).boundingRect();
         QVERIFY(shown.isValid());
         if (!groupStyle.isEmpty())

@@ -5,7 +5,7 @@
 #include "canvas/scene.h"
 #include "device/lowergrbl.h"
 #include "document/svgdocument.h"
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 #include "gcode/gcodebuffer.h"
 #include "panels/itemproperty.h"
 #include "panels/loweroperatepanel.h"

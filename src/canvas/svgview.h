@@ -2,6 +2,7 @@
 
 #include "canvas/doodletool.h"
 #include "document/designreport.h"
+#include "document/nodebuildcontext.h"
 #include "document/picturelink.h"
 #include "job/jobassembly.h"
 #include "gcode/gcodebuffer.h"
@@ -27,8 +28,9 @@ class Undo;
 
 // The one object through which the program reaches the open design: it owns
 // the document model, the canvas and the undo history, knows the design view,
-// and offers the document-level operations.
-class SVGView : public QObject
+// and offers the document-level operations. The model builds its nodes with
+// the scene's default print parameters and this design's pictures and folder.
+class SVGView : public QObject, public NodeBuildContext
 {
     Q_OBJECT
 public:
@@ -75,18 +77,18 @@ public:
     const DesignReport &openingReport() const { return opening; }
     // The load report merged with what the last job generation found.
     DesignReport jobReport;
-    // Adds what building the canvas found it cannot honour to the load and
+    // Adds what building the design found it cannot honour to the load and
     // opening reports.
-    void noteNotHonoured(const QString &kind);
+    void noteNotHonoured(const QString &kind) override;
     // The folder of the design file; empty for a design never saved.
-    QString designFolder() const;
+    QString designFolder() const override;
     // The pixels the current design's pictures hold.
-    std::shared_ptr<PictureBudget> pictureBudget() const { return pictures; }
+    std::shared_ptr<PictureBudget> pictureBudget() const override { return pictures; }
+    // The scene's defaults for print parameters an element lacks.
+    DefaultParameters defaultParameters() const override;
 
     // The node new elements are added under (the first "g" built), or null.
-    Node *drawingLayer() const { return layer; }
-    // Makes `node` the drawing layer unless there is one; whether it did.
-    bool claimDrawingLayer(Node *node);
+    Node *drawingLayer() const;
 
     // New elements with their add records; null when there is nowhere to add.
     Node *addItem(const QString &tag, const QStringList &names, const QStringList &values);
@@ -151,7 +153,6 @@ private:
     SVGDocument *svgModel = nullptr;
     Scene *scene = nullptr;
     DesignView *designView = nullptr;
-    Node *layer = nullptr;
     CommandList *commandList = nullptr;
     QString filePath;
     DesignReport report;

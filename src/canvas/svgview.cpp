@@ -1,6 +1,7 @@
-#include "document/svgview.h"
+#include "canvas/svgview.h"
 #include "common/designunits.h"
 
+#include "canvas/canvasitems.h"
 #include "canvas/designview.h"
 #include "canvas/scene.h"
 #include "canvas/undo.h"
@@ -41,20 +42,21 @@ SVGView::SVGView()
 {
     commandList = new CommandList;
     scene = new Scene(this);
-    svgModel = new SVGDocument(newDocumentContent(), this, scene, this);
+    svgModel = new SVGDocument(newDocumentContent(), this, this);
+    scene->showDocument(svgModel);
     // The document says the size of the work area from the start.
     setSvgSceneBound(sceneWidth, sceneHeight);
 }
 
 SVGView::~SVGView()
 {
-    // The records refer to nodes, the nodes own the items in the scene.
+    // The records refer to nodes; the scene deletes the items of the nodes
+    // as they go.
     delete commandList;
     commandList = nullptr;
     scene->forgetDocument();
     delete svgModel;
     svgModel = nullptr;
-    layer = nullptr;
     delete scene;
     scene = nullptr;
 }
@@ -77,23 +79,30 @@ QString SVGView::designFolder() const
     return filePath.isEmpty() ? QString() : QFileInfo(filePath).absolutePath();
 }
 
+DefaultParameters SVGView::defaultParameters() const
+{
+    return scene ? scene->defaultParameters : DefaultParameters();
+}
+
+Node *SVGView::drawingLayer() const
+{
+    return svgModel ? svgModel->drawingLayer() : nullptr;
+}
+
 void SVGView::forgetDocument()
 {
     scene->forgetDocument();
     // The pictures of the next document count afresh; those of this one give
     // their pixels back to this budget as they go.
     pictures = std::make_shared<PictureBudget>();
-    layer = nullptr;
     // Its records refer to nodes of the document about to go.
     commandList->clear();
     delete openCompound;
     openCompound = nullptr;
     compoundDepth = 0;
-    // Canvas groups and anything else not owned by the node tree.
-    const SVGElement *svg = svgModel->rootNode() && !svgModel->rootNode()->childNodes().isEmpty()
-        ? dynamic_cast<SVGElement *>(svgModel->rootNode()->childNodes().value(0, nullptr))
-        : nullptr;
-    const QGraphicsItem *canvas = svg ? svg->outerRect() : nullptr;
+    // Canvas groups and anything else that shows no node.
+    const Node *svg = svgModel->rootNode() ? svgModel->rootNode()->childNodes().value(0, nullptr) : nullptr;
+    const QGraphicsItem *canvas = svg ? scene->canvasItems().frameOf(svg) : nullptr;
     const QList<QGraphicsItem *> items = scene->items();
     for (QGraphicsItem *item : items) {
         if (!item->parentItem() && item != canvas) {
@@ -221,25 +230,16 @@ void SVGView::endCompound()
     emit itemModified();
 }
 
-bool SVGView::claimDrawingLayer(Node *node)
-{
-    if (layer || !node)
-        return false;
-    qDebug() << "add g item";
-    layer = node;
-    return true;
-}
-
 Node *SVGView::addUnder(Node *parent, const QString &tag, const QStringList &names, const QStringList &values,
                         const QString *text)
 {
     if (!parent)
         return nullptr;
-    Node *node = text ? parent->pasteNewTextChildNode(tag, this, names, values, *text)
-                      : parent->addNewChildNode(tag, this, names, values);
+    Node *node = text ? parent->pasteNewTextChildNode(tag, names, values, *text)
+                      : parent->addNewChildNode(tag, names, values);
     if (!node)
         return nullptr;
-    auto *record = new AddUndo(node);
+    auto *record = new AddUndo(node, scene);
     record->text = QCoreApplication::translate("Scene", "添加");
     commandListAppend(record);
     return node;
@@ -248,12 +248,12 @@ Node *SVGView::addUnder(Node *parent, const QString &tag, const QStringList &nam
 Node *SVGView::addItem(const QString &tag, const QStringList &names, const QStringList &values)
 {
     scene->clearSelectionQuietly();
-    if (!layer) {
+    if (!drawingLayer()) {
         // A design without a usable group gets one at its top level.
         if (SVGElement *svg = svgModel->svgElem())
-            svg->addNewChildNode(QStringLiteral("g"), this, {}, {});
+            svg->addNewChildNode(QStringLiteral("g"), {}, {});
     }
-    return addUnder(layer, tag, names, values, nullptr);
+    return addUnder(drawingLayer(), tag, names, values, nullptr);
 }
 
 Node *SVGView::pasteItem(const QString &tag, const QStringList &names, const QStringList &values, Node *parent)
@@ -272,7 +272,7 @@ Node *SVGView::pasteElement(const QDomElement &element, Node *parent)
 {
     if (!parent || element.isNull())
         return nullptr;
-    Node *node = parent->addChildElement(element, this);
+    Node *node = parent->addChildElement(element);
     if (!node)
         return nullptr;
     // What the element holds is shown at once, not when a walk comes by.
@@ -286,7 +286,7 @@ Node *SVGView::pasteElement(const QDomElement &element, Node *parent)
                 pending.push_back(child);
         }
     }
-    auto *record = new AddUndo(node);
+    auto *record = new AddUndo(node, scene);
     record->text = QCoreApplication::translate("Scene", "添加");
     commandListAppend(record);
     return node;
@@ -296,7 +296,7 @@ void SVGView::discardItem(Node *node)
 {
     if (!node)
         return;
-    detachNode(node);
+    detachNode(scene, node);
     const int last = commandList->count() - 1;
     auto *record = dynamic_cast<AddUndo *>(commandList->at(last));
     if (record && record->node == node && commandList->dropLast(record))
