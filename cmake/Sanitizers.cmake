@@ -15,6 +15,9 @@ if(SCRIBO_BUILD_FUZZ)
   # Every library is instrumented for coverage; only the fuzz programs link
   # libFuzzer's main.
   add_compile_options(-fsanitize=fuzzer-no-link ${_scribo_ub_flags} -g)
+  # The usual marker of a fuzzing build: size budgets shrink (see
+  # svgdomparse.h), so inputs that reach a budget stay cheap to run.
+  add_compile_definitions(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
   add_link_options(-fsanitize=address,undefined)
 elseif(SCRIBO_SANITIZE)
   add_compile_options(${_scribo_ub_flags} -O1 -g1)

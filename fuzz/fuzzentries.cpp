@@ -14,6 +14,8 @@
 #include "import/importresult.h"
 #include "import/mtext.h"
 #include "import/pltimport.h"
+#include "job/jobassembly.h"
+#include "job/jobsettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -152,16 +154,16 @@ void svgLoad(const uint8_t *data, size_t size)
 
 void jobAssembly(const uint8_t *data, size_t size)
 {
-    SVGView &view = sharedView();
+    // As the command line makes a job: the widget-free assembly alone.
+    JobSettings settings;
+    settings.defaults = {1, 15, 0.1, 0, 0, 0.1, 0.1};
     // Filled elements without a line spacing of their own are engraved at
     // 0.5 mm rather than 0.1 mm: rows and records alike, 25 times fewer,
     // so the fuzzer spends its time on inputs rather than on pixels.
-    view.getScene()->defaultParameters.scanAccuracy = 0.5;
-    view.svg2Gcode(utf8(data, size));
-    for (const GCodeBuffer &record : qAsConst(view.mGcode))
+    settings.defaults.scanAccuracy = 0.5;
+    const JobResult result = assembleJob(utf8(data, size), settings);
+    for (const GCodeBuffer &record : result.records)
         gcodeBuffer2Str(record);
-    view.mGcode.clear();
-    settle();
 }
 
 void replyLine(const uint8_t *data, size_t size)
@@ -247,8 +249,10 @@ void mtext(const uint8_t *data, size_t size)
 void plt(const uint8_t *data, size_t size)
 {
     // The reader runs the tokenizer over every byte; tokenizing once more on
-    // its own would only halve the executions.
-    walkResult(readPlt(QByteArray(reinterpret_cast<const char *>(data), int(size))));
+    // its own would only halve the executions. A small segment budget reaches
+    // the same limit checks as the program's without spending seconds of
+    // every run drawing millions of segments up to it.
+    walkResult(readPlt(QByteArray(reinterpret_cast<const char *>(data), int(size)), 20000));
 }
 
 void silent(QtMsgType, const QMessageLogContext &, const QString &) {}

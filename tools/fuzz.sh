@@ -102,7 +102,7 @@ for name in "${targets[@]}"; do
   if [ -n "${SCRIBO_FUZZ_RUNS:-}" ]; then options+=(-runs="$SCRIBO_FUZZ_RUNS"); fi
   if [ -f "$root/fuzz/dict/$name.dict" ]; then options+=(-dict="$root/fuzz/dict/$name.dict"); fi
   echo "== fuzz_$name for ${seconds} s, inputs up to $max_len bytes (log: $build_dir/fuzz_$name.log)"
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ASAN_OPTIONS=detect_leaks=0${SCRIBO_FUZZ_ASAN:+:$SCRIBO_FUZZ_ASAN} UBSAN_OPTIONS=print_stacktrace=1 \
     nice -n 15 "$build_dir/bin/fuzz_$name" "${options[@]}" "$corpus" "$seeds" >"$build_dir/fuzz_$name.log" 2>&1 || true
   rm -rf "$seeds"
   grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)|cov:' "$build_dir/fuzz_$name.log" | tail -n 3 || true

@@ -9,7 +9,13 @@ inline constexpr int MaxSvgElementDepth = 1024;
 // Most elements a design may hold, also after its clones are expanded: far
 // beyond any real design, and with their canvas items and the job's copies
 // of the document still well within memory.
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 inline constexpr int MaxSvgElements = 150000;
+#else
+// A fuzzing build runs the same checks on a tenth of the budget: a design
+// cloned up to the full budget takes seconds under the sanitizers.
+inline constexpr int MaxSvgElements = 15000;
+#endif
 // Most attributes all elements together may carry.
 inline constexpr qint64 MaxSvgAttributes = 2500000;
 // Upper bound on the characters that internal entity references may expand to.

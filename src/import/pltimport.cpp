@@ -207,7 +207,7 @@ constexpr double CoordinateLimit = 1e9;
 class Plotter
 {
 public:
-    explicit Plotter(ImportResult &result) : result(result) { initialise(); }
+    Plotter(ImportResult &result, int maxPoints) : maxPoints(maxPoints), result(result) { initialise(); }
 
     bool run(const QByteArray &bytes)
     {
@@ -216,10 +216,10 @@ public:
         while (tokenizer.next(command)) {
             ++commands;
             execute(command);
-            if (points > MaxPltPoints) {
+            if (points > maxPoints) {
                 result.error = QStringLiteral("the plot draws more than %1 segments (arcs and circles counted by "
                                               "their chords), more than an engraver can burn")
-                                   .arg(MaxPltPoints);
+                                   .arg(maxPoints);
                 return false;
             }
         }
@@ -231,6 +231,7 @@ public:
 
     int commands = 0;
     long long points = 0;
+    const int maxPoints;
     QList<int> penOrder;
     QHash<int, QPainterPath> pens;
 
@@ -358,7 +359,7 @@ private:
             restartDashes(scale);
         }
         double at = 0;
-        while (at < length && points <= MaxPltPoints) {
+        while (at < length && points <= maxPoints) {
             if (dashLeft <= 0) {
                 dashIndex = (dashIndex + 1) % dashes.size();
                 dashLeft = dashes.at(dashIndex) * scale;
@@ -501,7 +502,7 @@ private:
         // Past a full turn the pen only goes over the same circle again.
         const double drawn = std::clamp(sweep, -2 * M_PI, 2 * M_PI);
         const int segments = std::max(1, int(std::ceil(std::abs(drawn) * 180 / M_PI / chord - 1e-9)));
-        if (points + segments > MaxPltPoints) {
+        if (points + segments > maxPoints) {
             points += segments;
             return false;
         }
@@ -692,14 +693,14 @@ private:
 
 } // namespace
 
-ImportResult readPlt(const QByteArray &bytes)
+ImportResult readPlt(const QByteArray &bytes, int maxPoints)
 {
     ImportResult result;
     if (bytes.trimmed().isEmpty()) {
         result.error = QStringLiteral("the file is empty");
         return result;
     }
-    Plotter plotter(result);
+    Plotter plotter(result, maxPoints);
     if (!plotter.run(bytes))
         return result;
     if (plotter.commands == 0) {

@@ -55,9 +55,8 @@ QList<HpglCommand> tokenizeHpgl(const QByteArray &bytes, int maxCommands = -1);
 // ellipse where SC scales x and y differently), as chords when the chord
 // angle is given; a sweep past a full turn draws the circle once. One
 // element per pen that drew something, named "pen N", y up. Never throws;
-// text that holds no plot or draws more than `MaxPltPoints` segments (arcs
+// text that holds no plot or draws more than `maxPoints` segments (arcs
 // counted by their chords, 5 degrees when not given) gives an error and no
 // elements.
-ImportResult readPlt(const QByteArray &bytes);
-
 inline constexpr int MaxPltPoints = 4000000;
+ImportResult readPlt(const QByteArray &bytes, int maxPoints = MaxPltPoints);

@@ -251,6 +251,40 @@ private slots:
         QVERIFY(clock.elapsed() < 10000);
     }
 
+    // Lines, chords of arcs and dashes all count against the segment budget:
+    // a plot past it gives an error and nothing drawn, one within it reads.
+    void segmentBudgetIsHonoured_data()
+    {
+        QTest::addColumn<QByteArray>("plot");
+        QTest::addColumn<int>("budget");
+        QTest::addColumn<bool>("readable");
+        QByteArray lines = "IN;SP1;PU0,0;PD";
+        for (int i = 1; i <= 100; ++i)
+            lines += QByteArray::number(i * 40) + "," + QByteArray::number(i % 2 * 40) + (i < 100 ? "," : ";");
+        QTest::newRow("100 lines, budget 50") << lines << 50 << false;
+        QTest::newRow("100 lines, budget 200") << lines << 200 << true;
+        // A circle is drawn as 72 chords of 5 degrees.
+        QTest::newRow("circle, budget 50") << QByteArray("IN;SP1;PU400,400;CI400;") << 50 << false;
+        QTest::newRow("circle, budget 100") << QByteArray("IN;SP1;PU400,400;CI400;") << 100 << true;
+        QTest::newRow("dashed metre, budget 20") << QByteArray("IN;SP1;LT2,1;PU0,0;PD40000,0;") << 20 << false;
+        QTest::newRow("dashed metre, full budget") << QByteArray("IN;SP1;LT2,1;PU0,0;PD40000,0;") << MaxPltPoints << true;
+    }
+
+    void segmentBudgetIsHonoured()
+    {
+        QFETCH(QByteArray, plot);
+        QFETCH(int, budget);
+        QFETCH(bool, readable);
+        const ImportResult result = readPlt(plot, budget);
+        QCOMPARE(result.ok(), readable);
+        if (readable) {
+            QVERIFY(!result.elements.isEmpty());
+        } else {
+            QVERIFY(result.elements.isEmpty());
+            QVERIFY2(result.error.contains(QStringLiteral("more than %1 segments").arg(budget)), qPrintable(result.error));
+        }
+    }
+
     void lineTypesBurnTheirDashes_data()
     {
         QTest::addColumn<QByteArray>("lineType");
