@@ -10,11 +10,18 @@
 struct DesignReport;
 
 // Most pixels all pictures of one design may take together, decoded and as
-// shown: each picture alone may be large, but many of them must not add up
-// past what memory holds.
+// shown (each picture alone may be large, but many of them must not add up
+// past what memory holds), and most pixels one picture may have.
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 inline constexpr qint64 MaxDesignPicturePixels = 128LL * 1024 * 1024;
-// Most pixels one picture may have, decoded or as shown.
 inline constexpr qint64 MaxImagePixels = 64LL * 1024 * 1024;
+#else
+// A fuzzing build checks the same limits at a sixty-fourth: a small picture
+// shown at the full budget is scaled and traced for seconds under the
+// sanitizers.
+inline constexpr qint64 MaxDesignPicturePixels = 2LL * 1024 * 1024;
+inline constexpr qint64 MaxImagePixels = 1LL * 1024 * 1024;
+#endif
 // Largest picture file a design may link to.
 inline constexpr qint64 MaxLinkedPictureBytes = 128LL * 1024 * 1024;
 
