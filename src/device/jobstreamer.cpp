@@ -226,12 +226,7 @@ void JobStreamer::packageTimedOut()
 void JobStreamer::endWithError(const QString &reason)
 {
     qCWarning(lcDevice) << "job ended:" << reason;
-    printing = false;
-    awaitingIdle = false;
-    transferBusy = false;
-    transferTimer->stop();
-    clearJob();
-    restartSilenceWatch();
+    end();
     link.sendStringToPanel(PanelLinkError, reason);
 }
 

@@ -36,6 +36,18 @@ inline bool waitFor(const std::function<bool()> &condition, int timeoutMs)
     return condition();
 }
 
+// The values of every panel message with `code` among `messages`, in order.
+inline QStringList panelValues(const QStringList &messages, SetPanel code)
+{
+    QStringList found;
+    const QString prefix = QStringLiteral("set:%1 value:").arg(int(code));
+    for (const QString &message : messages) {
+        if (message.startsWith(prefix))
+            found.append(message.mid(prefix.size()));
+    }
+    return found;
+}
+
 #define WAIT_VERIFY(condition, timeout)                                                                      \
     do {                                                                                                     \
         waitFor([&]() { return bool(condition); }, timeout);                                                 \
@@ -76,16 +88,7 @@ public:
     void sendNumber(SetLower code, double value) { emit lowerSetMessage(QStringList{panelMessageNumber(code, value)}); }
 
     // Values of every message with `code`, in arrival order.
-    QStringList values(SetPanel code) const
-    {
-        QStringList found;
-        const QString prefix = QStringLiteral("set:%1 value:").arg(int(code));
-        for (const QString &message : messages) {
-            if (message.startsWith(prefix))
-                found.append(message.mid(prefix.size()));
-        }
-        return found;
-    }
+    QStringList values(SetPanel code) const { return panelValues(messages, code); }
     int count(SetPanel code) const { return values(code).size(); }
     QString last(SetPanel code) const
     {

@@ -6,6 +6,7 @@
 #include "common/settingsindex.h"
 #include "common/testenvironment.h"
 #include "device/linkclock.h"
+#include "linkharness.h"
 #include "device/lowergrbl.h"
 #include "device/memorytransport.h"
 #include "device/panelmessage.h"
@@ -181,16 +182,7 @@ struct MemoryLink
         far.pump();
     }
 
-    QStringList values(SetPanel code) const
-    {
-        QStringList found;
-        const QString prefix = QStringLiteral("set:%1 value:").arg(int(code));
-        for (const QString &message : messages) {
-            if (message.startsWith(prefix))
-                found.append(message.mid(prefix.size()));
-        }
-        return found;
-    }
+    QStringList values(SetPanel code) const { return panelValues(messages, code); }
     int count(SetPanel code) const { return values(code).size(); }
 
     ManualClock clock; // outlives the link and its timers
