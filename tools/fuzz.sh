@@ -15,6 +15,12 @@
 # kept as a time-out: 20 s, but 60 s for svgload and jobassembly, where a
 # design at the element budget takes several seconds under the sanitizers and
 # three times that on a loaded machine (libFuzzer counts wall-clock time).
+# The fuzzing build defines FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION, which
+# shrinks the design's element and picture budgets (svgdomparse.h,
+# picturelink.h), and the plt entry reads with a small segment budget: the
+# same limit checks run, without seconds spent on every input that reaches
+# them. The test suite replays the findings at the program's own budgets.
+# SCRIBO_FUZZ_ASAN adds AddressSanitizer options (a:b=c form).
 # svgload and jobassembly slow down as their process ages (ASan's records of
 # allocation stacks only grow): a million executions go faster as several runs
 # of 100 000 (SCRIBO_FUZZ_RUNS=100000, repeated) than as one.
