@@ -28,8 +28,13 @@ QStringList SerialTransport::portNames() const
 
 bool SerialTransport::portExists(const QString &name) const
 {
-    if (name.contains(QLatin1Char('/')))
+    if (name.startsWith(QLatin1Char('/')))
         return QFileInfo::exists(name);
+    // QSerialPort names a port below /dev without the "/dev/", also when it
+    // lies deeper ("pts/3", "serial/by-id/..."): never a path from the
+    // working folder.
+    if (name.contains(QLatin1Char('/')))
+        return QFileInfo::exists(QStringLiteral("/dev/") + name);
     const QSerialPortInfo info(name);
     return !info.isNull() || QFileInfo::exists(QStringLiteral("/dev/") + name);
 }

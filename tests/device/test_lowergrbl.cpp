@@ -13,9 +13,12 @@
 #include "device/gcodefile.h"
 #include "device/lowergrbl.h"
 #include "device/panelmessage.h"
+#include "device/serialtransport.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QSerialPort>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -89,6 +92,8 @@ private slots:
     void settingsAreWrittenWhenTheLinkEnds();
     void doubleBannerIsCountedOnce();
 
+    void serialPortsAreFoundByTheirNames_data();
+    void serialPortsAreFoundByTheirNames();
     void runnerSendsAJob_data();
     void runnerSendsAJob();
     void runnerReportsFailures_data();
@@ -389,6 +394,56 @@ void TestLowerGrbl::doubleBannerIsCountedOnce()
     QCOMPARE(c.controller->countedLines().size(), job.size());
     QVERIFY(c.link->values(PanelLinkError).isEmpty());
     QVERIFY(c.controller->errors().isEmpty());
+}
+
+// The port watch asks whether the connected port still exists, by the name
+// the serial port gives: below /dev that name drops the "/dev/" (a pty is
+// "pts/3", a by-id link "serial/by-id/..."), and it must not be read as a
+// path relative to the working folder.
+void TestLowerGrbl::serialPortsAreFoundByTheirNames_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("pty node, absolute") << "node" << true;
+    QTest::newRow("pty node, as the open port names it") << "opened node" << true;
+    QTest::newRow("pty node without /dev/") << "relative node" << true;
+    QTest::newRow("link outside /dev") << "link" << true;
+    QTest::newRow("link, as the open port names it") << "opened link" << true;
+    QTest::newRow("missing node") << "missing node" << false;
+    QTest::newRow("missing name") << "missing name" << false;
+}
+
+void TestLowerGrbl::serialPortsAreFoundByTheirNames()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, exists);
+    PtyPair pair;
+    QVERIFY(pair.open());
+    const QString node = pair.hostPtyName();
+    QVERIFY(node.startsWith(QStringLiteral("/dev/pts/")));
+    SerialTransport transport;
+    QString name;
+    if (kind == QLatin1String("node")) {
+        name = node;
+    } else if (kind == QLatin1String("opened node") || kind == QLatin1String("opened link")) {
+        QVERIFY(transport.open(kind == QLatin1String("opened node") ? node : pair.hostPath()));
+        name = transport.portName();
+    } else if (kind == QLatin1String("relative node")) {
+        name = node.mid(5);
+    } else if (kind == QLatin1String("link")) {
+        name = pair.hostPath();
+    } else if (kind == QLatin1String("missing node")) {
+        name = QStringLiteral("pts/999999");
+    } else {
+        name = QStringLiteral("ttyNoSuchPort0");
+    }
+    // Run from a folder that holds nothing of /dev, as a user may start the program anywhere.
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    const bool found = transport.portExists(name);
+    QDir::setCurrent(before);
+    QVERIFY2(found == exists, qPrintable(name));
 }
 
 void TestLowerGrbl::runnerSendsAJob_data()
