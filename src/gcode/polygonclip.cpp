@@ -1,5 +1,7 @@
 #include "gcode/polygonclip.h"
 
+#include "gcode/rastermatrix.h"
+
 #include <polyclipping/clipper.hpp>
 
 #include <QDebug>
@@ -222,7 +224,11 @@ QList<QPainterPath> concentricPasses(const QPainterPath &outline, double spacing
     // before any is made.
     const QRectF bounds = outline.boundingRect();
     const double levels = std::min(bounds.width(), bounds.height()) / 2 / spacing;
-    if (levels > std::min(MostPasses, maxPoints / 3.0)) {
+    // The passes sweep the area as the rows of a raster fill at the same
+    // spacing would: an area a raster fill could not hold is refused before
+    // any offset (reaching the point budget pass by pass takes half a minute).
+    const double cells = bounds.width() / spacing * (bounds.height() / spacing);
+    if (levels > std::min(MostPasses, maxPoints / 3.0) || !(cells <= double(kMaxRasterPixels))) {
         if (tooMany)
             *tooMany = true;
         return passes;

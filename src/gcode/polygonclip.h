@@ -37,7 +37,7 @@ QPainterPath combineAreas(const QList<QPainterPath> &shapes, const QList<AreaFil
 // pass is one closed polygon (a subpath walked back to its start). Stops, with
 // *tooMany set, once the passes hold more than maxPoints points, or before
 // the first when the spacing is too fine for the area to be filled within it
-// (or within 100 000 passes).
+// (or within 100 000 passes, or within the cells a raster fill may hold).
 QList<QPainterPath> concentricPasses(const QPainterPath &outline, double spacing, AreaFillRule rule, int maxPoints,
                                      bool *tooMany = nullptr);
 

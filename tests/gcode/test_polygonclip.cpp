@@ -222,12 +222,29 @@ private slots:
     {
         bool tooMany = false;
         const QList<QPainterPath> made =
-            concentricPasses(circle(0, 0, 10000), 0.01, AreaFillRule::NonZero, 100000, &tooMany);
+            concentricPasses(circle(0, 0, 100), 0.05, AreaFillRule::NonZero, 100000, &tooMany);
         QVERIFY(tooMany);
+        QVERIFY(!made.isEmpty());
         int points = 0;
         for (const QPainterPath &pass : made)
             points += pass.elementCount();
         QVERIFY(points <= 100000);
+    }
+
+    // A shape far larger than any machine, at a fine spacing, is refused
+    // before any pass is made: making them up to the point budget took half
+    // a minute.
+    void concentricPassesRefuseAnAreaNoRasterCouldHold()
+    {
+        bool tooMany = false;
+        QPainterPath huge;
+        huge.addRect(QRectF(12, 0, 215250, 181255));
+        QVERIFY(concentricPasses(huge, 1.25, AreaFillRule::NonZero, 1 << 22, &tooMany).isEmpty());
+        QVERIFY(tooMany);
+        // A design-sized area at the same spacing is filled.
+        tooMany = true;
+        QVERIFY(!concentricPasses(square(0, 0, 500), 1.25, AreaFillRule::NonZero, 1 << 22, &tooMany).isEmpty());
+        QVERIFY(!tooMany);
     }
 
     void unusableInputGivesNothing_data()
