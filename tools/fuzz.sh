@@ -25,6 +25,11 @@
 # allocation stacks only grow): a million executions go faster as several runs
 # of 100 000 (SCRIBO_FUZZ_RUNS=100000, repeated) than as one.
 #
+# SCRIBO_FUZZ_ADDRESS=0 runs a build without AddressSanitizer (UBSan only, in
+# build-fuzz-ub/): about four times the executions, for long campaigns; it
+# misses out-of-bounds accesses that do not crash, so keep running the ASan
+# build too. Both share one working corpus.
+#
 # Builds in build-fuzz/. Each target's working corpus lives in
 # build-fuzz/corpus/TARGET, seeded from tests/data and from the inputs that
 # broke it before. Every crash, time-out or memory blow-up found is minimised
@@ -33,7 +38,15 @@
 # something was found.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir=${SCRIBO_FUZZ_BUILD_DIR:-$root/build-fuzz}
+address=${SCRIBO_FUZZ_ADDRESS:-1}
+if [ "$address" = 0 ]; then
+  build_dir=${SCRIBO_FUZZ_BUILD_DIR:-$root/build-fuzz-ub}
+  address_option=OFF
+else
+  build_dir=${SCRIBO_FUZZ_BUILD_DIR:-$root/build-fuzz}
+  address_option=ON
+fi
+corpus_root=${SCRIBO_FUZZ_BUILD_DIR:-$root/build-fuzz}/corpus
 all_targets=(pathdata transform colourlength svgload jobassembly replyline panelmessage gcodefile dxf mtext plt)
 target=${1:-all}
 seconds=${2:-300}
@@ -51,7 +64,8 @@ SCRIBO_FUZZ=1 "$root/tools/setup.sh" --packages-only
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 if [ ! -f "$build_dir/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DSCRIBO_BUILD_FUZZ=ON -DSCRIBO_BUILD_TESTS=OFF -DSCRIBO_BUILD_BENCH=OFF >/dev/null
+    -DSCRIBO_BUILD_FUZZ=ON -DSCRIBO_FUZZ_ADDRESS="$address_option" -DSCRIBO_BUILD_TESTS=OFF \
+    -DSCRIBO_BUILD_BENCH=OFF >/dev/null
 fi
 nice -n 15 cmake --build "$build_dir" --target "${targets[@]/#/fuzz_}" -- -j2
 
@@ -83,7 +97,7 @@ seed() {
 
 found=0
 for name in "${targets[@]}"; do
-  corpus=$build_dir/corpus/$name
+  corpus=$corpus_root/$name
   findings=$build_dir/findings/$name
   mkdir -p "$corpus" "$findings"
   seeds=$(mktemp -d)

@@ -519,7 +519,14 @@ QDomElement elementWithId(const QDomElement &root, const QString &id)
 
 // Most pixels the look of one toned shape is drawn in; a larger shape is drawn
 // coarser (still finer than the raster lines of most jobs).
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 constexpr qint64 MaxTonePixels = qint64(1) << 22;
+#else
+// A fuzzing build draws toned shapes at a sixty-fourth of that: the same
+// code runs, and a gradient drawn at full size and dithered pixel by pixel
+// took most of every run's time.
+constexpr qint64 MaxTonePixels = qint64(1) << 16;
+#endif
 
 // Shapes whose look is not one flat opaque colour (gradients, partial
 // opacity, masks, filters) become pictures of that look, prepared in their
