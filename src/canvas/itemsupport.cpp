@@ -106,7 +106,10 @@ void paintOutline(QPainter *painter, const QGraphicsItem *item, const QPainterPa
     painter->drawPath(outline);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
-    painter->drawPath(dashedPath(strokeOrder, pattern));
+    // A pattern too fine to be cut is shown as a solid line (the job refuses it).
+    bool tooMany = false;
+    const QPainterPath dashes = dashedPath(strokeOrder, pattern, MaxDashElements, &tooMany);
+    painter->drawPath(tooMany ? strokeOrder : dashes);
     painter->setBrush(brush);
 }
 

@@ -41,16 +41,36 @@ DashPattern strokeDashPattern(const QDomElement &element)
     return pattern;
 }
 
-QPainterPath dashedPath(const QPainterPath &path, const DashPattern &pattern)
+QPainterPath dashedPath(const QPainterPath &path, const DashPattern &pattern, int maxElements, bool *tooMany)
 {
+    if (tooMany)
+        *tooMany = false;
     if (pattern.isSolid())
         return path;
     const QVector<double> &lengths = pattern.lengths;
     double period = 0;
     for (double length : lengths)
         period += length;
+    const QList<QPolygonF> polygons = path.toSubpathPolygons();
+    // Each step below passes one end of a dash or gap, or one corner: at most
+    // this many, before any is taken.
+    double steps = 0;
+    for (const QPolygonF &polygon : polygons) {
+        double length = 0;
+        for (int i = 1; i < polygon.size(); ++i)
+            length += QLineF(polygon.at(i - 1), polygon.at(i)).length();
+        steps += (length / period + 1) * lengths.size() + polygon.size();
+    }
+    auto refuse = [tooMany] {
+        if (tooMany)
+            *tooMany = true;
+        return QPainterPath();
+    };
+    if (!(steps <= maxElements))
+        return refuse();
+    qint64 taken = 0;
     QPainterPath dashes;
-    for (const QPolygonF &polygon : path.toSubpathPolygons()) {
+    for (const QPolygonF &polygon : polygons) {
         // Where in the pattern the subpath starts.
         double phase = std::fmod(pattern.offset, period);
         if (phase < 0)
@@ -72,6 +92,9 @@ QPainterPath dashedPath(const QPainterPath &path, const DashPattern &pattern)
                 open = true;
             }
             while (edge > left) {
+                // Rounding must not carry the walk past its count.
+                if (++taken > maxElements)
+                    return refuse();
                 const QPointF at = from + (to - from) * (left / edge);
                 if (drawing) {
                     dashes.lineTo(at);

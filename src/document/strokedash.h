@@ -20,9 +20,18 @@ struct DashPattern
 // negative or unreadable length, or all zero), as SVG asks.
 DashPattern strokeDashPattern(const QDomElement &element);
 
+// Most path elements the dashes of one outline may take: as many points as
+// one outline may be cut with. A finer pattern over a longer outline would
+// take memory and time without end (and a period too small to move a point
+// along an edge would never end at all).
+inline constexpr int MaxDashElements = 1 << 22;
+
 // The dashes of the path as open subpaths, each subpath of the path starting
-// the pattern afresh. Curves are followed as line pieces.
-QPainterPath dashedPath(const QPainterPath &path, const DashPattern &pattern);
+// the pattern afresh. Curves are followed as line pieces. A pattern that
+// would make more than maxElements elements gives an empty path, counted
+// before any dash is made, and sets *tooMany.
+QPainterPath dashedPath(const QPainterPath &path, const DashPattern &pattern, int maxElements = MaxDashElements,
+                        bool *tooMany = nullptr);
 
 // Outlines of the basic shapes in the direction and from the point SVG
 // strokes them, which places the dashes.

@@ -763,8 +763,12 @@ int outlinePasses(const QDomElement &element)
 
 } // namespace
 
-QPainterPath item2Path(const QDomElement &element)
+static_assert(MaxDashElements == MaxFlattenedPoints, "dashes are points of the outline they are cut along");
+
+QPainterPath item2Path(const QDomElement &element, bool *dashesTooMany)
 {
+    if (dashesTooMany)
+        *dashesTooMany = false;
     const int times = outlinePasses(element);
     const QString tag = element.tagName();
     QPainterPath once;
@@ -834,7 +838,7 @@ QPainterPath item2Path(const QDomElement &element)
         } else if (tag == QLatin1String("ellipse") || tag == QLatin1String("circle")) {
             once = svgEllipseOutline(once.boundingRect());
         }
-        once = dashedPath(once, dashes);
+        once = dashedPath(once, dashes, MaxDashElements, dashesTooMany);
         if (once.isEmpty())
             return {};
     }
@@ -1071,8 +1075,8 @@ bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<
         xError.append(numberOr(element, NativeAttribute::XMotorMovementError, 0.1));
         yError.append(numberOr(element, NativeAttribute::YMotorMovementError, 0.1));
         // Placed by every transform above it, as the canvas places it.
-        const QPainterPath outline = ancestors.map(item2Path(element));
         bool tooLarge = false;
+        const QPainterPath outline = ancestors.map(item2Path(element, &tooLarge));
         const double kerf = numberOr(element, NativeAttribute::KerfWidth, 0);
         if (std::isfinite(kerf) && kerf > MaxKerfWidth) {
             jobReport.count(QStringLiteral("kerf width beyond %1 mm (cut on the line)").arg(MaxKerfWidth));
@@ -1082,7 +1086,10 @@ bool JobAssembler::takeOutlines(QDomElement element, QDomElement *parent, QList<
             else
                 jobReport.count(QStringLiteral("kerf width on a dashed outline (cut on the line)"));
         }
-        paths.append(pathSwitch(outline, CurveSegmentLength, &tooLarge));
+        if (!tooLarge)
+            paths.append(pathSwitch(outline, CurveSegmentLength, &tooLarge));
+        else
+            paths.append(QPainterPath());
         if (tooLarge)
             jobReport.count(OutlineTooLarge);
         if (!outline.isEmpty())

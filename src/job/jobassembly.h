@@ -97,8 +97,9 @@ private:
 
 // The outline a "fill:none" element is cut along, in the element's own user
 // units with its own "transform" applied, repeated lumacraft:scanTimes times
-// (at least once). Shapes without an outline give an empty path.
-QPainterPath item2Path(const QDomElement &element);
+// (at least once). Shapes without an outline give an empty path, and so does
+// a dash pattern too fine for its outline, which sets *dashesTooMany.
+QPainterPath item2Path(const QDomElement &element, bool *dashesTooMany = nullptr);
 
 // The area the engraved fill of `element` is clipped to by its own and its
 // ancestors' clip paths, as the job clips it, in design units (the user

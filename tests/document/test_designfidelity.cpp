@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QGraphicsRectItem>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -654,6 +655,56 @@ private slots:
         const Burn burn = burnOf(doc.view.mGcode);
         QVERIFY2(std::abs(burn.length - lengthMm) < 0.01, qPrintable(QString::number(burn.length)));
         QCOMPARE(burn.moves, cuts);
+    }
+
+    // A pattern finer than its outline can be cut with is refused by the job
+    // and drawn solid on the canvas, without walking it dash by dash: a period
+    // too small to move along an edge never ended, and a long line in short
+    // dashes took gigabytes. A fine pattern within reach is still cut.
+    void dashPatternTooFineIsRefusedAndShownSolid_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("cuts"); // 0: the job is refused
+        QTest::newRow("period below rounding") << "x1='10' y1='50' x2='90' y2='50' stroke-dasharray='1e-300 1e-300'" << 0;
+        QTest::newRow("zero dash, tiny gap") << "x1='10' y1='50' x2='90' y2='50' stroke-dasharray='0 1e-200'" << 0;
+        QTest::newRow("millions of dashes")
+            << "x1='10' y1='50' x2='90' y2='50' stroke-dasharray='1e-6'" << 0;
+        QTest::newRow("fine, within reach") << "x1='10' y1='50' x2='90' y2='50' stroke-dasharray='0.5 0.5'" << 80;
+    }
+
+    void dashPatternTooFineIsRefusedAndShownSolid()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, cuts);
+        Document doc;
+        QVERIFY(doc.load("width='100mm' height='100mm' viewBox='0 0 100 100'",
+                         QStringLiteral("<line id='l' %1 fill='none' stroke='#000' stroke-width='2' %2/>")
+                             .arg(line, QLatin1String(Params))));
+        // The line's middle row, drawn 160 pixels long.
+        const QRectF drawn = doc.canvasRect(QStringLiteral("l"));
+        QVERIFY(drawn.width() > 0);
+        QImage canvas(160, 9, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        {
+            QPainter painter(&canvas);
+            const QRectF source(drawn.left(), drawn.center().y() - drawn.width() * 4.5 / 160, drawn.width(),
+                                drawn.width() * 9 / 160);
+            doc.view.getScene()->render(&painter, QRectF(canvas.rect()), source, Qt::IgnoreAspectRatio);
+        }
+        int dark = 0;
+        for (int x = 0; x < 160; ++x)
+            dark += qGray(canvas.pixel(x, 4)) < 128 ? 1 : 0;
+        const QString error = doc.generate();
+        if (cuts == 0) {
+            QVERIFY2(error.contains(QStringLiteral("cannot be cut")), qPrintable(error));
+            QCOMPARE(dark, 160);
+        } else {
+            QCOMPARE(error, QString());
+            const Burn burn = burnOf(doc.view.mGcode);
+            QCOMPARE(burn.moves, cuts);
+            QVERIFY2(std::abs(burn.length - 40) < 0.01, qPrintable(QString::number(burn.length)));
+            QVERIFY2(dark > 40 && dark < 120, qPrintable(QString::number(dark)));
+        }
     }
 
     void clipPathLimitsEngraving_data()
