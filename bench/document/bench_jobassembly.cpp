@@ -153,16 +153,17 @@ void Filled300mmAt002(benchmark::State &state)
 
 // Many siblings in one parent: the job's walk over them must grow linearly
 // (time per sibling about the same for 10 000 and 100 000).
-QString siblingsDesign(int count, bool strokedRects)
+QString siblingsDesign(int count, bool strokedRects, const QString &extra = QString())
 {
     QString text = head(1875, 1875);
     text.reserve(count * 80);
     text += QStringLiteral("<g>\n");
     for (int i = 0; i < count; ++i) {
         if (strokedRects)
-            text += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"5\" height=\"5\" style=\"fill:none;stroke:#000\"/>\n")
+            text += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"5\" height=\"5\" style=\"fill:none;stroke:#000\" %3/>\n")
                         .arg(i % 300 * 6)
-                        .arg(i / 300 % 300 * 6);
+                        .arg(i / 300 % 300 * 6)
+                        .arg(extra);
         else
             text += QStringLiteral("<g/>\n");
     }
@@ -185,8 +186,18 @@ void StrokedRectSiblings(benchmark::State &state)
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Each outline cut with a kerf looks for the outlines around it.
+void KerfRectSiblings(benchmark::State &state)
+{
+    const QString design = siblingsDesign(int(state.range(0)), true, QStringLiteral("lumacraft:kerfWidth=\"0.1\""));
+    generate(state, design);
+    state.counters["seconds_per_sibling"] = benchmark::Counter(double(state.range(0)) * state.iterations(),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(EmptyGroupSiblings)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(StrokedRectSiblings)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(KerfRectSiblings)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(VectorOutlines2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Filled100mmAt005)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Photo1000pxGray)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -14,6 +14,7 @@
 #include "gcode/rasteremit.h"
 #include "gcode/rasterimage.h"
 #include "gcode/vectoremit.h"
+#include "job/outlineindex.h"
 #include "job/pictureburn.h"
 
 #include <QBuffer>
@@ -991,26 +992,22 @@ void JobAssembler::applyKerf(QList<QPainterPath> &paths)
         return;
     // Every closed outline of the job, once (passes repeat the same polygons):
     // an outline inside an odd number of them is a hole.
-    struct Closed
-    {
-        int outline;
-        QPolygonF polygon;
-        QRectF bounds;
-    };
     auto closedOf = [](const QPainterPath &path) {
         QList<QPolygonF> once;
+        PolygonSet seen;
         for (const QPolygonF &polygon : path.toSubpathPolygons()) {
-            if (polygon.size() < 4 || polygon.first() != polygon.last() || once.contains(polygon))
+            if (polygon.size() < 4 || polygon.first() != polygon.last() || !seen.insert(polygon))
                 continue;
             once.append(polygon);
         }
         return once;
     };
-    QList<Closed> closed;
+    QList<ClosedOutline> closed;
     for (int i = 0; i < paths.size(); ++i) {
         for (const QPolygonF &polygon : closedOf(paths.at(i)))
             closed.append({i, polygon, polygon.boundingRect()});
     }
+    const ClosedOutlineGrid grid(closed);
     for (const KerfOutline &entry : qAsConst(kerfOutlines)) {
         const QPainterPath &path = paths.at(entry.index);
         QPainterPath moved;
@@ -1018,12 +1015,12 @@ void JobAssembler::applyKerf(QList<QPainterPath> &paths)
         for (const QPolygonF &polygon : closedOf(path)) {
             const QRectF bounds = polygon.boundingRect();
             int depth = 0;
-            for (const Closed &other : qAsConst(closed)) {
+            grid.around(polygon.first(), [&](const ClosedOutline &other) {
                 if (other.outline == entry.index && other.polygon == polygon)
-                    continue;
+                    return;
                 if (other.bounds.contains(bounds) && other.polygon.containsPoint(polygon.first(), Qt::OddEvenFill))
                     ++depth;
-            }
+            });
             const double distance = (depth % 2 == 0 ? 0.5 : -0.5) * entry.kerf;
             const QList<QPolygonF> offsets = offsetPolygon(polygon, distance);
             if (offsets.isEmpty()) {
@@ -1035,15 +1032,14 @@ void JobAssembler::applyKerf(QList<QPainterPath> &paths)
                 moved.addPolygon(offset);
             changed = true;
         }
-        // Open outlines (lines) are cut where they are.
+        // Open outlines (lines) are cut where they are, once.
+        PolygonSet kept;
+        for (const QPolygonF &polygon : moved.toSubpathPolygons())
+            kept.insert(polygon);
         for (const QPolygonF &polygon : path.toSubpathPolygons()) {
-            if (polygon.size() >= 2 && (polygon.size() < 4 || polygon.first() != polygon.last())) {
-                bool repeatedOpen = false;
-                for (const QPolygonF &seen : moved.toSubpathPolygons())
-                    repeatedOpen = repeatedOpen || seen == polygon;
-                if (!repeatedOpen)
-                    moved.addPolygon(polygon);
-            }
+            if (polygon.size() >= 2 && (polygon.size() < 4 || polygon.first() != polygon.last())
+                && kept.insert(polygon))
+                moved.addPolygon(polygon);
         }
         if (changed)
             paths[entry.index] = repeated(moved, entry.passes);

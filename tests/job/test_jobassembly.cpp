@@ -1036,6 +1036,68 @@ private slots:
         QVERIFY2(same(second, outer), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(second.x()).arg(second.y()).arg(second.width()).arg(second.height())));
     }
 
+    // A grid of 15 x 15 squares (10 mm, each with a 4 mm square inside),
+    // alone or all inside one frame: every outline finds the outlines around
+    // it among hundreds, also the frame that spans the whole design.
+    void kerfFindsEveryHoleAmongManyOutlines_data()
+    {
+        QTest::addColumn<bool>("framed");
+        QTest::newRow("alone") << false;
+        QTest::newRow("inside a frame") << true;
+    }
+
+    void kerfFindsEveryHoleAmongManyOutlines()
+    {
+        QFETCH(bool, framed);
+        constexpr int Count = 15;
+        const double unitsPerMm = 12.5;
+        const QString kerf = QStringLiteral("lumacraft:kerfWidth=\"0.4\"");
+        const QString square = QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%3\" "
+                                              "style=\"fill:none;stroke:#000\" %4 %5/>\n");
+        auto left = [](int i) { return 20.0 + 12 * i; };
+        QString body;
+        if (framed)
+            body += square.arg(10 * unitsPerMm).arg(10 * unitsPerMm).arg((12 * Count + 10) * unitsPerMm).arg(parameters(), kerf);
+        for (int row = 0; row < Count; ++row) {
+            for (int column = 0; column < Count; ++column) {
+                body += square.arg(left(column) * unitsPerMm).arg(left(row) * unitsPerMm).arg(10 * unitsPerMm).arg(parameters(), kerf);
+                body += square.arg((left(column) + 3) * unitsPerMm).arg((left(row) + 3) * unitsPerMm).arg(4 * unitsPerMm).arg(parameters(), kerf);
+            }
+        }
+        JobRun run;
+        QCOMPARE(run.make(design(body)), QString());
+        const ScriboTest::BurnTrace trace = ScriboTest::traceJobText(lines(run.records));
+        // The cuts of each square and of the square inside it, by where they lie.
+        QVector<QRectF> outer(Count * Count), inner(Count * Count);
+        for (const ScriboTest::BurnSegment &segment : trace.burned) {
+            const QRectF box = QRectF(segment.line.p1(), segment.line.p2()).normalized();
+            const int column = int(std::floor((box.center().x() - 19) / 12));
+            const int row = int(std::floor((box.center().y() - 19) / 12));
+            if (column < 0 || column >= Count || row < 0 || row >= Count)
+                continue; // the frame
+            const QRectF middle(left(column) + 2, left(row) + 2, 6, 6);
+            const bool inside = middle.contains(segment.line.p1()) && middle.contains(segment.line.p2());
+            QRectF &extent = inside ? inner[row * Count + column] : outer[row * Count + column];
+            extent |= box;
+        }
+        // Inside the frame a square is a hole and the square in it an island.
+        const double out = framed ? -0.2 : 0.2;
+        auto same = [](const QRectF &a, const QRectF &b) {
+            return std::abs(a.left() - b.left()) < 1e-3 && std::abs(a.top() - b.top()) < 1e-3
+                && std::abs(a.right() - b.right()) < 1e-3 && std::abs(a.bottom() - b.bottom()) < 1e-3;
+        };
+        for (int row = 0; row < Count; ++row) {
+            for (int column = 0; column < Count; ++column) {
+                const QRectF square(left(column), left(row), 10, 10);
+                const QRectF island(left(column) + 3, left(row) + 3, 4, 4);
+                QVERIFY2(same(outer.at(row * Count + column), square.adjusted(-out, -out, out, out)),
+                         qPrintable(QStringLiteral("square %1, %2").arg(column).arg(row)));
+                QVERIFY2(same(inner.at(row * Count + column), island.adjusted(out, out, -out, -out)),
+                         qPrintable(QStringLiteral("inner square %1, %2").arg(column).arg(row)));
+            }
+        }
+    }
+
     // No kerf, or one that is no width, cuts on the line: the job is the one
     // the design always made.
     void kerfAbsentOrNoWidthLeavesTheJob_data()
