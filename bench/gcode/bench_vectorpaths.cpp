@@ -7,6 +7,7 @@
 
 #include "gcode/pathgeometry.h"
 #include "gcode/pathorder.h"
+#include "gcode/polygonclip.h"
 #include "gcode/vectoremit.h"
 
 #include <benchmark/benchmark.h>
@@ -93,6 +94,42 @@ void orderArguments(benchmark::internal::Benchmark *b)
                 b->Args({count, layout, check});
 }
 BENCHMARK(BM_OrderOutlines)->Apply(orderArguments)->Unit(benchmark::kMillisecond);
+
+// The passes of an offset fill: one chain of nested rings of many points,
+// every ring inside all the rings before it. Argument: the number of rings.
+void BM_OrderOffsetPasses(benchmark::State &state)
+{
+    const int rings = int(state.range(0));
+    const auto check = state.range(1) == 0 ? ContainmentCheck::BoundingBoxFirst
+                                           : ContainmentCheck::ExactOnly;
+    QPainterPath disc;
+    disc.addEllipse(QPointF(0, 0), 100, 100);
+    const QList<QPainterPath> passes =
+        concentricPasses(pathSwitch(disc, 0.5), 100.0 / rings, AreaFillRule::NonZero, 1 << 22);
+    qint64 points = 0;
+    for (const QPainterPath &pass : passes)
+        points += pass.elementCount();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QList<PathTreeNode *> list;
+        auto owned = makeNodes(passes, list);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(readPathTree(sortThePathContainmentRelationshipList(list, check)));
+        state.PauseTiming();
+        owned.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * passes.size());
+    state.SetLabel(std::to_string(passes.size()) + " rings, " + std::to_string(points) + " points"
+                   + (check == ContainmentCheck::BoundingBoxFirst ? ", box first" : ", exact only"));
+}
+BENCHMARK(BM_OrderOffsetPasses)
+    ->Args({25, 0})
+    ->Args({100, 0})
+    ->Args({400, 0})
+    ->Args({25, 1})
+    ->Args({100, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Plain nearest-start ordering (no containment).
 void BM_SortThePath(benchmark::State &state)

@@ -1,5 +1,6 @@
 #include "gcode/pathorder.h"
 
+#include "gcode/outlinecontainment.h"
 #include "gcode/pathgeometry.h"
 
 #include <QDebug>
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -327,6 +330,7 @@ public:
         m_bounds.reserve(std::size_t(nodes.size()));
         for (const PathTreeNode *node : nodes)
             m_bounds.push_back(boundsOf(node->path));
+        m_flat.resize(std::size_t(nodes.size()));
     }
 
     QList<PathTreeNode *> build()
@@ -409,9 +413,19 @@ private:
                 }
             }
             std::vector<int> inner;
+            std::optional<OutlineContainment> containment;
             for (std::size_t i : candidates) {
-                if (m_bounds[std::size_t(work[i])].finite
-                    && m_nodes.at(outer)->path.contains(m_nodes.at(work[i])->path)) {
+                if (!m_bounds[std::size_t(work[i])].finite)
+                    continue;
+                bool isInside;
+                if (m_check == ContainmentCheck::BoundingBoxFirst) {
+                    if (!containment)
+                        containment.emplace(m_nodes.at(outer)->path, flatOf(outer));
+                    isInside = contains(*containment, outer, work[i]);
+                } else {
+                    isInside = m_nodes.at(outer)->path.contains(m_nodes.at(work[i])->path);
+                }
+                if (isInside) {
                     inner.push_back(work[i]);
                     taken[i] = 1;
                 }
@@ -420,6 +434,28 @@ private:
                 pending.push_back({outer, std::move(inner)});
         }
         return taken;
+    }
+
+    // The quick test where it can decide, QPainterPath::contains where not.
+    bool contains(const OutlineContainment &containment, int outer, int inner) const
+    {
+        switch (containment.classify(flatOf(inner))) {
+        case ContainmentVerdict::Inside:
+            return true;
+        case ContainmentVerdict::Outside:
+            return false;
+        case ContainmentVerdict::Undecided:
+            break;
+        }
+        return m_nodes.at(outer)->path.contains(m_nodes.at(inner)->path);
+    }
+
+    const FlatOutline &flatOf(int node) const
+    {
+        std::unique_ptr<FlatOutline> &flat = m_flat[std::size_t(node)];
+        if (!flat)
+            flat = std::make_unique<FlatOutline>(m_nodes.at(node)->path);
+        return *flat;
     }
 
     struct AnchorBox
@@ -447,6 +483,8 @@ private:
     const QList<PathTreeNode *> m_nodes;
     const ContainmentCheck m_check;
     std::vector<OutlineBounds> m_bounds;
+    // Each outline's edges, read the first time it is tested.
+    mutable std::vector<std::unique_ptr<FlatOutline>> m_flat;
 };
 
 void appendInReadingOrder(const QList<PathTreeNode *> &nodes, QList<PathTreeNode *> &out)

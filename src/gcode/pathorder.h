@@ -21,7 +21,9 @@ struct PathTreeNode
 // How the containment tree decides that one outline lies inside another.
 enum class ContainmentCheck {
     // Pairs whose bounding boxes cannot nest are rejected before the exact
-    // test. Same results as ExactOnly, far fewer exact tests.
+    // test, and pairs whose edges keep clear of each other are decided by a
+    // quicker test that gives the same answer. Same results as ExactOnly, far
+    // fewer exact tests.
     BoundingBoxFirst,
     // Every pair goes through QPainterPath::contains.
     ExactOnly,

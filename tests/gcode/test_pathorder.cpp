@@ -1,6 +1,8 @@
 #include "common/testenvironment.h"
+#include "gcode/outlinecontainment.h"
 #include "gcode/pathgeometry.h"
 #include "gcode/pathorder.h"
+#include "gcode/polygonclip.h"
 #include "pathfixtures.h"
 
 #include <QHash>
@@ -9,6 +11,8 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+
+Q_DECLARE_METATYPE(QPainterPath)
 
 using PathFixtures::describe;
 using PathFixtures::pathFrom;
@@ -161,6 +165,23 @@ QList<QPainterPath> randomOutlines(quint32 seed, int count)
         }
     }
     return paths.mid(0, count);
+}
+
+// A regular polygon of `corners` corners, closed: more than five elements,
+// so the quick containment test takes it.
+QPainterPath polygonRing(QPointF centre, double radius, int corners = 24, double turn = 0)
+{
+    QPainterPath path;
+    for (int k = 0; k < corners; ++k) {
+        const double angle = 2 * M_PI * k / corners + turn;
+        const QPointF p = centre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+        if (k == 0)
+            path.moveTo(p);
+        else
+            path.lineTo(p);
+    }
+    path.closeSubpath();
+    return path;
 }
 
 } // namespace
@@ -386,6 +407,91 @@ private slots:
         for (PathTreeNode *node : fast.list())
             contained += node->children.size();
         QVERIFY2(contained > 40, qPrintable(QString::number(contained)));
+    }
+
+    void quickContainmentDecidesAsQPainterPathDoes_data()
+    {
+        QTest::addColumn<QPainterPath>("outer");
+        QTest::addColumn<QPainterPath>("inner");
+        QTest::addColumn<int>("verdict");
+        const QPointF c(100, 100);
+        const QPainterPath disc = polygonRing(c, 50);
+        QPainterPath withHole = disc;
+        withHole.addPath(polygonRing(c, 20));
+        QPainterPath ellipse;
+        ellipse.addEllipse(c, 10, 10);
+        const auto inside = int(ContainmentVerdict::Inside);
+        const auto outside = int(ContainmentVerdict::Outside);
+        const auto undecided = int(ContainmentVerdict::Undecided);
+        QTest::newRow("ring well inside") << disc << polygonRing(c, 30, 40) << inside;
+        QTest::newRow("ring a hair inside") << disc << polygonRing(c, 49.9) << inside;
+        QTest::newRow("ring beside") << disc << polygonRing(c + QPointF(200, 0), 30) << outside;
+        QTest::newRow("ring around") << disc << polygonRing(c, 80) << outside;
+        QTest::newRow("ring in the hole") << withHole << polygonRing(c, 10) << outside;
+        QTest::newRow("ring around the hole") << withHole << polygonRing(c, 30) << inside;
+        QTest::newRow("same ring (starts on the edge)") << disc << disc << outside;
+        QTest::newRow("ring touching at a corner")
+            << disc << polygonRing(c - QPointF(25, 0), 25) << undecided;
+        QTest::newRow("ring within a billionth")
+            << disc << polygonRing(c, 50 - 1e-9) << undecided;
+        QTest::newRow("ring crossing out, starting inside")
+            << disc << polygonRing(c + QPointF(40, 0), 20, 24, M_PI) << undecided;
+        QTest::newRow("curves") << disc << ellipse << undecided;
+        QTest::newRow("rectangle") << disc << pathFrom(squareOutline(90, 90, 20)) << undecided;
+    }
+
+    void quickContainmentDecidesAsQPainterPathDoes()
+    {
+        QFETCH(QPainterPath, outer);
+        QFETCH(QPainterPath, inner);
+        QFETCH(int, verdict);
+        const FlatOutline flatOuter(outer);
+        const FlatOutline flatInner(inner);
+        const ContainmentVerdict got = OutlineContainment(outer, flatOuter).classify(flatInner);
+        QCOMPARE(int(got), verdict);
+        if (got != ContainmentVerdict::Undecided)
+            QCOMPARE(got == ContainmentVerdict::Inside, outer.contains(inner));
+    }
+
+    // The passes of an offset fill are many nested rings of many points: the
+    // tree must come out as the exact test alone builds it.
+    void offsetPassesNestAsTheExactTestNests_data()
+    {
+        QTest::addColumn<QPainterPath>("area");
+        QTest::addColumn<double>("spacing");
+        QPainterPath disc;
+        disc.addEllipse(QPointF(50, 50), 20, 20);
+        QPainterPath strip;
+        strip.addRect(0, 0, 6, 3000);
+        QPainterPath frame;
+        frame.addRect(0, 0, 40, 20);
+        frame.addRect(12, 5, 8, 8);
+        QPainterPath twoDiscs = disc;
+        twoDiscs.addEllipse(QPointF(85, 50), 18, 18);
+        QTest::newRow("disc") << disc << 0.4;
+        QTest::newRow("long strip") << strip << 0.1;
+        QTest::newRow("frame with a hole") << frame << 0.5;
+        QTest::newRow("two discs overlapping") << twoDiscs << 0.5;
+    }
+
+    void offsetPassesNestAsTheExactTestNests()
+    {
+        QFETCH(QPainterPath, area);
+        QFETCH(double, spacing);
+        const QList<QPainterPath> passes = concentricPasses(area, spacing, AreaFillRule::NonZero, 1 << 22);
+        QVERIFY(passes.size() >= 20);
+        NodeSet fast(passes);
+        NodeSet exact(passes);
+        const QList<PathTreeNode *> fastRoots =
+            sortThePathContainmentRelationshipList(fast.list(), ContainmentCheck::BoundingBoxFirst);
+        const QList<PathTreeNode *> exactRoots =
+            sortThePathContainmentRelationshipList(exact.list(), ContainmentCheck::ExactOnly);
+        QCOMPARE(fast.shape(fastRoots), exact.shape(exactRoots));
+        const QList<PathTreeNode *> fastReading = readPathTree(fastRoots);
+        const QList<PathTreeNode *> exactReading = readPathTree(exactRoots);
+        QCOMPARE(fast.names(fastReading), exact.names(exactReading));
+        for (int i = 0; i < fastReading.size(); ++i)
+            QCOMPARE(describe(fastReading.at(i)->path), describe(exactReading.at(i)->path));
     }
 
     void readingOrder()
