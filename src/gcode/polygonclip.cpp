@@ -234,8 +234,12 @@ QList<QPainterPath> concentricPasses(const QPainterPath &outline, double spacing
         return passes;
     }
     qint64 points = 0;
-    // Each pass is taken from the previous one, a spacing further in: the
-    // area only shrinks, so this ends.
+    // Each pass is the area shrunk by its own distance, half a spacing and a
+    // whole spacing per pass before it. Shrinking the previous pass instead
+    // gives the same line, but every round shrink adds points where arcs
+    // meet, and the passes grew to thousands of points each. The distance
+    // only grows, so this ends.
+    int pass = 0;
     CL::Paths current = offsetNormalised(area, -spacing / 2, CL::jtRound);
     while (!current.empty()) {
         for (const CL::Path &path : current) {
@@ -251,7 +255,8 @@ QList<QPainterPath> concentricPasses(const QPainterPath &outline, double spacing
             pass.addPolygon(toPolygon(path));
             passes.append(pass);
         }
-        current = offsetNormalised(current, -spacing, CL::jtRound);
+        ++pass;
+        current = offsetNormalised(area, -(spacing / 2 + pass * spacing), CL::jtRound);
     }
     return passes;
 }

@@ -218,6 +218,33 @@ private slots:
         }
     }
 
+    // Every pass of a disc is a circle a spacing inside the one before, and
+    // needs no more points than the first: passes once gathered points pass
+    // after pass (thousands each on a 50 mm disc) and jobs grew tenfold.
+    void discPassesAreCirclesOfFewPoints()
+    {
+        const double radius = 50;
+        const double spacing = 0.5;
+        const QList<QPainterPath> made = concentricPasses(circle(0, 0, radius), spacing, AreaFillRule::NonZero,
+                                                          1 << 22);
+        QCOMPARE(made.size(), 100);
+        const int firstPoints = made.first().elementCount();
+        for (int k = 0; k < made.size(); ++k) {
+            const QPainterPath &pass = made.at(k);
+            QVERIFY2(pass.elementCount() <= firstPoints,
+                     qPrintable(QStringLiteral("pass %1: %2 points, the first has %3")
+                                    .arg(k)
+                                    .arg(pass.elementCount())
+                                    .arg(firstPoints)));
+            const double expected = radius - spacing / 2 - k * spacing;
+            for (int i = 0; i < pass.elementCount(); ++i) {
+                const double r = std::hypot(pass.elementAt(i).x, pass.elementAt(i).y);
+                QVERIFY2(std::abs(r - expected) < 0.02,
+                         qPrintable(QStringLiteral("pass %1 point %2 at %3, expected %4").arg(k).arg(i).arg(r).arg(expected)));
+            }
+        }
+    }
+
     void concentricPassesStopAtTheirBudget()
     {
         bool tooMany = false;
