@@ -129,6 +129,7 @@ BENCHMARK(BM_OrderOffsetPasses)
     ->Args({400, 0})
     ->Args({25, 1})
     ->Args({100, 1})
+    ->Args({400, 1})
     ->Unit(benchmark::kMillisecond);
 
 // Plain nearest-start ordering (no containment).

@@ -6,6 +6,9 @@
 
 namespace {
 
+// Outlines with fewer elements between them are left to QPainterPath::contains
+// once their start points are inside.
+constexpr int QuickSeparationFrom = 128;
 // Edges per leaf of the tree.
 constexpr int LeafEdges = 8;
 // Box pairs one test may visit, against the size of both outlines; past it
@@ -44,12 +47,17 @@ bool properlyCross(const QPointF &a, const QPointF &b, const QPointF &c, const Q
 bool segmentsNear(const EdgeTree::Edge &p, const EdgeTree::Edge &q, double clearance)
 {
     const QPointF &a = p.from, &b = p.to, &c = q.from, &d = q.to;
-    const double shorter =
-        std::sqrt(std::min(QPointF::dotProduct(b - a, b - a), QPointF::dotProduct(d - c, d - c)));
-    const double needed = std::max(clearance, 4e-12 / std::max(shorter, 1e-300));
-    const double needed2 = needed * needed;
+    const double shorter2 = std::min(QPointF::dotProduct(b - a, b - a), QPointF::dotProduct(d - c, d - c));
+    const double shortest = 4e-12 / clearance; // shorter segments need more room than `clearance`
+    const double needed = shorter2 >= shortest * shortest ? clearance : 4e-12 / std::max(std::sqrt(shorter2), 1e-300);
+    if (std::min(a.x(), b.x()) - std::max(c.x(), d.x()) > needed
+        || std::min(c.x(), d.x()) - std::max(a.x(), b.x()) > needed
+        || std::min(a.y(), b.y()) - std::max(c.y(), d.y()) > needed
+        || std::min(c.y(), d.y()) - std::max(a.y(), b.y()) > needed)
+        return false;
     if (properlyCross(a, b, c, d))
         return true;
+    const double needed2 = needed * needed;
     return squaredDistanceToSegment(a, c, d) < needed2 || squaredDistanceToSegment(b, c, d) < needed2
         || squaredDistanceToSegment(c, a, b) < needed2 || squaredDistanceToSegment(d, a, b) < needed2;
 }
@@ -109,37 +117,51 @@ void EdgeTree::build(std::vector<Edge> edges)
 }
 
 FlatOutline::FlatOutline(const QPainterPath &path)
+    : m_path(path)
 {
     const int count = path.elementCount();
+    m_elementCount = count;
     if (count <= 5)
         return;
-    std::vector<EdgeTree::Edge> list;
-    list.reserve(std::size_t(count));
-    QPointF first, last;
-    auto closeSubpath = [&] {
-        if (!subpathStarts.empty() && last != first)
-            list.push_back({last, first});
-    };
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         if (e.type != QPainterPath::MoveToElement && e.type != QPainterPath::LineToElement)
             return;
         if (!std::isfinite(e.x) || !std::isfinite(e.y))
             return;
+        m_magnitude = std::max({m_magnitude, std::abs(e.x), std::abs(e.y)});
+        if (e.type == QPainterPath::MoveToElement || i == 0)
+            m_subpathStarts.emplace_back(e.x, e.y);
+    }
+    m_quickTestable = true;
+}
+
+const EdgeTree &FlatOutline::edges() const
+{
+    if (m_edgesBuilt || !m_quickTestable)
+        return m_edges;
+    m_edgesBuilt = true;
+    const int count = m_path.elementCount();
+    std::vector<EdgeTree::Edge> list;
+    list.reserve(std::size_t(count));
+    QPointF first, last;
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = m_path.elementAt(i);
         const QPointF point(e.x, e.y);
-        magnitude = std::max({magnitude, std::abs(e.x), std::abs(e.y)});
         if (e.type == QPainterPath::MoveToElement || i == 0) {
-            closeSubpath();
-            subpathStarts.push_back(point);
+            if (i > 0 && last != first)
+                list.push_back({last, first});
             first = point;
         } else {
             list.push_back({last, point});
         }
         last = point;
     }
-    closeSubpath();
-    edges.build(std::move(list));
-    quickTestable = true;
+    if (last != first)
+        list.push_back({last, first});
+    m_edges.build(std::move(list));
+    m_path = QPainterPath();
+    return m_edges;
 }
 
 OutlineContainment::OutlineContainment(const QPainterPath &outer, const FlatOutline &flat)
@@ -150,24 +172,28 @@ OutlineContainment::OutlineContainment(const QPainterPath &outer, const FlatOutl
 
 ContainmentVerdict OutlineContainment::classify(const FlatOutline &inner) const
 {
-    if (!inner.quickTestable || inner.subpathStarts.empty() || !m_flat.quickTestable)
+    if (!inner.quickTestable() || inner.subpathStarts().empty() || !m_flat.quickTestable())
         return ContainmentVerdict::Undecided;
     // QPainterPath::contains(path) is false as soon as one start point is
     // outside; this asks QPainterPath itself, so the fill rule and the points
     // on an edge are decided as it decides them.
-    for (const QPointF &start : inner.subpathStarts) {
+    for (const QPointF &start : inner.subpathStarts()) {
         if (!m_outer.contains(start))
             return ContainmentVerdict::Outside;
     }
+    // Small outlines are quicker to compare by QPainterPath::contains than to
+    // put in trees.
+    if (m_flat.elementCount() + inner.elementCount() < QuickSeparationFrom)
+        return ContainmentVerdict::Undecided;
     // Well above rounding at the size of the coordinates.
-    const double clearance = std::max(1e-6, 1e-9 * std::max(m_flat.magnitude, inner.magnitude));
+    const double clearance = std::max(1e-6, 1e-9 * std::max(m_flat.magnitude(), inner.magnitude()));
     return keepsClearOf(inner, clearance) ? ContainmentVerdict::Inside : ContainmentVerdict::Undecided;
 }
 
 bool OutlineContainment::keepsClearOf(const FlatOutline &inner, double clearance) const
 {
-    const EdgeTree &a = m_flat.edges;
-    const EdgeTree &b = inner.edges;
+    const EdgeTree &a = m_flat.edges();
+    const EdgeTree &b = inner.edges();
     if (a.isEmpty() || b.isEmpty())
         return false;
     const double allowed =

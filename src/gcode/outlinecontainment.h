@@ -33,18 +33,31 @@ private:
 };
 
 // What the quick containment test needs of an outline, read once so that it
-// can be tested against many outlines.
-struct FlatOutline
+// can be tested against many outlines. Its edges are put in a tree the first
+// time they are asked for: most outlines are settled by their start points.
+class FlatOutline
 {
-    std::vector<QPointF> subpathStarts;
-    EdgeTree edges; // the closing edge of every subpath included: the fill closes it
-    double magnitude = 0; // largest absolute coordinate
+public:
+    explicit FlatOutline(const QPainterPath &path);
+
     // False for outlines the quick test leaves to QPainterPath::contains:
     // curves, undefined coordinates, and paths of five elements or fewer
     // (QPainterPath::contains treats a rectangle by a rule of its own).
-    bool quickTestable = false;
+    bool quickTestable() const { return m_quickTestable; }
+    const std::vector<QPointF> &subpathStarts() const { return m_subpathStarts; }
+    double magnitude() const { return m_magnitude; } // largest absolute coordinate
+    int elementCount() const { return m_elementCount; }
+    // The closing edge of every subpath included: the fill closes it.
+    const EdgeTree &edges() const;
 
-    explicit FlatOutline(const QPainterPath &path);
+private:
+    mutable QPainterPath m_path; // dropped once the edges are built
+    std::vector<QPointF> m_subpathStarts;
+    double m_magnitude = 0;
+    int m_elementCount = 0;
+    bool m_quickTestable = false;
+    mutable bool m_edgesBuilt = false;
+    mutable EdgeTree m_edges;
 };
 
 enum class ContainmentVerdict {

@@ -167,9 +167,9 @@ QList<QPainterPath> randomOutlines(quint32 seed, int count)
     return paths.mid(0, count);
 }
 
-// A regular polygon of `corners` corners, closed: more than five elements,
-// so the quick containment test takes it.
-QPainterPath polygonRing(QPointF centre, double radius, int corners = 24, double turn = 0)
+// A regular polygon of `corners` corners, closed: two of them have enough
+// points for the quick containment test to compare their edges.
+QPainterPath polygonRing(QPointF centre, double radius, int corners = 72, double turn = 0)
 {
     QPainterPath path;
     for (int k = 0; k < corners; ++k) {
@@ -423,7 +423,7 @@ private slots:
         const auto inside = int(ContainmentVerdict::Inside);
         const auto outside = int(ContainmentVerdict::Outside);
         const auto undecided = int(ContainmentVerdict::Undecided);
-        QTest::newRow("ring well inside") << disc << polygonRing(c, 30, 40) << inside;
+        QTest::newRow("ring well inside") << disc << polygonRing(c, 30, 90) << inside;
         QTest::newRow("ring a hair inside") << disc << polygonRing(c, 49.9) << inside;
         QTest::newRow("ring beside") << disc << polygonRing(c + QPointF(200, 0), 30) << outside;
         QTest::newRow("ring around") << disc << polygonRing(c, 80) << outside;
@@ -435,7 +435,7 @@ private slots:
         QTest::newRow("ring within a billionth")
             << disc << polygonRing(c, 50 - 1e-9) << undecided;
         QTest::newRow("ring crossing out, starting inside")
-            << disc << polygonRing(c + QPointF(40, 0), 20, 24, M_PI) << undecided;
+            << disc << polygonRing(c + QPointF(40, 0), 20, 72, M_PI) << undecided;
         QTest::newRow("curves") << disc << ellipse << undecided;
         QTest::newRow("rectangle") << disc << pathFrom(squareOutline(90, 90, 20)) << undecided;
     }
