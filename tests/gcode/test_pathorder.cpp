@@ -105,13 +105,15 @@ QString orderOf(const QList<QPainterPath> &input, const QList<QPainterPath> &sor
 
 // ---- random outlines for comparing the two containment checks ----
 
-QPainterPath randomPolygon(QRandomGenerator &random, QPointF centre, double radius)
+// A closed polygon whose corner k lies at angle 2πk/corners + turn, at
+// radiusAt(k) from the centre.
+template <typename RadiusAt>
+QPainterPath polygonAround(QPointF centre, int corners, double turn, RadiusAt radiusAt)
 {
-    const int corners = 3 + random.bounded(10);
     QPainterPath path;
     for (int k = 0; k < corners; ++k) {
-        const double angle = 2 * M_PI * k / corners;
-        const double r = radius * (0.4 + 0.6 * random.generateDouble());
+        const double angle = 2 * M_PI * k / corners + turn;
+        const double r = radiusAt(k);
         const QPointF p = centre + QPointF(r * std::cos(angle), r * std::sin(angle));
         if (k == 0)
             path.moveTo(p);
@@ -120,6 +122,13 @@ QPainterPath randomPolygon(QRandomGenerator &random, QPointF centre, double radi
     }
     path.closeSubpath();
     return path;
+}
+
+QPainterPath randomPolygon(QRandomGenerator &random, QPointF centre, double radius)
+{
+    const int corners = 3 + random.bounded(10);
+    return polygonAround(centre, corners, 0,
+                         [&](int) { return radius * (0.4 + 0.6 * random.generateDouble()); });
 }
 
 QList<QPainterPath> randomOutlines(quint32 seed, int count)
@@ -167,21 +176,33 @@ QList<QPainterPath> randomOutlines(quint32 seed, int count)
     return paths.mid(0, count);
 }
 
+// Orders the outlines with both containment checks: the trees, the reading
+// orders and the direction of every outline must be the same. `contained`
+// counts the outlines that ended up inside another.
+void compareContainmentChecks(const QList<QPainterPath> &paths, int &contained)
+{
+    NodeSet fast(paths);
+    NodeSet exact(paths);
+    const QList<PathTreeNode *> fastRoots =
+        sortThePathContainmentRelationshipList(fast.list(), ContainmentCheck::BoundingBoxFirst);
+    const QList<PathTreeNode *> exactRoots =
+        sortThePathContainmentRelationshipList(exact.list(), ContainmentCheck::ExactOnly);
+    QCOMPARE(fast.shape(fastRoots), exact.shape(exactRoots));
+    const QList<PathTreeNode *> fastReading = readPathTree(fastRoots);
+    const QList<PathTreeNode *> exactReading = readPathTree(exactRoots);
+    QCOMPARE(fast.names(fastReading), exact.names(exactReading));
+    for (int i = 0; i < fastReading.size(); ++i)
+        QCOMPARE(describe(fastReading.at(i)->path), describe(exactReading.at(i)->path));
+    contained = 0;
+    for (PathTreeNode *node : fast.list())
+        contained += node->children.size();
+}
+
 // A regular polygon of `corners` corners, closed: two of them have enough
 // points for the quick containment test to compare their edges.
 QPainterPath polygonRing(QPointF centre, double radius, int corners = 72, double turn = 0)
 {
-    QPainterPath path;
-    for (int k = 0; k < corners; ++k) {
-        const double angle = 2 * M_PI * k / corners + turn;
-        const QPointF p = centre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
-        if (k == 0)
-            path.moveTo(p);
-        else
-            path.lineTo(p);
-    }
-    path.closeSubpath();
-    return path;
+    return polygonAround(centre, corners, turn, [radius](int) { return radius; });
 }
 
 } // namespace
@@ -388,24 +409,9 @@ private slots:
     {
         QFETCH(quint32, seed);
         const QList<QPainterPath> paths = randomOutlines(seed, 300);
-        NodeSet fast(paths);
-        NodeSet exact(paths);
-        const QList<PathTreeNode *> fastRoots =
-            sortThePathContainmentRelationshipList(fast.list(), ContainmentCheck::BoundingBoxFirst);
-        const QList<PathTreeNode *> exactRoots =
-            sortThePathContainmentRelationshipList(exact.list(), ContainmentCheck::ExactOnly);
-
-        QCOMPARE(fast.shape(fastRoots), exact.shape(exactRoots));
-        const QList<PathTreeNode *> fastReading = readPathTree(fastRoots);
-        const QList<PathTreeNode *> exactReading = readPathTree(exactRoots);
-        QCOMPARE(fastReading.size(), exactReading.size());
-        for (int i = 0; i < fastReading.size(); ++i)
-            QCOMPARE(describe(fastReading.at(i)->path), describe(exactReading.at(i)->path));
-
-        // The fixture must really nest: many outlines end up inside others.
         int contained = 0;
-        for (PathTreeNode *node : fast.list())
-            contained += node->children.size();
+        compareContainmentChecks(paths, contained);
+        // The fixture must really nest: many outlines end up inside others.
         QVERIFY2(contained > 40, qPrintable(QString::number(contained)));
     }
 
@@ -480,18 +486,8 @@ private slots:
         QFETCH(double, spacing);
         const QList<QPainterPath> passes = concentricPasses(area, spacing, AreaFillRule::NonZero, 1 << 22);
         QVERIFY(passes.size() >= 20);
-        NodeSet fast(passes);
-        NodeSet exact(passes);
-        const QList<PathTreeNode *> fastRoots =
-            sortThePathContainmentRelationshipList(fast.list(), ContainmentCheck::BoundingBoxFirst);
-        const QList<PathTreeNode *> exactRoots =
-            sortThePathContainmentRelationshipList(exact.list(), ContainmentCheck::ExactOnly);
-        QCOMPARE(fast.shape(fastRoots), exact.shape(exactRoots));
-        const QList<PathTreeNode *> fastReading = readPathTree(fastRoots);
-        const QList<PathTreeNode *> exactReading = readPathTree(exactRoots);
-        QCOMPARE(fast.names(fastReading), exact.names(exactReading));
-        for (int i = 0; i < fastReading.size(); ++i)
-            QCOMPARE(describe(fastReading.at(i)->path), describe(exactReading.at(i)->path));
+        int contained = 0;
+        compareContainmentChecks(passes, contained);
     }
 
     void readingOrder()
