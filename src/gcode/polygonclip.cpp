@@ -239,7 +239,7 @@ QList<QPainterPath> concentricPasses(const QPainterPath &outline, double spacing
     // gives the same line, but every round shrink adds points where arcs
     // meet, and the passes grew to thousands of points each. The distance
     // only grows, so this ends.
-    int pass = 0;
+    int rounds = 0; // distances taken so far
     CL::Paths current = offsetNormalised(area, -spacing / 2, CL::jtRound);
     while (!current.empty()) {
         for (const CL::Path &path : current) {
@@ -255,8 +255,8 @@ QList<QPainterPath> concentricPasses(const QPainterPath &outline, double spacing
             pass.addPolygon(toPolygon(path));
             passes.append(pass);
         }
-        ++pass;
-        current = offsetNormalised(area, -(spacing / 2 + pass * spacing), CL::jtRound);
+        ++rounds;
+        current = offsetNormalised(area, -(spacing / 2 + rounds * spacing), CL::jtRound);
     }
     return passes;
 }
