@@ -195,6 +195,31 @@ int countElements(const QDomElement &top, int limit)
     return count;
 }
 
+// SVG 2 links with a plain "href" and lets it win over "xlink:href"; the
+// program, like Qt's renderer that the job draws with, reads "xlink:href".
+// Each plain link is moved there, so pictures, gradients, clones and text
+// paths follow it alike, on the canvas and in the job.
+void adoptPlainLinks(QDomElement &root)
+{
+    const QString plain = QStringLiteral("href");
+    const QString xlink = QStringLiteral("xlink:href");
+    bool adopted = false;
+    std::vector<QDomElement> pending{root};
+    while (!pending.empty()) {
+        QDomElement element = pending.back();
+        pending.pop_back();
+        if (element.hasAttribute(plain)) {
+            element.setAttribute(xlink, element.attribute(plain));
+            element.removeAttribute(plain);
+            adopted = true;
+        }
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            pending.push_back(child);
+    }
+    if (adopted && !root.hasAttribute(QStringLiteral("xmlns:xlink")))
+        root.setAttribute(QStringLiteral("xmlns:xlink"), QStringLiteral("http://www.w3.org/1999/xlink"));
+}
+
 // One round of clone expansion; how many clones were expanded. Clones that
 // cannot be expanded stay as they are (they are drawn nowhere); with
 // `countOnly` nothing is expanded and those are counted instead. `elements`
@@ -684,6 +709,7 @@ void normaliseDesign(QDomDocument &document, DesignReport *report)
     QDomElement root = document.documentElement();
     if (root.isNull())
         return;
+    adoptPlainLinks(root);
     // Clones of clones: one level per round, a bounded number of rounds.
     constexpr int MaxCloneDepth = 16;
     int elements = countElements(root, MaxSvgElements);

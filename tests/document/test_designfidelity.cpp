@@ -5,6 +5,7 @@
 #include "canvas/scene.h"
 #include "common/testenvironment.h"
 #include "document/designrules.h"
+#include "document/elementnodes.h"
 #include "job/jobassembly.h"
 #include "document/node.h"
 #include "document/svgdocument.h"
@@ -777,6 +778,66 @@ private slots:
         const Burn burn = burnOf(doc.view.mGcode);
         QVERIFY(burn.moves > 0);
         compareRect(burn.extent, QRectF(10, 10, 10, 10), 0.6);
+    }
+
+    // Editors writing SVG 2 link with a plain "href"; it is read wherever
+    // "xlink:href" is, and wins when an element carries both.
+    void plainHrefLinksAsXlinkDoes_data()
+    {
+        // %1: a black PNG's base64, %2: the laser parameters
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("solid");
+        QTest::newRow("picture") << "<image x='125' y='125' width='125' height='125' lumacraft:image='bw' "
+                                    "href='data:image/png;base64,%1' %2/>"
+                                 << true;
+        QTest::newRow("picture with both, plain href wins")
+            << "<image x='125' y='125' width='125' height='125' lumacraft:image='bw' "
+               "xlink:href='data:image/png;base64,AAAA' href='data:image/png;base64,%1' %2/>"
+            << true;
+        QTest::newRow("clone") << "<defs><rect id='src' width='125' height='125' fill='#000' %2/></defs>"
+                                  "<use href='#src' x='125' y='125'/>"
+                               << true;
+        // The second gradient has no stops of its own: without its link it
+        // paints nothing.
+        QTest::newRow("gradient taking another's stops")
+            << "<defs><linearGradient id='a'><stop offset='0' stop-color='#000'/><stop offset='1' "
+               "stop-color='#444'/></linearGradient><linearGradient id='b' href='#a'/></defs>"
+               "<rect x='125' y='125' width='125' height='125' fill='url(#b)' %2/>"
+            << false;
+    }
+
+    void plainHrefLinksAsXlinkDoes()
+    {
+        QFETCH(QString, body);
+        QFETCH(bool, solid);
+        QImage black(2, 2, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        black.save(&buffer, "PNG");
+        Document doc;
+        QVERIFY(doc.load("width='1875' height='1875' xmlns:lumacraft='x'",
+                         body.replace("%1", QString::fromLatin1(png.toBase64())).replace("%2", QLatin1String(Params))));
+        QCOMPARE(doc.visibleDrawnItems(), 1);
+        if (body.contains("<image")) {
+            const QList<QGraphicsItem *> items = doc.view.getScene()->items();
+            int shown = 0;
+            for (QGraphicsItem *item : items) {
+                if (auto *image = dynamic_cast<ImageElement *>(itemNode(item)))
+                    shown += !image->shownImage.isNull();
+            }
+            QCOMPARE(shown, 1);
+        }
+        const QString lines = doc.view.openingReport().lines().join('\n');
+        QVERIFY2(lines.isEmpty(), qPrintable(lines));
+        QCOMPARE(doc.generate(), QString());
+        const Burn burn = burnOf(doc.view.mGcode);
+        QVERIFY(burn.moves > 0);
+        if (solid)
+            compareRect(burn.extent, QRectF(10, 10, 10, 10), 0.6);
+        else
+            QVERIFY(QRectF(10, 10, 10, 10).adjusted(-0.6, -0.6, 0.6, 0.6).contains(burn.extent));
     }
 
     void textFillIsReadFromTheAttribute()
