@@ -198,7 +198,8 @@ QString commandLineUsage()
                           "       scribo --send JOB.gc|DESIGN --port PATH [--area WIDTHxHEIGHT]\n"
                           "              [--standard-grbl] [--continue-on-error]\n"
                           "DESIGN is an SVG design, or a DXF drawing, PLT plot or picture brought into a\n"
-                          "new design. The work area is in millimetres, 150x150 unless given.\n");
+                          "new design. The job goes to standard output without -o or with -o -.\n"
+                          "The work area is in millimetres, 150x150 unless given.\n");
 }
 
 namespace {
@@ -264,7 +265,10 @@ CommandLineRequest parseCommandLine(const QStringList &arguments)
         } else if (argument == QLatin1String("-o")) {
             if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty())
                 return invalid(QStringLiteral("-o needs a file name"));
+            // "-" is standard output, as for other command-line tools ("./-" names a file).
             request.output = arguments.at(++i);
+            if (request.output == QLatin1String("-"))
+                request.output.clear();
             outputGiven = true;
         } else if (argument == QLatin1String("--area")) {
             if (i + 1 >= arguments.size())
@@ -290,7 +294,7 @@ CommandLineRequest parseCommandLine(const QStringList &arguments)
     const bool sending = request.mode == CommandLineRequest::Mode::Send;
     if (outputGiven && request.mode != CommandLineRequest::Mode::Gcode)
         return invalid(QStringLiteral("-o goes with --gcode"));
-    if (outputGiven && isSameFile(request.output, request.design))
+    if (outputGiven && !request.output.isEmpty() && isSameFile(request.output, request.design))
         return invalid(QStringLiteral("-o %1 is the design itself: the job would overwrite it").arg(request.output));
     if (portGiven && !sending)
         return invalid(QStringLiteral("--port goes with --send"));

@@ -85,6 +85,10 @@ private slots:
         QTest::newRow("gcode to file, area")
             << QStringList{"--gcode", "a.svg", "-o", "b.gc", "--area", "300x200.5"} << int(M::Gcode) << "b.gc"
             << 300.0 << 200.5;
+        QTest::newRow("gcode to standard output") << QStringList{"--gcode", "a.svg", "-o", "-"} << int(M::Gcode) << ""
+                                                  << 150.0 << 150.0;
+        QTest::newRow("gcode to a file named -") << QStringList{"--gcode", "a.svg", "-o", "./-"} << int(M::Gcode)
+                                                 << "./-" << 150.0 << 150.0;
         QTest::newRow("options first") << QStringList{"--area", "10X20", "--gcode", "a.svg"} << int(M::Gcode) << ""
                                        << 10.0 << 20.0;
         QTest::newRow("preview") << QStringList{"--preview", "a.svg"} << int(M::Preview) << "" << 150.0 << 150.0;
