@@ -48,6 +48,7 @@ void DeviceJobRunner::launch(const QString &portPath)
 {
     running = true;
     rejectedLines = 0;
+    alarm.clear();
     port = portPath;
 
     thread = new QThread;
@@ -99,6 +100,12 @@ void DeviceJobRunner::onPanelMessage(const QStringList &message)
             else
                 finish(Done, QStringLiteral("job finished"));
             break;
+        case PanelAlarm:
+            alarm = value.trimmed();
+            break;
+        case PanelAlarmCleared:
+            alarm.clear();
+            break;
         case PanelDisconnected:
             finish(DeviceFailed, QStringLiteral("link lost: %1").arg(value));
             break;
@@ -133,7 +140,12 @@ void DeviceJobRunner::finish(int outcome, const QString &message)
         return;
     running = false;
     stopLink();
-    emit finished(outcome, message);
+    // A failed run may leave the machine locked: the user must unlock or
+    // home it before the next job, whatever ended this one.
+    if (outcome != Done && !alarm.isEmpty() && !message.contains(QLatin1String("ALARM:")))
+        emit finished(outcome, QStringLiteral("%1; the controller is in alarm: ALARM:%2").arg(message, alarm));
+    else
+        emit finished(outcome, message);
 }
 
 void DeviceJobRunner::stopLink()

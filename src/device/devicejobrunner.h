@@ -80,4 +80,5 @@ private:
     QString port;
     bool running = false;
     int rejectedLines = 0;
+    QString alarm; // the alarm the controller is in ("N meaning"); empty when none
 };

@@ -241,10 +241,11 @@ void JobStreamer::stopAtRejectedLine(const QString &detail)
     awaitingIdle = false;
     clearJob();
     restartSilenceWatch();
-    link.sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobLineRejected) + detail);
     // The reset right after the hold stops the machine mid-move: GRBL
-    // raises alarm 3 and the position may be lost.
+    // raises alarm 3 and the position may be lost. Told before the job's
+    // end, as an alarm during a job is, so the end can name it.
     link.declareLocked(3);
+    link.sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobLineRejected) + detail);
 }
 
 void JobStreamer::finish()

@@ -683,7 +683,8 @@ private slots:
         QTest::newRow("rejected line stops the job")
             << QByteArray("G21\nG1 X1 F100\nG99999999999999999999\nG1 X2\nG1 X3\nM2\n") << QStringList() << "maker"
             << CommandLineExit::LinesRejected << QByteArray("-")
-            << "line 3: G99999999999999999999: error:20 unsupported or invalid G-code command";
+            << "line 3: G99999999999999999999: error:20 unsupported or invalid G-code command; the controller is "
+               "in alarm: ALARM:3 reset while moving; position likely lost, home again";
         QTest::newRow("rejected lines counted")
             << QByteArray("G21\nG1 X1 F100\nG99999999999999999999\nG1 X2\nG7\nM2\n")
             << QStringList{"--continue-on-error"} << "maker" << CommandLineExit::LinesRejected << QByteArray("-")
