@@ -110,7 +110,11 @@ DesignJob makeDesignJob(const QString &path, double areaWidthMm, double areaHeig
     }
     JobSettings withFolder = settings;
     withFolder.designFolder = QFileInfo(path).absolutePath();
-    made.job = assembleJob(design.toString(2), withFolder, loadReport, progress);
+    // The job reads the design from its text: the loaded tree is let go
+    // first, as a large design's tree takes hundreds of megabytes.
+    const QString designText = design.toString(2);
+    design = QDomDocument();
+    made.job = assembleJob(designText, withFolder, loadReport, progress);
     if (!made.job.ok()) {
         made.outcome = DesignJob::Outcome::NoJob;
         made.error = QStringLiteral("%1: no job: %2").arg(path, made.job.failure);

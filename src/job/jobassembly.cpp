@@ -1270,11 +1270,10 @@ bool JobAssembler::run(const QString &svgText, const DesignReport &loadReport)
     QList<GCodeBuffer> job;
     appendHeader(job);
 
-    QDomDocument parsed;
+    QDomDocument document;
     QString parseError;
-    if (!parseSvgDocument(svgText, &parsed, &parseError))
+    if (!parseSvgDocument(svgText, &document, &parseError))
         return abandon(jobText("The design cannot be read: %1").arg(parseError));
-    QDomDocument document = parsed.cloneNode(true).toDocument();
     // What this job finds, and what only loading could see (the design is
     // in the program's terms by now, so the rest is found again here).
     jobReport = DesignReport();
