@@ -132,16 +132,27 @@ BENCHMARK(BM_OrderOffsetPasses)
     ->Args({400, 1})
     ->Unit(benchmark::kMillisecond);
 
-// Plain nearest-start ordering (no containment).
+// Plain nearest-start ordering (no containment), through the endpoint index
+// or by scanning every outline at every pick.
 void BM_SortThePath(benchmark::State &state)
 {
     const int count = int(state.range(0));
+    const auto search = state.range(1) == 0 ? NearestSearch::Indexed : NearestSearch::Scan;
     const QList<QPainterPath> paths = makeOutlines(count, Scattered);
     for (auto _ : state)
-        benchmark::DoNotOptimize(sortThePath(paths));
+        benchmark::DoNotOptimize(sortThePath(paths, search));
     state.SetItemsProcessed(state.iterations() * count);
+    state.SetLabel(search == NearestSearch::Indexed ? "indexed" : "scan");
 }
-BENCHMARK(BM_SortThePath)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortThePath)
+    ->Args({1000, 0})
+    ->Args({5000, 0})
+    ->Args({20000, 0})
+    ->Args({100000, 0})
+    ->Args({1000, 1})
+    ->Args({5000, 1})
+    ->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Flattening of outlines with curves: a circle and a rounded rectangle.
 void BM_Flatten(benchmark::State &state)

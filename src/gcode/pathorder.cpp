@@ -1,5 +1,6 @@
 #include "gcode/pathorder.h"
 
+#include "gcode/nearestorder.h"
 #include "gcode/outlinecontainment.h"
 #include "gcode/pathgeometry.h"
 
@@ -19,26 +20,14 @@
 
 namespace {
 
-struct Endpoints
-{
-    QPointF start;
-    QPointF end;
-};
-
-struct Pick
-{
-    int index;
-    bool reversed;
-};
-
 // The first outline: the running corner starts far away and takes every start
 // point that is further left OR further down than the corner so far (a later
 // point may win on one axis alone). The outline whose start matches the final
 // corner is taken; when none qualifies, the first outline.
-int startCornerIndex(const std::vector<Endpoints> &points)
+int startCornerIndex(const std::vector<OutlineEnds> &points)
 {
     QPointF corner(1000000.0, 1000000.0);
-    for (const Endpoints &p : points) {
+    for (const OutlineEnds &p : points) {
         if (p.start.x() < corner.x() || p.start.y() < corner.y())
             corner = p.start;
     }
@@ -49,163 +38,9 @@ int startCornerIndex(const std::vector<Endpoints> &points)
     return 0;
 }
 
-// Nearest-neighbour ordering over start (and, when reversal is allowed, end)
-// points. Quadratic: every pick scans all remaining outlines. Removed entries
-// are marked dead and the arrays are compacted once half of them are dead, so
-// list order (which decides ties) is kept without a shift per pick.
-class NearestOrder
+std::vector<OutlineEnds> endpointsOf(const QList<QPainterPath> &paths)
 {
-public:
-    NearestOrder(const std::vector<Endpoints> &points, std::int64_t initialBound,
-                 bool allowReversal)
-        : m_initialBound(initialBound)
-        , m_allowReversal(allowReversal)
-    {
-        const std::size_t n = points.size();
-        m_index.resize(n);
-        m_sx.resize(n);
-        m_sy.resize(n);
-        m_ex.resize(n);
-        m_ey.resize(n);
-        m_alive.assign(n, 1);
-        for (std::size_t i = 0; i < n; ++i) {
-            m_index[i] = int(i);
-            m_sx[i] = points[i].start.x();
-            m_sy[i] = points[i].start.y();
-            m_ex[i] = points[i].end.x();
-            m_ey[i] = points[i].end.y();
-        }
-        m_live = n;
-    }
-
-    std::vector<Pick> run(int firstIndex)
-    {
-        std::vector<Pick> order;
-        order.reserve(m_index.size());
-        if (m_index.empty())
-            return order;
-        take(std::size_t(firstIndex), false, order);
-        while (m_live > 0)
-            pickNext(order);
-        return order;
-    }
-
-private:
-    void take(std::size_t slot, bool reversed, std::vector<Pick> &order)
-    {
-        order.push_back({m_index[slot], reversed});
-        m_currentX = reversed ? m_sx[slot] : m_ex[slot];
-        m_currentY = reversed ? m_sy[slot] : m_ey[slot];
-        m_alive[slot] = 0;
-        --m_live;
-        if (m_live * 2 < m_index.size())
-            compact();
-    }
-
-    void pickNext(std::vector<Pick> &order)
-    {
-        // The best distance so far is held as a whole number: a candidate wins
-        // only when strictly below the truncated best. The squared test only
-        // skips candidates that cannot win; the decision uses real distances.
-        std::int64_t best = m_initialBound;
-        double bestSquaredBound = squaredBound(best);
-        std::size_t chosen = SIZE_MAX;
-        bool chosenReversed = false;
-        const std::size_t n = m_index.size();
-        for (std::size_t k = 0; k < n; ++k) {
-            if (!m_alive[k])
-                continue;
-            const double dsx = m_sx[k] - m_currentX;
-            const double dsy = m_sy[k] - m_currentY;
-            const double startSquared = dsx * dsx + dsy * dsy;
-            double nearestSquared = startSquared;
-            double endSquared = 0;
-            if (m_allowReversal) {
-                const double dex = m_ex[k] - m_currentX;
-                const double dey = m_ey[k] - m_currentY;
-                endSquared = dex * dex + dey * dey;
-                if (endSquared <= startSquared)
-                    nearestSquared = endSquared;
-            }
-            if (!(nearestSquared < bestSquaredBound))
-                continue;
-            const double startDistance = std::sqrt(startSquared);
-            double distance = startDistance;
-            bool reversed = false;
-            if (m_allowReversal) {
-                const double endDistance = std::sqrt(endSquared);
-                if (endDistance <= startDistance) {
-                    distance = endDistance;
-                    reversed = true;
-                }
-            }
-            if (distance < double(best)) {
-                chosen = k;
-                chosenReversed = reversed;
-                best = std::int64_t(distance); // truncation toward zero
-                bestSquaredBound = squaredBound(best);
-            }
-        }
-        if (chosen == SIZE_MAX) {
-            // Nothing below the bound (far away or undefined points): take the
-            // first remaining outline as it is.
-            chosen = firstAliveSlot();
-            chosenReversed = false;
-        }
-        take(chosen, chosenReversed, order);
-    }
-
-    static double squaredBound(std::int64_t best)
-    {
-        // A little above best^2, so rounding never hides a winning candidate.
-        const double b = double(best);
-        return b * b * (1 + 1e-9) + 1e-9;
-    }
-
-    std::size_t firstAliveSlot() const
-    {
-        for (std::size_t k = 0; k < m_alive.size(); ++k) {
-            if (m_alive[k])
-                return k;
-        }
-        return 0;
-    }
-
-    void compact()
-    {
-        std::size_t out = 0;
-        for (std::size_t k = 0; k < m_index.size(); ++k) {
-            if (!m_alive[k])
-                continue;
-            m_index[out] = m_index[k];
-            m_sx[out] = m_sx[k];
-            m_sy[out] = m_sy[k];
-            m_ex[out] = m_ex[k];
-            m_ey[out] = m_ey[k];
-            m_alive[out] = 1;
-            ++out;
-        }
-        m_index.resize(out);
-        m_sx.resize(out);
-        m_sy.resize(out);
-        m_ex.resize(out);
-        m_ey.resize(out);
-        m_alive.resize(out);
-    }
-
-    const std::int64_t m_initialBound;
-    const bool m_allowReversal;
-    std::vector<int> m_index;
-    std::vector<double> m_sx, m_sy, m_ex, m_ey;
-    std::vector<char> m_alive;
-    std::size_t m_live = 0;
-    double m_currentX = 0;
-    double m_currentY = 0;
-};
-
-std::vector<Endpoints> endpointsOf(const QList<QPainterPath> &paths)
-{
-    std::vector<Endpoints> points;
+    std::vector<OutlineEnds> points;
     points.reserve(std::size_t(paths.size()));
     for (const QPainterPath &path : paths)
         points.push_back({pathStartPoint(path), pathEndPoint(path)});
@@ -232,19 +67,18 @@ QList<PathTreeNode *> usableNodes(const QList<PathTreeNode *> &nodes, const char
     return kept;
 }
 
-QList<PathTreeNode *> orderTreeLevel(const QList<PathTreeNode *> &nodes)
+QList<PathTreeNode *> orderTreeLevel(const QList<PathTreeNode *> &nodes, NearestSearch search)
 {
     if (nodes.size() <= 1)
         return nodes;
-    std::vector<Endpoints> points;
+    std::vector<OutlineEnds> points;
     points.reserve(std::size_t(nodes.size()));
     for (const PathTreeNode *node : nodes)
         points.push_back({pathStartPoint(node->path), pathEndPoint(node->path)});
 
-    NearestOrder order(points, 100000000, true);
     QList<PathTreeNode *> result;
     result.reserve(nodes.size());
-    for (const Pick &pick : order.run(startCornerIndex(points))) {
+    for (const NearestPick &pick : orderByNearest(points, 100000000, true, startCornerIndex(points), search)) {
         PathTreeNode *node = nodes.at(pick.index);
         if (pick.reversed) {
             // An empty path has nothing to cut; its equal ends always make it
@@ -355,7 +189,7 @@ public:
                 if (!taken[position])
                     members.append(m_nodes.at(work[position]));
             }
-            QList<PathTreeNode *> ordered = orderTreeLevel(members);
+            QList<PathTreeNode *> ordered = orderTreeLevel(members, NearestSearch::Indexed);
             if (level.owner < 0)
                 top = ordered;
             else
@@ -528,22 +362,21 @@ void appendInReadingOrder(const QList<PathTreeNode *> &nodes, QList<PathTreeNode
 
 } // namespace
 
-QList<QPainterPath> sortThePath(const QList<QPainterPath> &paths)
+QList<QPainterPath> sortThePath(const QList<QPainterPath> &paths, NearestSearch search)
 {
     if (paths.size() <= 1)
         return paths;
-    const std::vector<Endpoints> points = endpointsOf(paths);
-    NearestOrder order(points, 10000000, false);
+    const std::vector<OutlineEnds> points = endpointsOf(paths);
     QList<QPainterPath> result;
     result.reserve(paths.size());
-    for (const Pick &pick : order.run(startCornerIndex(points)))
+    for (const NearestPick &pick : orderByNearest(points, 10000000, false, startCornerIndex(points), search))
         result.append(paths.at(pick.index));
     return result;
 }
 
-QList<PathTreeNode *> sortThePathTree(const QList<PathTreeNode *> &nodes)
+QList<PathTreeNode *> sortThePathTree(const QList<PathTreeNode *> &nodes, NearestSearch search)
 {
-    return orderTreeLevel(usableNodes(nodes, "sortThePathTree"));
+    return orderTreeLevel(usableNodes(nodes, "sortThePathTree"), search);
 }
 
 QList<PathTreeNode *> sortThePathContainmentRelationshipList(const QList<PathTreeNode *> &nodes,

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QPainterPath>
 
+#include "gcode/nearestorder.h"
+
 // One outline to cut, with its print parameters, as a node of the containment
 // tree. Nodes are created and owned by the caller: every node returned by the
 // functions below is one of the nodes passed in (a node that must be walked
@@ -34,13 +36,14 @@ enum class ContainmentCheck {
 // the outline whose start is nearest the current point. Distances are
 // compared in whole units, so among candidates within the same unit the
 // earlier one in the list wins.
-QList<QPainterPath> sortThePath(const QList<QPainterPath> &paths);
+QList<QPainterPath> sortThePath(const QList<QPainterPath> &paths, NearestSearch search = NearestSearch::Indexed);
 
 // The same ordering for one tree level, measuring to both ends of every
 // outline: an outline entered from its end is reversed in place (a tie
 // reverses). A node with an empty path that would be taken reversed is left
 // out of the result.
-QList<PathTreeNode *> sortThePathTree(const QList<PathTreeNode *> &nodes);
+QList<PathTreeNode *> sortThePathTree(const QList<PathTreeNode *> &nodes,
+                                      NearestSearch search = NearestSearch::Indexed);
 
 // Builds the containment tree (every outline lying wholly inside another
 // becomes a descendant of it) and orders every level with sortThePathTree.
