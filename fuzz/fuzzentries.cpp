@@ -10,6 +10,7 @@
 #include "device/panelmessage.h"
 #include "document/svgvalues.h"
 #include "gcode/gcodebuffer.h"
+#include "gcode/nearestorder.h"
 #include "import/dxfimport.h"
 #include "import/importresult.h"
 #include "import/mtext.h"
@@ -24,7 +25,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -255,6 +260,66 @@ void plt(const uint8_t *data, size_t size)
     walkResult(readPlt(QByteArray(reinterpret_cast<const char *>(data), int(size)), 20000));
 }
 
+// Not a reader: the indexed nearest-outline search against the scan it
+// stands in for, on points made from the bytes. Whole numbers and repeated
+// points make ties; raw doubles bring infinities, NaNs, zeros of both signs,
+// subnormals and distances that overflow. A different order aborts.
+void nearestOrder(const uint8_t *data, size_t size)
+{
+    static const double specials[] = {std::numeric_limits<double>::quiet_NaN(),
+                                      std::numeric_limits<double>::infinity(),
+                                      -std::numeric_limits<double>::infinity(),
+                                      0.0,
+                                      -0.0,
+                                      1e8,
+                                      -1e8 + 0.5,
+                                      1e200,
+                                      std::numeric_limits<double>::denorm_min()};
+    size_t at = 0;
+    auto byte = [&]() -> uint8_t { return at < size ? data[at++] : 0; };
+    auto value = [&]() -> double {
+        const uint8_t tag = byte();
+        switch (tag % 4) {
+        case 0: // a whole number near the others
+            return double(int8_t(byte()));
+        case 1: // and a fraction
+            return double(int8_t(byte())) + byte() / 256.0;
+        case 2: {
+            double raw = 0;
+            uint8_t bytes[sizeof raw];
+            for (uint8_t &b : bytes)
+                b = byte();
+            std::memcpy(&raw, bytes, sizeof raw);
+            return raw;
+        }
+        default:
+            return specials[(tag / 4) % (sizeof specials / sizeof specials[0])];
+        }
+    };
+    const uint8_t mode = byte();
+    const bool allowReversal = mode & 1;
+    static const std::int64_t bounds[] = {100000000, 10000000, 1, 0, 300};
+    const std::int64_t bound = bounds[(mode >> 1) % 5];
+    std::vector<OutlineEnds> outlines;
+    // The scan is quadratic: a few thousand outlines keep runs quick.
+    while (at < size && outlines.size() < 2000) {
+        const double sx = value(), sy = value(), ex = value(), ey = value();
+        outlines.push_back({QPointF(sx, sy), QPointF(ex, ey)});
+    }
+    if (outlines.empty())
+        return;
+    const int first = int(mode >> 4) % int(outlines.size());
+    const std::vector<NearestPick> scanned = orderByNearest(outlines, bound, allowReversal, first, NearestSearch::Scan);
+    const std::vector<NearestPick> indexed =
+        orderByNearest(outlines, bound, allowReversal, first, NearestSearch::Indexed);
+    if (scanned.size() != indexed.size())
+        std::abort();
+    for (size_t i = 0; i < scanned.size(); ++i) {
+        if (scanned[i].index != indexed[i].index || scanned[i].reversed != indexed[i].reversed)
+            std::abort();
+    }
+}
+
 void silent(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 } // namespace
@@ -268,6 +333,7 @@ const QList<Target> &targets()
         {"svgload", svgLoad},       {"jobassembly", jobAssembly}, {"replyline", replyLine},
         {"panelmessage", panelMessage}, {"gcodefile", gcodeFile},
         {"dxf", dxf},               {"mtext", mtext},             {"plt", plt},
+        {"nearestorder", nearestOrder},
     };
     return all;
 }

@@ -47,7 +47,7 @@ else
   address_option=ON
 fi
 corpus_root=${SCRIBO_FUZZ_BUILD_DIR:-$root/build-fuzz}/corpus
-all_targets=(pathdata transform colourlength svgload jobassembly replyline panelmessage gcodefile dxf mtext plt)
+all_targets=(pathdata transform colourlength svgload jobassembly replyline panelmessage gcodefile dxf mtext plt nearestorder)
 target=${1:-all}
 seconds=${2:-300}
 
