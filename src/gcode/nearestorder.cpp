@@ -251,15 +251,8 @@ public:
                 continue;
             }
             // The nearer child is searched first: it usually settles the answer.
-            const Node &left = m_nodes[std::size_t(node.left)];
-            const Node &right = m_nodes[std::size_t(node.right)];
-            if (boxDistance(left, x, y) <= boxDistance(right, x, y)) {
-                m_stack.push_back(node.right);
-                m_stack.push_back(node.left);
-            } else {
-                m_stack.push_back(node.left);
-                m_stack.push_back(node.right);
-            }
+            pushChildren(node, boxDistance(m_nodes[std::size_t(node.left)], x, y)
+                                   <= boxDistance(m_nodes[std::size_t(node.right)], x, y));
         }
         return best;
     }
@@ -286,15 +279,8 @@ public:
                 continue;
             }
             // The child holding the earlier outline is searched first.
-            const Node &left = m_nodes[std::size_t(node.left)];
-            const Node &right = m_nodes[std::size_t(node.right)];
-            if (left.firstSlot <= right.firstSlot) {
-                m_stack.push_back(node.right);
-                m_stack.push_back(node.left);
-            } else {
-                m_stack.push_back(node.left);
-                m_stack.push_back(node.right);
-            }
+            pushChildren(node, m_nodes[std::size_t(node.left)].firstSlot
+                                   <= m_nodes[std::size_t(node.right)].firstSlot);
         }
         return found;
     }
@@ -324,6 +310,13 @@ private:
         const double gapX = x < node.minX ? node.minX - x : (x > node.maxX ? x - node.maxX : 0.0);
         const double gapY = y < node.minY ? node.minY - y : (y > node.maxY ? y - node.maxY : 0.0);
         return std::sqrt(gapX * gapX + gapY * gapY);
+    }
+
+    // Queues both children of an inner node, the one to search first on top.
+    void pushChildren(const Node &node, bool leftFirst)
+    {
+        m_stack.push_back(leftFirst ? node.right : node.left);
+        m_stack.push_back(leftFirst ? node.left : node.right);
     }
 
     int build(int lo, int hi, int parent)
