@@ -1,5 +1,6 @@
 #include "canvasfixture.h"
 #include "common/testenvironment.h"
+#include "common/testpictures.h"
 
 #include "canvas/designview.h"
 #include "canvas/undo.h"
@@ -30,13 +31,7 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
 
 QByteArray pngOf(int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return bytes;
+    return ScriboTest::solidPng(width, height);
 }
 
 // An uncompressed 24-bit Targa picture, bottom-up, with the version 2 footer Qt's reader wants.

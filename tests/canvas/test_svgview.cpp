@@ -7,6 +7,7 @@
 #include "common/appversion.h"
 #include "common/settingsindex.h"
 #include "common/testenvironment.h"
+#include "common/testpictures.h"
 #include "document/designrules.h"
 #include "document/elementnodes.h"
 #include "document/node.h"
@@ -112,13 +113,7 @@ QByteArray gzipped(const QByteArray &bytes)
 
 QByteArray pngBytes(int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkGray);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return ScriboTest::solidPng(width, height, Qt::darkGray);
 }
 
 QList<ImageElement *> imageNodes(Scene *scene)

@@ -4,6 +4,7 @@
 #include "canvas/itemtypes.h"
 #include "canvas/scene.h"
 #include "common/testenvironment.h"
+#include "common/testpictures.h"
 #include "document/designrules.h"
 #include "document/elementnodes.h"
 #include "job/jobassembly.h"
@@ -761,13 +762,7 @@ private slots:
 
     void picturesAreEngravedWhateverFillTheyInherit()
     {
-        // A 2 x 2 black PNG.
-        QImage black(2, 2, QImage::Format_RGB32);
-        black.fill(Qt::black);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        black.save(&buffer, "PNG");
+        const QByteArray png = ScriboTest::solidPng(2, 2);
         Document doc;
         QVERIFY(doc.load("width='1875' height='1875'",
                          QStringLiteral("<g style='fill:none;stroke:#000'><image x='125' y='125' width='125' "
@@ -810,12 +805,7 @@ private slots:
     {
         QFETCH(QString, body);
         QFETCH(bool, solid);
-        QImage black(2, 2, QImage::Format_RGB32);
-        black.fill(Qt::black);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        black.save(&buffer, "PNG");
+        const QByteArray png = ScriboTest::solidPng(2, 2);
         Document doc;
         QVERIFY(doc.load("width='1875' height='1875' xmlns:lumacraft='x'",
                          body.replace("%1", QString::fromLatin1(png.toBase64())).replace("%2", QLatin1String(Params))));
