@@ -4,11 +4,15 @@
 #include "device/panelmessage.h"
 
 #include <QThread>
+#include <QTimer>
 #include <QtDebug>
 
 DeviceJobRunner::DeviceJobRunner(QObject *parent)
     : QObject(parent)
+    , resetWait(new QTimer(this))
 {
+    resetWait->setSingleShot(true);
+    connect(resetWait, &QTimer::timeout, this, [this] { finish(endingOutcome, endingMessage); });
     registerGCodeBufferMetaTypes();
     qRegisterMetaType<QList<QByteArray>>("QList<QByteArray>");
     qRegisterMetaType<QList<int>>("QList<int>");
@@ -102,12 +106,17 @@ void DeviceJobRunner::onPanelMessage(const QStringList &message)
             break;
         case PanelAlarm:
             alarm = value.trimmed();
+            if (resetWait->isActive())
+                finish(endingOutcome, endingMessage);
             break;
         case PanelAlarmCleared:
             alarm.clear();
             break;
         case PanelDisconnected:
-            finish(DeviceFailed, QStringLiteral("link lost: %1").arg(value));
+            if (resetWait->isActive())
+                finish(endingOutcome, QStringLiteral("%1; then the link was lost: %2").arg(endingMessage, value));
+            else
+                finish(DeviceFailed, QStringLiteral("link lost: %1").arg(value));
             break;
         case PanelLinkError:
             if (startsWith(DeviceLinkError::ControllerError) || startsWith(DeviceLinkError::ReplyTooLong)
@@ -117,8 +126,9 @@ void DeviceJobRunner::onPanelMessage(const QStringList &message)
             } else if (startsWith(DeviceLinkError::LinesRejected)) {
                 rejectedLines = value.mid(int(qstrlen(DeviceLinkError::LinesRejected))).toInt();
                 emit warning(value);
-            } else if (startsWith(DeviceLinkError::JobLineRejected)
-                       || startsWith(DeviceLinkError::LineTooLong)) {
+            } else if (startsWith(DeviceLinkError::JobLineRejected)) {
+                finishAfterReset(LinesRejected, value);
+            } else if (startsWith(DeviceLinkError::LineTooLong)) {
                 finish(LinesRejected, value);
             } else if (startsWith(DeviceLinkError::ControllerRefused)) {
                 finish(DeviceFailed, QStringLiteral("%1 on %2").arg(value, port));
@@ -134,11 +144,19 @@ void DeviceJobRunner::onPanelMessage(const QStringList &message)
     }
 }
 
+void DeviceJobRunner::finishAfterReset(int outcome, const QString &message)
+{
+    endingOutcome = outcome;
+    endingMessage = message;
+    resetWait->start(options.resetAnswerMs);
+}
+
 void DeviceJobRunner::finish(int outcome, const QString &message)
 {
     if (!running)
         return;
     running = false;
+    resetWait->stop();
     stopLink();
     // A failed run may leave the machine locked: the user must unlock or
     // home it before the next job, whatever ended this one.

@@ -10,6 +10,7 @@
 
 class LowerGrbl;
 class QThread;
+class QTimer;
 
 // Sends one job to the controller on a given port without any window: starts
 // the device link on its own thread, connects the port directly, identifies
@@ -37,6 +38,9 @@ public:
         int silenceQuietMs = 10000;
         int silenceAnswerMs = 10000;
         int homingLimitMs = 240000;
+        // How long a job stopped by a reset waits for the controller's
+        // alarm before it ends (the reset is answered within milliseconds).
+        int resetAnswerMs = 1500;
     };
 
     explicit DeviceJobRunner(QObject *parent = nullptr);
@@ -68,6 +72,9 @@ private slots:
 private:
     void launch(const QString &portPath);
     void finish(int outcome, const QString &message);
+    // Ends the run once the controller has had time to answer the reset the
+    // link gave it, so that an alarm it raises is named with the end.
+    void finishAfterReset(int outcome, const QString &message);
     void stopLink();
 
     Options options;
@@ -81,4 +88,7 @@ private:
     bool running = false;
     int rejectedLines = 0;
     QString alarm; // the alarm the controller is in ("N meaning"); empty when none
+    QTimer *resetWait = nullptr;
+    int endingOutcome = Done;
+    QString endingMessage;
 };

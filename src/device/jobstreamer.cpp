@@ -241,10 +241,9 @@ void JobStreamer::stopAtRejectedLine(const QString &detail)
     awaitingIdle = false;
     clearJob();
     restartSilenceWatch();
-    // The reset right after the hold stops the machine mid-move: GRBL
-    // raises alarm 3 and the position may be lost. Told before the job's
-    // end, as an alarm during a job is, so the end can name it.
-    link.declareLocked(3);
+    // A machine the reset stops mid-move answers with ALARM:3 (its position
+    // may be lost), and the link locks on that line as on any alarm; one
+    // still waiting to start its moves simply restarts.
     link.sendStringToPanel(PanelLinkError, QLatin1String(DeviceLinkError::JobLineRejected) + detail);
 }
 

@@ -35,7 +35,6 @@ public:
     // Stop and pause as the panel's buttons give them.
     virtual void stopController() = 0;
     virtual void pauseController() = 0;
-    virtual void declareLocked(int alarmCode) = 0;
     // The job's lines are gone: whatever the link held for the job goes too.
     virtual void jobDropped() = 0;
 };

@@ -126,7 +126,7 @@ private:
     bool machineLockedForJobs();
     // Says why a new job cannot start (no link, another job, a locked machine); true when it can.
     bool canStartJob();
-    void declareLocked(int alarmCode) override;
+    void declareLocked(int alarmCode);
     MachineConvention convention() const { return dialect.convention(); }
 
     // Commands.

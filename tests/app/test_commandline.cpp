@@ -658,7 +658,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");   // empty: the job --gcode writes for vector.svg
         QTest::addColumn<QStringList>("options");
-        QTest::addColumn<QString>("controller_"); // "maker", "stock", "alarm"
+        // "maker", "stock", "alarm"; "waiting": a maker board still to set off
+        // on the job's first moves when a line is rejected
+        QTest::addColumn<QString>("controller_");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("executed"); // program text the controller ran; "-" not checked
         QTest::addColumn<QString>("message");
@@ -685,6 +687,11 @@ private slots:
             << CommandLineExit::LinesRejected << QByteArray("-")
             << "line 3: G99999999999999999999: error:20 unsupported or invalid G-code command; the controller is "
                "in alarm: ALARM:3 reset while moving; position likely lost, home again";
+        // Nothing moved yet: the reset raises no alarm, and none is claimed.
+        QTest::newRow("rejected line before any move")
+            << QByteArray("G21\nG1 X1 F100\nG99999999999999999999\nG1 X2\nG1 X3\nM2\n") << QStringList() << "waiting"
+            << CommandLineExit::LinesRejected << QByteArray("-")
+            << "line 3: G99999999999999999999: error:20 unsupported or invalid G-code command\n";
         QTest::newRow("rejected lines counted")
             << QByteArray("G21\nG1 X1 F100\nG99999999999999999999\nG1 X2\nG7\nM2\n")
             << QStringList{"--continue-on-error"} << "maker" << CommandLineExit::LinesRejected << QByteArray("-")
@@ -733,10 +740,15 @@ private slots:
         QVERIFY(controller.open(pair));
         if (exitCode == CommandLineExit::LinesRejected && options.isEmpty()) {
             // The lines after the rejected one wait in the buffer, unrun.
-            connect(&controller, &ControllerSubstitute::lineReceived, &controller, [&controller](const QByteArray &line) {
-                if (line.startsWith("G9999"))
-                    controller.holdLines(true);
-            });
+            const bool moving = controllerKind != "waiting";
+            connect(&controller, &ControllerSubstitute::lineReceived, &controller,
+                    [&controller, moving](const QByteArray &line) {
+                        if (line.startsWith("G9999")) {
+                            controller.holdLines(true);
+                            if (moving)
+                                controller.setStatus(1, 0, "Run");
+                        }
+                    });
         }
         if (controllerKind == "alarm") {
             connect(&controller, &ControllerSubstitute::lineReceived, &controller, [&controller](const QByteArray &line) {

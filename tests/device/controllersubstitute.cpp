@@ -759,7 +759,12 @@ void ControllerSubstitute::finishFirmwareBlock()
 void ControllerSubstitute::softReset()
 {
     // A reset throws away what is waiting unanswered and any transfer; after
-    // an alarm the controller starts locked.
+    // an alarm the controller starts locked. As GRBL, a reset while the
+    // machine moves stops it at once: ALARM:3, the position may be lost.
+    if (m_state == "Run" || m_state == "Jog") {
+        reply("ALARM:3");
+        m_locked = true;
+    }
     m_paceTimer->stop();
     m_homingTimer->stop();
     if (m_homing) {

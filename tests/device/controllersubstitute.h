@@ -21,7 +21,8 @@ class PtyPair;
 // time (reply pace, homing) runs on the link's clock. It answers only what the
 // link relies on:
 //  - 0x18 soft reset: discards pending input, answers with the banner (and
-//    the lock message while locked);
+//    the lock message while locked); while the state is "Run" or "Jog" (see
+//    setStatus) it first raises ALARM:3 and comes back locked;
 //  - "$I": [VER:], [HARDVER:] and [OPT:] lines, then "ok";
 //  - every counted line gets exactly one "ok" or "error:N"; the real-time
 //    bytes '?', '!', '~' and 0x18 get none; as real GRBL 1.1, a line it

@@ -261,9 +261,10 @@ void TestJobStart::originChoicesOnTheWire()
 void TestJobStart::headMustStandStill()
 {
     Connection c;
-    QVERIFY(c.open(makerProfile(), false,
-                   [](ControllerSubstitute &controller) { controller.setStatus(5, 5, "Jog"); }));
+    QVERIFY(c.open(makerProfile(), false));
     WAIT_VERIFY(c.ready(), Wait);
+    // The user jogs the head after connecting.
+    c.controller->setStatus(5, 5, "Jog");
     c.controller->clearRecords();
     QList<GCodeBuffer> job = assembled(outlineDesign());
     placeJob(job, origin(JobOriginMode::HeadPosition, AnchorTopLeft), DesignBox);
@@ -301,11 +302,10 @@ void TestJobStart::frameAtTheHeadReturnsThere()
 void TestJobStart::userOriginIsTakenFromTheHead()
 {
     Connection c;
-    QVERIFY(c.open(makerProfile(), false, [](ControllerSubstitute &controller) {
-        controller.setStatus(40.5, 30, "Jog");
-        controller.setWorkOffset(10, 10);
-    }));
+    QVERIFY(c.open(makerProfile(), false,
+                   [](ControllerSubstitute &controller) { controller.setWorkOffset(10, 10); }));
     WAIT_VERIFY(c.ready(), Wait);
+    c.controller->setStatus(40.5, 30, "Jog");
     // Still moving: no position to take.
     c.link->send(LowerTakeHeadPosition);
     WAIT_COMPARE(c.link->last(PanelLinkError), QString::fromLatin1(DeviceLinkError::HeadMoving), Wait);

@@ -49,6 +49,16 @@ bool roundTrip(Connection &c)
     return true;
 }
 
+// The controller reports the machine running once `count` lines have come
+// in, as a machine sets off on a job's first moves.
+void runAfterLines(Connection &c, int count)
+{
+    QObject::connect(c.controller.get(), &ControllerSubstitute::lineReceived, c.controller.get(), [&c, count]() {
+        if (c.controller->countedLines().size() == count)
+            c.controller->setStatus(0, 0, "Run");
+    });
+}
+
 } // namespace
 
 class TestLowerGrblMemory : public QObject
@@ -649,13 +659,16 @@ void TestLowerGrblMemory::survivesBadReplies()
 void TestLowerGrblMemory::rejectedLineStopsTheJob_data()
 {
     QTest::addColumn<bool>("continueOnError");
-    QTest::newRow("stop at the first (default)") << false;
-    QTest::newRow("report and continue") << true;
+    QTest::addColumn<bool>("moving"); // the machine runs the job's first moves when the line is rejected
+    QTest::newRow("stop at the first (default), machine moving") << false << true;
+    QTest::newRow("stop at the first, machine not yet moving") << false << false;
+    QTest::newRow("report and continue") << true << false;
 }
 
 void TestLowerGrblMemory::rejectedLineStopsTheJob()
 {
     QFETCH(bool, continueOnError);
+    QFETCH(bool, moving);
     ControllerSubstitute::Profile profile = profileFor("2.0.0", "0.1.6");
     // Answers come a little late, so that lines after the rejected one are
     // already in the controller's buffer, as on a real machine.
@@ -676,9 +689,11 @@ void TestLowerGrblMemory::rejectedLineStopsTheJob()
     c.controller->failLine(before + 500, 22);
     c.controller->failLine(before + 900, 33);
     const int resets = c.controller->realtimeCount('\x18');
+    if (moving)
+        runAfterLines(c, before + 10);
     emit c.link->lowerSetGcode(job);
     if (!continueOnError) {
-        RUN_COMPARE(c, c.link->values(PanelLinkError).size(), 1, Wait);
+        RUN_VERIFY(c, !c.link->values(PanelLinkError).isEmpty(), Wait);
         const QString expected = QString(DeviceLinkError::JobLineRejected) + "line 500: "
             + QString::fromLatin1(JobPackage::recordLine(job.at(499))).trimmed()
             + ": error:22 feed rate not set";
@@ -690,12 +705,21 @@ void TestLowerGrblMemory::rejectedLineStopsTheJob()
         QVERIFY(roundTrip(c));
         QCOMPARE(c.link->count(PanelPrintDone), 0);
         QVERIFY(c.controller->countedLines().size() < before + 1000);
-        // The machine stopped mid-move: it is in alarm until the user
-        // unlocks (or homes) it, and then the link is ready for the next job.
-        QCOMPARE(c.link->values(PanelAlarm), QStringList{"3 reset while moving; position likely lost, home again"});
         c.controller->clearFailures();
-        c.link->send(LowerUnlock);
-        RUN_COMPARE(c, c.link->count(PanelAlarmCleared), 1, Wait);
+        if (moving) {
+            // Stopped mid-move, the controller raised ALARM:3: the machine is
+            // locked until the user unlocks (or homes) it, and then the link
+            // is ready for the next job.
+            QCOMPARE(c.link->values(PanelAlarm), QStringList{"3 reset while moving; position likely lost, home again"});
+            QCOMPARE(c.link->values(PanelLinkError), QStringList({expected, DeviceLinkError::StillLocked}));
+            c.link->send(LowerUnlock);
+            RUN_COMPARE(c, c.link->count(PanelAlarmCleared), 1, Wait);
+        } else {
+            // Nothing moved: the controller restarts without an alarm, and
+            // the link claims none.
+            QVERIFY(c.link->values(PanelAlarm).isEmpty());
+            QCOMPARE(c.link->values(PanelLinkError), QStringList{expected});
+        }
         emit c.link->lowerSetGcode(makeJob(300));
         RUN_COMPARE(c, c.link->count(PanelPrintDone), 1, Wait);
     } else {
@@ -1304,10 +1328,12 @@ void TestLowerGrblMemory::alarmBlocksJobsUntilUnlocked()
     CONNECT_OR_FAIL(c, profile);
     RUN_VERIFY(c, c.link->count(PanelMaxSpeedY) > 0, Wait);
     const int before = c.controller->countedLines().size();
-    if (cause == "alarm")
+    if (cause == "alarm") {
         c.controller->alarmAtLine(before + 100, 2);
-    else
+    } else {
         c.controller->failLine(before + 100, 33);
+        runAfterLines(c, before + 10);
+    }
     emit c.link->lowerSetGcode(makeJob(2000));
     RUN_COMPARE(c, c.link->count(PanelAlarm), 1, Wait);
     QCOMPARE(c.link->last(PanelAlarm), cause == "alarm"
