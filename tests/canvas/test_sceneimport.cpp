@@ -29,11 +29,6 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return path;
 }
 
-QByteArray pngOf(int width, int height)
-{
-    return ScriboTest::solidPng(width, height);
-}
-
 // An uncompressed 24-bit Targa picture, bottom-up, with the version 2 footer Qt's reader wants.
 QByteArray tgaOf(int width, int height)
 {
@@ -119,7 +114,7 @@ private slots:
         CanvasFixture canvas(QStringLiteral("<rect id='r' x='0' y='0' width='10' height='10'/>"));
         const QString dxf = writeFile(canvas.dir, QStringLiteral("line.DXF"), lineDxf());
         const QString plt = writeFile(canvas.dir, QStringLiteral("plot.Plt"), "IN;SP1;PU0,0;PD400,0,400,400;");
-        const QString png = writeFile(canvas.dir, QStringLiteral("dot.pNg"), pngOf(30, 20));
+        const QString png = writeFile(canvas.dir, QStringLiteral("dot.pNg"), ScriboTest::solidPng(30, 20));
         const int before = canvas.view()->commands()->count();
         dropUrls(canvas.viewport(),
                  {QUrl::fromLocalFile(dxf), QUrl::fromLocalFile(plt), QUrl::fromLocalFile(png)});
@@ -159,7 +154,7 @@ private slots:
         CanvasFixture canvas{QString()};
         const QString empty = writeFile(canvas.dir, QStringLiteral("empty.dxf"), QByteArray());
         const QString huge = writeFile(canvas.dir, QStringLiteral("huge.png"), [] {
-            QByteArray png = pngOf(1, 1);
+            QByteArray png = ScriboTest::solidPng(1, 1);
             const char size[8] = {0, 0, 0x3e, char(0x80), 0, 0, 0x3e, char(0x80)};
             png.replace(16, 8, QByteArray(size, 8));
             return png;
@@ -231,7 +226,7 @@ private slots:
     void picturesLargerThanTheAreaAreScaledDown()
     {
         CanvasFixture canvas{QString()};
-        const QString png = writeFile(canvas.dir, QStringLiteral("wide.png"), pngOf(3750, 10));
+        const QString png = writeFile(canvas.dir, QStringLiteral("wide.png"), ScriboTest::solidPng(3750, 10));
         const Scene::ImportOutcome outcome = canvas.scene()->importFile(png);
         QVERIFY2(outcome.added, qPrintable(outcome.message));
         QVERIFY(!outcome.message.isEmpty()); // tells that it was scaled

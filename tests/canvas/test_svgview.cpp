@@ -111,11 +111,6 @@ QByteArray gzipped(const QByteArray &bytes)
     return out;
 }
 
-QByteArray pngBytes(int width, int height)
-{
-    return ScriboTest::solidPng(width, height, Qt::darkGray);
-}
-
 QList<ImageElement *> imageNodes(Scene *scene)
 {
     QList<ImageElement *> images;
@@ -413,7 +408,7 @@ private slots:
     // picture left out is named in the opening report.
     void picturesShareOneBudget()
     {
-        const QByteArray href = "xlink:href='data:image/png;base64," + pngBytes(12, 12).toBase64() + "'";
+        const QByteArray href = "xlink:href='data:image/png;base64," + ScriboTest::solidPng(12, 12, Qt::darkGray).toBase64() + "'";
         QByteArray body;
         for (int i = 0; i < 4; ++i)
             body += "<image width='6000' height='6000' " + href + "/>";
@@ -460,9 +455,9 @@ private slots:
         QTemporaryDir dir;
         QTemporaryDir workingDir;
         QVERIFY(QDir(dir.path()).mkdir("sub"));
-        writeFile(dir, "pic.png", pngBytes(20, 10));
-        writeFile(dir, "sub/pic two.png", pngBytes(20, 10));
-        writeFile(workingDir, "elsewhere.png", pngBytes(20, 10));
+        writeFile(dir, "pic.png", ScriboTest::solidPng(20, 10, Qt::darkGray));
+        writeFile(dir, "sub/pic two.png", ScriboTest::solidPng(20, 10, Qt::darkGray));
+        writeFile(workingDir, "elsewhere.png", ScriboTest::solidPng(20, 10, Qt::darkGray));
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(workingDir.path()));
         Document doc;
@@ -487,8 +482,8 @@ private slots:
     void jobPicturesAgreeWithTheCanvas()
     {
         QTemporaryDir dir;
-        writeFile(dir, "pic.png", pngBytes(20, 10));
-        const QByteArray small = "xlink:href='data:image/png;base64," + pngBytes(12, 12).toBase64() + "'";
+        writeFile(dir, "pic.png", ScriboTest::solidPng(20, 10, Qt::darkGray));
+        const QByteArray small = "xlink:href='data:image/png;base64," + ScriboTest::solidPng(12, 12, Qt::darkGray).toBase64() + "'";
         QByteArray body = "<image x='1' width='40' height='20' xlink:href='pic.png'/>"
                           "<image x='2' width='40' height='20' xlink:href='gone.png'/>"
                           "<image x='3' width='40' height='20' xlink:href='https://example.invalid/a.png'/>";
